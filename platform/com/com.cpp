@@ -1,0 +1,3 @@
+// Placeholder, replaced by the real implementation.
+#include "platform/com/com.h"
+namespace com {}

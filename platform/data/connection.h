@@ -1,0 +1,87 @@
+#pragma once
+// A connection to the medication database by a connection string, with
+// transactions, typed parameters and client-side recordsets, over SQLite.
+#include "platform/data/recordset.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/variant.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace data {
+
+// The error collection of a connection: the engine's failures since the last clear.
+struct ProviderError {
+    int32_t number = 0;  // the engine's own number (SQLite's extended result code)
+    QString description;
+    QString source;
+};
+
+enum CursorLocation { adUseServer = 2, adUseClient = 3 };
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // "Provider=Microsoft.Jet.OLEDB.4.0;User ID=;Data Source=...\med\pills.kvn;..." or
+    // "PROVIDER=MSDataShape;DATA PROVIDER=MICROSOFT.JET.OLEDB.4.0;Data Source=...;..."
+    void setConnectionString(const QString& text) { connectionString_ = text; }
+    const QString& connectionString() const { return connectionString_; }
+    void setCursorLocation(CursorLocation where) { cursorLocation_ = where; }
+    CursorLocation cursorLocation() const { return cursorLocation_; }
+
+    // Opens the file the connection string names. Fails (rt::Error with the engine's number)
+    // when the provider is unknown, the file is missing or no database, or it stays locked
+    // longer than the busy timeout. Never creates a file.
+    void open(const QString& userId = QString(), const QString& password = QString());
+    void close();  // no-op when closed
+    bool isOpen() const { return db_ != nullptr; }
+
+    void beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    bool inTransaction() const { return inTransaction_; }
+
+    // Runs one statement whose values are bound in place of its "?" marks, in order:
+    // String as text, Integer and Long as whole numbers, Single and Double as reals,
+    // Date as its Julian day, Null and Empty as NULL, Boolean as -1 or 0.
+    // Returns the number of rows changed.
+    int execute(const QString& sql, const std::vector<rt::Variant>& params = {});
+    // Runs a query and copies every row to a recordset. A data-shaping connection
+    // also accepts "SHAPE {inner} AS child COMPUTE child BY 'column'".
+    RecordsetPtr query(const QString& sql, const std::vector<rt::Variant>& params = {});
+
+    const std::vector<ProviderError>& errors() const { return errors_; }
+    void clearErrors() { errors_.clear(); }
+
+    // Milliseconds a statement waits for a lock held elsewhere (default 3000).
+    static void setBusyTimeout(int ms);
+    static int busyTimeout();
+
+    // The file the data source names, "\" turned to "/", relative to the current folder
+    // when not absolute, folder names matched without regard to case where the exact
+    // spelling is absent.
+    static QString resolveDataSource(const QString& dataSource);
+
+    sqlite3* handle() const { return db_; }
+
+private:
+    [[noreturn]] void fail(int32_t number, const QString& description);
+    [[noreturn]] void failFromEngine(int rc);
+    RecordsetPtr plainQuery(const QString& sql, const std::vector<rt::Variant>& params);
+
+    QString connectionString_;
+    CursorLocation cursorLocation_ = adUseServer;
+    sqlite3* db_ = nullptr;
+    bool shaping_ = false;
+    bool inTransaction_ = false;
+    std::vector<ProviderError> errors_;
+};
+
+}  // namespace data

@@ -1,0 +1,85 @@
+#pragma once
+// The interface of the record store class Pill, as callers of the pills library see it.
+// Every member opens the database, works inside one transaction and closes it again.
+#include "platform/com/com.h"
+#include "platform/data/connection.h"
+#include "platform/data/recordset.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace pills {
+
+// {4CE4C3EE-433A-434D-8154-FC47681EDB93}
+extern const com::CLSID CLSID_Pill;
+// {83272243-2CDF-428B-AFC3-9686EC0B481F}
+extern const com::IID IID__Pill;
+
+using data::RecordsetPtr;
+using rt::Boolean;
+using rt::Date;
+// A record field array: zero-based texts in the fixed layout of one record kind.
+using FieldArray = QStringList;
+using ConnectionPtr = std::shared_ptr<data::Connection>;
+
+class _Pill : public com::IDispatch {
+public:
+    // Fields.
+    virtual ConnectionPtr conDataBase() = 0;
+    virtual void setConDataBase(const ConnectionPtr& connection) = 0;
+    virtual QString strFunction() = 0;
+    virtual void letStrFunction(const QString& text) = 0;
+    virtual QString strConnect() = 0;
+    virtual void letStrConnect(const QString& text) = 0;
+
+    virtual RecordsetPtr LoadReminder(const QString& strDay) = 0;
+    virtual RecordsetPtr LoadPills() = 0;
+    virtual RecordsetPtr RefreshPills() = 0;
+    virtual RecordsetPtr RefreshRefillsToday() = 0;
+    virtual RecordsetPtr RefreshRefillsTomorrow() = 0;
+    virtual RecordsetPtr RefreshSchedules() = 0;
+    virtual Boolean AddPill(const FieldArray& strText, const Date& datDate, const int16_t& intRefills,
+                            const int16_t& intQty, const float& sngCost) = 0;
+    virtual Boolean DeletePill(const QString& strID) = 0;
+    virtual Boolean DeleteSchedule(const QString& strID) = 0;
+    virtual Boolean UpdatePill(const FieldArray& strText, const Date& datDate, const int16_t& intRefills,
+                               const int16_t& intQty, const float& sngCost) = 0;
+    virtual RecordsetPtr FetchNewPillID() = 0;
+    virtual Boolean AddDoctor(const FieldArray& strText) = 0;
+    virtual Boolean DeleteDoctor(const QString& strID) = 0;
+    virtual Boolean UpdateDoctor(const FieldArray& strText) = 0;
+    virtual RecordsetPtr FetchNewDocID() = 0;
+    virtual RecordsetPtr LoadMedications() = 0;
+    virtual RecordsetPtr LoadDocs() = 0;
+    virtual RecordsetPtr LoadDoctors() = 0;
+    virtual RecordsetPtr LoadApptDocs(const QString& strDocName) = 0;
+    virtual RecordsetPtr RefreshDocs() = 0;
+    virtual RecordsetPtr LoadUsers() = 0;
+    virtual RecordsetPtr LoadSchedules() = 0;
+    virtual RecordsetPtr LoadDailyUsers() = 0;
+    virtual Boolean AddUser(const FieldArray& strText) = 0;
+    virtual Boolean UpdateUser(const FieldArray& strText) = 0;
+    virtual Boolean DeleteUser(const QString& strID) = 0;
+    virtual RecordsetPtr FetchNewUserID() = 0;
+    virtual RecordsetPtr FetchNewDailyID() = 0;
+    virtual Boolean AddReminder(const FieldArray& strText, const int16_t& intQty) = 0;
+    virtual Boolean AddAppt(const FieldArray& strText, const Date& datDate) = 0;
+    virtual RecordsetPtr FetchNewApptID() = 0;
+    virtual RecordsetPtr LoadAppts() = 0;
+    virtual Boolean UpdateAppt(const FieldArray& strText, const Date& datDate) = 0;
+    virtual Boolean DeleteAppt(const QString& strID) = 0;
+    virtual RecordsetPtr RefreshAppts() = 0;
+    virtual RecordsetPtr LoadOwner() = 0;
+    virtual Boolean AddOwner(const FieldArray& strText) = 0;
+    virtual Boolean UpdateOwner(const FieldArray& strText) = 0;
+    // Doubles every apostrophe and removes NULs in strText (blanks kept); returns that
+    // text without its outer blanks.
+    virtual QString Clean(QString& strText) = 0;
+};
+
+using PillPtr = com::ComPtr<_Pill>;
+
+}  // namespace pills
