@@ -71,10 +71,12 @@ public:
 
     sqlite3* handle() const { return db_; }
 
+    // A query without data shaping (the shaping provider runs its inner queries here).
+    RecordsetPtr plainQuery(const QString& sql, const std::vector<rt::Variant>& params);
+
 private:
     [[noreturn]] void fail(int32_t number, const QString& description);
     [[noreturn]] void failFromEngine(int rc);
-    RecordsetPtr plainQuery(const QString& sql, const std::vector<rt::Variant>& params);
 
     QString connectionString_;
     CursorLocation cursorLocation_ = adUseServer;
