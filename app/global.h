@@ -1,0 +1,53 @@
+#pragma once
+// Program-wide state and the small shared procedures every window of the program uses.
+#include "platform/data/recordset.h"
+#include "store/ipill.h"
+
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+class QMdiArea;
+namespace ui { class ListItem; }
+
+// The program-wide record store object; every assignment is a fresh instance.
+extern pills::PillPtr objPill;
+// The result being read by the one caller at a time.
+extern data::RecordsetPtr rsShared;
+// The list-view row just added or clicked.
+extern ui::ListItem* itmCurrent;
+extern QString strOwnerName;
+extern bool blnDailyReminder;
+extern QString strProcedure;
+
+// The program title and version texts.
+QString appTitle();                 // "Corvane"
+int appMajor();
+int appMinor();
+QString versionText();              // "7.0.2": major "." minor ".2"
+QString formCaption();              // "Corvane  -  7.0.2"
+// The folder of the executable (the program folder), without a trailing separator.
+QString programFolder();
+void setProgramFolderForTesting(const QString& folder);  // empty: back to the executable's
+// A path under the program folder from a text written with "\" ("images\quenmark.ico").
+QString programPath(const QString& relative);
+
+// Creates a new Pill through its class factory into objPill (the old one is released).
+// Throws rt::Error with the automation error number when creation fails.
+void newPill();
+
+void CloseSharedRecordset();
+void TrimTextControls(QWidget* form);
+bool Pause(int16_t seconds);
+[[noreturn]] void EndProgram();
+QString ReadRegistryString(const QString& keyPath, const QString& valueName, int16_t classesRoot,
+                           int16_t currentConfig, int16_t currentUser, int16_t dynData,
+                           int16_t localMachine, int16_t performanceData, int16_t users,
+                           int16_t trailingBackslash);
+uint32_t SelectRegistryHive(int16_t classesRoot, int16_t currentConfig, int16_t currentUser,
+                            int16_t dynData, int16_t localMachine, int16_t performanceData,
+                            int16_t users);
+
+// The main window's child-window area (null before the main window exists) and its cascade.
+QMdiArea* mainMdiArea();
+void cascadeChildWindows();
