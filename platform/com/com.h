@@ -5,8 +5,11 @@
 #include "platform/runtime/variant.h"
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -94,6 +97,137 @@ private:
     T* p_ = nullptr;
 };
 
+// ---- Helpers for writing a class and its server library ----
+
+// The live objects and factory locks of one server library, for its DllCanUnloadNow.
+// Each library keeps its own (a static ModuleCount in its code).
+class ModuleCount {
+public:
+    void objectCreated() { ++objects_; }
+    void objectDestroyed() { --objects_; }
+    void lock() { ++locks_; }
+    void unlock() { --locks_; }
+    long objects() const { return objects_; }
+    long locks() const { return locks_; }
+    // S_OK when nothing holds the library, else S_FALSE.
+    HRESULT canUnloadNow() const { return objects_ == 0 && locks_ == 0 ? S_OK : S_FALSE; }
+
+private:
+    std::atomic<long> objects_{0};
+    std::atomic<long> locks_{0};
+};
+
+// Reference counting and QueryInterface for an object implementing Interface (which
+// derives from IUnknown along one line). The count starts at 1 for the creator. An
+// object made with a module counts among that module's live objects while it lives.
+template <class Interface>
+class Object : public Interface {
+public:
+    explicit Object(ModuleCount* module = nullptr) : module_(module) {
+        if (module_) module_->objectCreated();
+    }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    HRESULT QueryInterface(const IID& iid, void** object) override {
+        if (!object) return E_POINTER;
+        *object = findInterface(iid);
+        if (!*object) return E_NOINTERFACE;
+        this->AddRef();
+        return S_OK;
+    }
+    uint32_t AddRef() override { return ++refs_; }
+    uint32_t Release() override {
+        const uint32_t left = --refs_;
+        if (left == 0) delete this;
+        return left;
+    }
+
+protected:
+    ~Object() override {
+        if (module_) module_->objectDestroyed();
+    }
+    // The interface pointer this object gives for iid, or nullptr. The default answers
+    // IUnknown only; a class adds its own interfaces and calls this for the rest.
+    virtual void* findInterface(const IID& iid) {
+        return iid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
+    }
+
+private:
+    std::atomic<uint32_t> refs_{1};
+    ModuleCount* module_;
+};
+
+// Creates a T (constructed with args) and hands out its interface iid; the object is
+// gone again when it lacks that interface.
+template <class T, class... Args>
+HRESULT createObject(const IID& iid, void** object, Args&&... args) {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    T* p = new (std::nothrow) T(std::forward<Args>(args)...);
+    if (!p) return E_OUTOFMEMORY;
+    const HRESULT hr = p->QueryInterface(iid, object);
+    p->Release();
+    return hr;
+}
+
+// The class factory of T: CreateInstance makes a T from the module (T's constructor
+// takes the ModuleCount*); LockServer counts locks on the module. No aggregation.
+template <class T>
+class ClassFactory : public Object<IClassFactory> {
+public:
+    explicit ClassFactory(ModuleCount* module) : module_(module) {}
+    HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** object) override {
+        if (!object) return E_POINTER;
+        *object = nullptr;
+        if (outer) return CLASS_E_NOAGGREGATION;
+        return createObject<T>(iid, object, module_);
+    }
+    HRESULT LockServer(bool lock) override {
+        if (lock) module_->lock(); else module_->unlock();
+        return S_OK;
+    }
+
+protected:
+    void* findInterface(const IID& iid) override {
+        return iid == IID_IClassFactory ? static_cast<IClassFactory*>(this) : Object::findInterface(iid);
+    }
+
+private:
+    ModuleCount* module_;
+};
+
+// The body of a library's DllGetClassObject for its one class.
+template <class T>
+HRESULT getClassObject(const CLSID& requested, const CLSID& served, ModuleCount* module,
+                       const IID& iid, void** object) {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (!(requested == served)) return CLASS_E_CLASSNOTAVAILABLE;
+    return createObject<ClassFactory<T>>(iid, object, module);
+}
+
+// Late binding in a small form: members by name (matched without regard to case) with
+// their argument count; DISPIDs are 1, 2, ... in the order added.
+class DispatchTable {
+public:
+    using Member = std::function<HRESULT(std::vector<rt::Variant>& args, rt::Variant* result)>;
+    void add(const QString& name, int argCount, Member member);
+    HRESULT getIDsOfNames(const QString& name, DISPID* id) const;
+    // DISP_E_MEMBERNOTFOUND for an unknown id, DISP_E_BADPARAMCOUNT for a wrong count,
+    // DISP_E_TYPEMISMATCH when the member raises a type mismatch, E_FAIL for other errors.
+    HRESULT invoke(DISPID id, std::vector<rt::Variant>& args, rt::Variant* result) const;
+    QStringList names() const;
+
+private:
+    struct Entry {
+        QString name;
+        int argCount;
+        Member member;
+    };
+    std::vector<Entry> entries_;
+};
+
 // The library's exported entry points, as a registration tool or a creator finds them.
 using DllGetClassObjectFn = HRESULT (*)(const CLSID&, const IID&, void**);
 using DllCanUnloadNowFn = HRESULT (*)();
@@ -101,9 +235,13 @@ using DllRegisterServerFn = HRESULT (*)();
 using DllUnregisterServerFn = HRESULT (*)();
 
 // Records an in-process class: HKEY_CLASSES_ROOT\CLSID\{clsid} with its name, its
-// InprocServer32 (the library file, ThreadingModel "Apartment") and its TypeLib.
+// InprocServer32 (the library file, ThreadingModel "Apartment") and its TypeLib, its
+// ProgID, and HKEY_CLASSES_ROOT\<progId>\CLSID. An empty progId records no ProgID.
+// SELFREG_E_CLASS when the registry cannot be written.
 HRESULT registerInprocServer(const CLSID& clsid, const QString& className, const QString& progId,
                              const QString& libraryPath, const QString& typeLibName);
+// Removes exactly what registerInprocServer recorded; a ProgID that names another
+// class is left alone. S_OK also when nothing was recorded.
 HRESULT unregisterInprocServer(const CLSID& clsid, const QString& progId);
 
 // Creates a class by its identifier through its registration: loads the library the
@@ -114,6 +252,9 @@ HRESULT coCreateInstance(const CLSID& clsid, const IID& iid, void** object);
 
 // The runtime error a failed creation raises in the program's code (429, 430 or 91 style).
 int32_t creationErrorNumber(HRESULT hr);
+inline constexpr int32_t errCantCreateObject = 429;  // "ActiveX component can't create object"
+// The description that goes with creationErrorNumber(hr).
+QString creationErrorDescription(HRESULT hr);
 
 // The path of the shared library (or program) that holds the given address.
 QString moduleFileOf(const void* address);

@@ -21,7 +21,9 @@ enum Hive : uint32_t {
 
 // Result codes of the key operations, as the system's.
 enum Status : int32_t { ERROR_SUCCESS = 0, ERROR_FILE_NOT_FOUND = 2, ERROR_ACCESS_DENIED = 5,
-                        ERROR_INVALID_HANDLE = 6, ERROR_MORE_DATA = 234 };
+                        ERROR_INVALID_HANDLE = 6, ERROR_INVALID_PARAMETER = 87, ERROR_MORE_DATA = 234 };
+// Value types; every value this store holds is text.
+enum ValueType : uint32_t { REG_NONE = 0, REG_SZ = 1 };
 enum Access : uint32_t { KEY_READ = 0x20019, KEY_ALL_ACCESS = 0xF003F };
 
 using HKEY = uint32_t;  // a hive or a handle given out by regOpenKeyEx
@@ -37,6 +39,13 @@ bool writeValue(Hive hive, const QString& keyPath, const QString& name, const QS
 bool keyExists(Hive hive, const QString& keyPath);
 bool deleteKey(Hive hive, const QString& keyPath);  // the key and everything below it
 QStringList subKeys(Hive hive, const QString& keyPath);
+bool createKey(Hive hive, const QString& keyPath);  // with any missing keys above it
+bool deleteValue(Hive hive, const QString& keyPath, const QString& name);
+// The names of the key's values ("" for the default value when set).
+QStringList valueNames(Hive hive, const QString& keyPath);
+
+// "HKEY_CLASSES_ROOT" and so on; "" for anything else.
+QString hiveName(HKEY hive);
 
 // The handle-based calls a program reads a value with.
 Status regOpenKeyEx(HKEY hive, const QString& subKey, uint32_t options, uint32_t access, HKEY* result);
