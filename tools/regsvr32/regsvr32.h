@@ -1,0 +1,21 @@
+#pragma once
+// The registration tool: loads a server library by its file name and calls its
+// registration (or unregistration) entry point.
+#include <QString>
+#include <QStringList>
+
+namespace regsvr {
+
+enum Exit : int { ExitOk = 0, ExitUsage = 1, ExitNotFound = 2, ExitLoadFailed = 3,
+                  ExitNoEntry = 4, ExitEntryFailed = 5 };
+
+// The file a library name given on the command line stands for: "x.dll" is read as
+// "x.so"; looked for as given, then in the current folder, then in toolDir. Empty
+// when none exists.
+QString findLibrary(const QString& name, const QString& toolDir);
+
+// Runs the tool with its arguments ("[/s] [/u] <library>"). Without /s the outcome is
+// shown in a message box; with /s nothing is shown. Returns the exit code.
+int run(const QStringList& args, const QString& toolDir);
+
+}  // namespace regsvr
