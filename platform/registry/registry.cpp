@@ -78,8 +78,7 @@ LoadResult load(const QString& path, Store* store) {
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
-        qWarning("registry: %s is not a registry file (%s); it is left as it is",
-                 qUtf8Printable(path), qUtf8Printable(err.errorString()));
+        qWarning("registry: %s is not a registry file; it is left as it is", qUtf8Printable(path));
         return LoadResult::Unreadable;
     }
     const QJsonObject root = doc.object();
