@@ -1,0 +1,393 @@
+#include "platform/ui/controls.h"
+
+#include "platform/runtime/error.h"
+#include "platform/ui/rtf.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace ui {
+
+Qt::Alignment toQtAlignment(Alignment alignment) {
+    switch (alignment) {
+    case vbRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
+    case vbCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+static Alignment fromQtAlignment(Qt::Alignment alignment) {
+    if (alignment & Qt::AlignRight) return vbRightJustify;
+    if (alignment & Qt::AlignHCenter) return vbCenter;
+    return vbLeftJustify;
+}
+
+void setBackColor(QWidget* widget, const QColor& color) {
+    if (!widget) return;
+    QPalette palette = widget->palette();
+    if (color.isValid()) {
+        palette.setColor(QPalette::Window, color);
+        palette.setColor(QPalette::Button, color);
+        widget->setAutoFillBackground(true);
+    } else {
+        widget->setAutoFillBackground(false);
+    }
+    widget->setPalette(palette);
+}
+
+void setForeColor(QWidget* widget, const QColor& color) {
+    if (!widget) return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::ButtonText, color);
+    widget->setPalette(palette);
+}
+
+static void setBoldFont(QWidget* widget, bool bold) {
+    QFont font = widget->font();
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+// ---- TextBox
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) { setMaxLength(0); }
+
+void TextBox::setMaxLength(int length) { QLineEdit::setMaxLength(length > 0 ? length : 32767); }
+
+int TextBox::maxLength() const {
+    const int length = QLineEdit::maxLength();
+    return length >= 32767 ? 0 : length;
+}
+
+void TextBox::setAlignment(Alignment alignment) { QLineEdit::setAlignment(toQtAlignment(alignment)); }
+
+Alignment TextBox::textAlignment() const { return fromQtAlignment(alignment()); }
+
+// ---- ComboBox
+
+ComboBox::ComboBox(Style style, QWidget* parent) : QComboBox(parent), style_(style) {
+    setEditable(style == vbComboDropdown);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(8);
+    if (lineEdit()) {
+        setCompleter(nullptr);  // typing completes nothing: the typed text is the value
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
+            // Typed text selects no item, as in the Windows list.
+            if (currentIndex() != -1) {
+                const int cursor = lineEdit()->cursorPosition();
+                restoreSelection(-1, typed);
+                lineEdit()->setCursorPosition(cursor);
+            }
+            emit change();
+        });
+    }
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (quiet_ == 0 && index >= 0) emit click();
+    });
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        // Choosing from the list the item already selected raises the event too.
+        if (quiet_ == 0 && index >= 0 && index == popupIndex_) emit click();
+        popupIndex_ = -2;
+    });
+    QComboBox::setCurrentIndex(-1);
+}
+
+void ComboBox::restoreSelection(int index, const QString& text) {
+    ++quiet_;
+    QComboBox::setCurrentIndex(index);
+    if (lineEdit()) lineEdit()->setText(text);
+    --quiet_;
+}
+
+void ComboBox::showPopup() {
+    popupIndex_ = currentIndex();
+    QComboBox::showPopup();
+}
+
+void ComboBox::setSorted(bool sorted) {
+    sorted_ = sorted;
+    if (!sorted || count() < 2) return;
+    const QString selected = currentIndex() >= 0 ? itemText(currentIndex()) : QString();
+    const int wasIndex = currentIndex();
+    const QString editText = currentText();
+    QStringList items;
+    for (int i = 0; i < count(); ++i) items << itemText(i);
+    std::stable_sort(items.begin(), items.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    ++quiet_;
+    QComboBox::clear();
+    QComboBox::addItems(items);
+    --quiet_;
+    restoreSelection(wasIndex >= 0 ? int(items.indexOf(selected)) : -1, editText);
+}
+
+int ComboBox::addItem(const QString& text) {
+    int at = count();
+    if (sorted_) {
+        // After the last item that sorts before or equal to it.
+        int lo = 0, hi = count();
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (QString::compare(itemText(mid), text, Qt::CaseInsensitive) <= 0) lo = mid + 1;
+            else hi = mid;
+        }
+        at = lo;
+    }
+    int selected = currentIndex();
+    const QString editText = currentText();
+    ++quiet_;
+    insertItem(at, text);
+    --quiet_;
+    if (selected >= at) ++selected;
+    if (currentIndex() != selected || (lineEdit() && lineEdit()->text() != editText))
+        restoreSelection(selected, editText);
+    newIndex_ = at;
+    return at;
+}
+
+void ComboBox::removeItem(int index) {
+    if (index < 0 || index >= count()) throw rt::Error(5, QStringLiteral("Invalid procedure call or argument"));
+    const int selected = currentIndex();
+    const QString editText = currentText();
+    ++quiet_;
+    QComboBox::removeItem(index);
+    --quiet_;
+    if (selected == index) restoreSelection(-1, editable() ? editText : QString());
+    else restoreSelection(selected > index ? selected - 1 : selected, editText);
+}
+
+void ComboBox::clear() {
+    ++quiet_;
+    QComboBox::clear();
+    QComboBox::setCurrentIndex(-1);
+    if (lineEdit()) lineEdit()->clear();
+    --quiet_;
+    newIndex_ = -1;
+}
+
+void ComboBox::setListIndex(int index) {
+    if (index < -1 || index >= count()) throw rt::Error(380, QStringLiteral("Invalid property value"));
+    if (index == -1) {
+        restoreSelection(-1, QString());
+        return;
+    }
+    QComboBox::setCurrentIndex(index);
+}
+
+void ComboBox::setText(const QString& text) {
+    int match = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (match < 0) match = findText(text, Qt::MatchFixedString);  // case ignored
+    if (!editable()) {
+        if (match < 0) throw rt::Error(383, QStringLiteral("'Text' property is read-only"));
+        setListIndex(match);
+        return;
+    }
+    if (match != currentIndex()) {
+        ++quiet_;
+        QComboBox::setCurrentIndex(match);
+        --quiet_;
+    }
+    lineEdit()->setText(text);
+    emit change();
+}
+
+// ---- RichTextBox
+
+RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
+    setAcceptRichText(false);
+    setTabChangesFocus(true);
+}
+
+QString RichTextBox::text() const { return toPlainText(); }
+
+void RichTextBox::setText(const QString& text) {
+    QString plain = text;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    setPlainText(plain);
+}
+
+void RichTextBox::setMaxLength(int length) { maxLength_ = length > 0 ? length : 0; }
+
+int RichTextBox::room() const {
+    if (maxLength_ <= 0) return INT_MAX;
+    const QTextCursor cursor = textCursor();
+    const int selected = cursor.selectionEnd() - cursor.selectionStart();
+    return std::max(0, maxLength_ - int(toPlainText().size()) + selected);
+}
+
+void RichTextBox::keyPressEvent(QKeyEvent* event) {
+    if (maxLength_ > 0 && !isReadOnly()) {
+        const bool newline = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const QString typed = newline ? QStringLiteral("\n") : event->text();
+        const bool printable = !typed.isEmpty() && (newline || typed.at(0).isPrint() || typed.at(0) == u'\t') &&
+                               !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (printable && int(typed.size()) > room()) {
+            event->accept();  // the box is full
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void RichTextBox::inputMethodEvent(QInputMethodEvent* event) {
+    if (maxLength_ > 0 && !event->commitString().isEmpty()) {
+        const int fits = room();
+        if (int(event->commitString().size()) > fits) {
+            QInputMethodEvent cut(event->preeditString(), event->attributes());
+            cut.setCommitString(event->commitString().left(fits), event->replacementStart(),
+                                event->replacementLength());
+            QTextEdit::inputMethodEvent(&cut);
+            return;
+        }
+    }
+    QTextEdit::inputMethodEvent(event);
+}
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const {
+    return source && source->hasText();
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData* source) {
+    if (!source || !source->hasText() || isReadOnly()) return;
+    QString pasted = source->text();
+    pasted.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    pasted.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // What goes beyond the limit is refused; the part that fits is pasted.
+    const int fits = room();
+    if (int(pasted.size()) > fits) pasted = pasted.left(fits);
+    if (pasted.isEmpty()) return;
+    textCursor().insertText(pasted);
+}
+
+void RichTextBox::loadFile(const QString& path) {
+    QString native = path;
+    native.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!QFileInfo::exists(native)) throw rt::Error(53, QStringLiteral("File not found"));
+    QFile file(native);
+    if (!file.open(QIODevice::ReadOnly)) throw rt::Error(75, QStringLiteral("Path/File access error"));
+    const QByteArray data = file.readAll();
+    if (isRtf(data)) setTextRtf(data);
+    else setText(QString::fromUtf8(data));
+}
+
+void RichTextBox::setTextRtf(const QByteArray& rtf) { loadRtf(document(), rtf); }
+
+// ---- DatePicker
+
+DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    setDateRange(defaultMinimum(), defaultMaximum());
+    setToday();
+}
+
+rt::Date DatePicker::value() const { return rt::Date::fromQDate(date()); }
+
+void DatePicker::setValue(const rt::Date& date) {
+    QDate day = date.toQDate();
+    if (!day.isValid()) day = minimumDate();
+    setDate(std::clamp(day, minimumDate(), maximumDate()));
+}
+
+void DatePicker::setToday() { setValue(rt::Date::today()); }
+
+void DatePicker::setMinDate(const rt::Date& date) { setMinimumDate(date.toQDate()); }
+void DatePicker::setMaxDate(const rt::Date& date) { setMaximumDate(date.toQDate()); }
+rt::Date DatePicker::minDate() const { return rt::Date::fromQDate(minimumDate()); }
+rt::Date DatePicker::maxDate() const { return rt::Date::fromQDate(maximumDate()); }
+
+// ---- CheckBox, OptionButton
+
+CheckBox::CheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {}
+
+int CheckBox::value() const {
+    switch (checkState()) {
+    case Qt::Checked: return vbChecked;
+    case Qt::PartiallyChecked: return vbGrayed;
+    default: return vbUnchecked;
+    }
+}
+
+void CheckBox::setValue(int value) {
+    if (value < 0 || value > 2) throw rt::Error(380, QStringLiteral("Invalid property value"));
+    if (value == vbGrayed) setTristate(true);
+    setCheckState(value == vbChecked ? Qt::Checked : value == vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+void CheckBox::setBackColor(const QColor& color) { ui::setBackColor(this, color); }
+void CheckBox::setBold(bool bold) { setBoldFont(this, bold); }
+
+OptionButton::OptionButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent) {}
+void OptionButton::setBackColor(const QColor& color) { ui::setBackColor(this, color); }
+void OptionButton::setBold(bool bold) { setBoldFont(this, bold); }
+
+// ---- Label
+
+Label::Label(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+    setTextFormat(Qt::PlainText);
+    setAlignment(vbLeftJustify);
+}
+
+void Label::setAlignment(Alignment alignment) { QLabel::setAlignment(toQtAlignment(alignment)); }
+Alignment Label::textAlignment() const { return fromQtAlignment(alignment()); }
+
+void Label::setBorderFixedSingle(bool border) {
+    setFrameShape(border ? QFrame::Box : QFrame::NoFrame);
+    setFrameShadow(QFrame::Plain);
+    setLineWidth(1);
+}
+
+bool Label::borderFixedSingle() const { return frameShape() == QFrame::Box; }
+
+void Label::setForeColor(const QColor& color) { ui::setForeColor(this, color); }
+QColor Label::foreColor() const { return palette().color(QPalette::WindowText); }
+
+void Label::setBackColor(const QColor& color) { ui::setBackColor(this, color); }
+QColor Label::backColor() const { return autoFillBackground() ? palette().color(QPalette::Window) : QColor(); }
+
+void Label::setBold(bool bold) { setBoldFont(this, bold); }
+
+// ---- GraphicalButton
+
+GraphicalButton::GraphicalButton(const QString& caption, const QColor& backColor, QWidget* parent)
+    : QPushButton(caption, parent) {
+    setBoldFont(this, true);
+    setBackColor(backColor);
+}
+
+void GraphicalButton::setBackColor(const QColor& color) {
+    backColor_ = color;
+    if (!color.isValid()) {
+        setStyleSheet(QString());
+        return;
+    }
+    // A style sheet, so that the colour shows under every widget style.
+    setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; font-weight: bold;"
+                                 " border: 1px solid #404040; padding: 2px 6px; }"
+                                 " QPushButton:pressed { background-color: %2; }"
+                                 " QPushButton:focus { border: 2px solid black; }")
+                      .arg(color.name(), color.darker(115).name()));
+}
+
+// ---- ProgressBar, Frame
+
+ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) {
+    setTextVisible(false);
+    setRange(0, 100);
+    setValue(0);
+}
+
+Frame::Frame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+void Frame::setBackColor(const QColor& color) { ui::setBackColor(this, color); }
+
+}  // namespace ui

@@ -1,0 +1,238 @@
+#pragma once
+// The small controls the forms are built from: thin Qt widgets with the properties
+// and events the window code uses, named as that code names them.
+#include "platform/runtime/date.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+class QTextDocument;
+
+namespace ui {
+
+// Text alignment of text boxes and labels.
+enum Alignment : int { vbLeftJustify = 0, vbRightJustify = 1, vbCenter = 2 };
+Qt::Alignment toQtAlignment(Alignment alignment);
+
+// A one-line text box. A maximum length of 0 means no limit.
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+
+    void setMaxLength(int length);
+    int maxLength() const;
+    using QLineEdit::setAlignment;
+    void setAlignment(Alignment alignment);
+    Alignment textAlignment() const;
+    // A locked box shows its text but takes no typing.
+    void setLocked(bool locked) { setReadOnly(locked); }
+    bool locked() const { return isReadOnly(); }
+};
+
+// A drop-down list, with typing (editable) or selection only, sorted or in the order
+// added. Positions run from 0; listIndex() is -1 when nothing is selected.
+// click: an item was chosen (by the user, or by setListIndex / setText in code).
+// change: the text of an editable list was typed, or set by setText.
+class ComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    enum Style : int { vbComboDropdown = 0, vbComboDropdownList = 2 };
+    explicit ComboBox(Style style = vbComboDropdownList, QWidget* parent = nullptr);
+
+    Style style() const { return style_; }
+    bool editable() const { return style_ == vbComboDropdown; }
+    // A sorted list places each new item in alphabetical order (case ignored).
+    void setSorted(bool sorted);
+    bool sorted() const { return sorted_; }
+
+    // Adds an item (at its sorted place when sorted); returns its position.
+    // A new item never changes what is selected.
+    int addItem(const QString& text);
+    void removeItem(int index);
+    void clear();  // items and text
+    int listCount() const { return count(); }
+    QString list(int index) const { return itemText(index); }
+    // The position last added (VB's NewIndex), -1 before any.
+    int newIndex() const { return newIndex_; }
+
+    int listIndex() const { return currentIndex(); }
+    // -1 deselects (an editable list's text is emptied); other positions outside the
+    // list raise error 380.
+    void setListIndex(int index);
+
+    // The text of the edit field (editable) or of the selected item ("" for none).
+    QString text() const { return currentText(); }
+    // Editable: the text is set and the item with exactly that text, if any, selected.
+    // Selection only: selects the item with that text; error 383 when there is none.
+    void setText(const QString& text);
+
+    void showPopup() override;
+
+signals:
+    void click();
+    void change();
+
+private:
+    void restoreSelection(int index, const QString& text);
+    int popupIndex_ = -2;
+    Style style_;
+    bool sorted_ = false;
+    int newIndex_ = -1;
+    int quiet_ = 0;  // internal moves raise no events
+};
+
+// The rich text box of notes and of the About text. text() is the plain text; a
+// maximum length (0: none) refuses typing and pasting beyond it (text set in code
+// is kept whole).
+class RichTextBox : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit RichTextBox(QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);  // plain text
+    void setMaxLength(int length);
+    int maxLength() const { return maxLength_; }
+    void setLocked(bool locked) { setReadOnly(locked); }
+    bool locked() const { return isReadOnly(); }
+
+    // Reads a file: RTF (starting "{\rtf") shown formatted, anything else as plain text.
+    // Error 53 when the file does not exist, 75 when it cannot be read.
+    void loadFile(const QString& path);
+    // Shows an RTF text formatted.
+    void setTextRtf(const QByteArray& rtf);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    int room() const;  // characters that may still be added in place of the selection
+    int maxLength_ = 0;
+};
+
+// A drop-down date picker with a calendar. It holds a date without time of day within
+// its range (by default 1 January 2007 to 31 December 9999); a date outside the range
+// is moved to the nearer end.
+class DatePicker : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DatePicker(QWidget* parent = nullptr);
+
+    rt::Date value() const;
+    void setValue(const rt::Date& date);  // time of day dropped
+    void setToday();
+    void setMinDate(const rt::Date& date);
+    void setMaxDate(const rt::Date& date);
+    rt::Date minDate() const;
+    rt::Date maxDate() const;
+
+    static QDate defaultMinimum() { return QDate(2007, 1, 1); }
+    static QDate defaultMaximum() { return QDate(9999, 12, 31); }
+};
+
+// A check box whose value is 0 (unchecked), 1 (checked) or 2 (grayed).
+class CheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    enum Value : int { vbUnchecked = 0, vbChecked = 1, vbGrayed = 2 };
+    explicit CheckBox(const QString& caption = QString(), QWidget* parent = nullptr);
+
+    int value() const;
+    void setValue(int value);
+    void setBackColor(const QColor& color);
+    void setBold(bool bold);
+};
+
+// An option button; those with one parent exclude each other.
+class OptionButton : public QRadioButton {
+    Q_OBJECT
+public:
+    explicit OptionButton(const QString& caption = QString(), QWidget* parent = nullptr);
+
+    bool value() const { return isChecked(); }
+    void setValue(bool value) { setChecked(value); }
+    void setBackColor(const QColor& color);
+    void setBold(bool bold);
+};
+
+// A label: caption, alignment, border, colours, bold.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(const QString& caption = QString(), QWidget* parent = nullptr);
+
+    QString caption() const { return text(); }
+    void setCaption(const QString& caption) { setText(caption); }
+    using QLabel::setAlignment;
+    void setAlignment(Alignment alignment);
+    Alignment textAlignment() const;
+    // A fixed single border (true) or none.
+    void setBorderFixedSingle(bool border);
+    bool borderFixedSingle() const;
+    void setForeColor(const QColor& color);
+    QColor foreColor() const;
+    // An invalid colour makes the label transparent.
+    void setBackColor(const QColor& color);
+    QColor backColor() const;
+    void setBold(bool bold);
+    bool bold() const { return font().bold(); }
+};
+
+// A graphical command button: solid background colour, bold caption ("&Save": the
+// letter after & is the access key).
+class GraphicalButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit GraphicalButton(const QString& caption = QString(), const QColor& backColor = QColor(),
+                             QWidget* parent = nullptr);
+
+    QString caption() const { return text(); }
+    void setCaption(const QString& caption) { setText(caption); }
+    void setBackColor(const QColor& color);
+    QColor backColor() const { return backColor_; }
+
+private:
+    QColor backColor_;
+};
+
+// A progress bar (min, max, value; no percentage text).
+class ProgressBar : public QProgressBar {
+    Q_OBJECT
+public:
+    explicit ProgressBar(QWidget* parent = nullptr);
+
+    int min() const { return minimum(); }
+    int max() const { return maximum(); }
+    void setMin(int value) { setMinimum(value); }
+    void setMax(int value) { setMaximum(value); }
+};
+
+// A frame holding other controls, with or without a caption.
+class Frame : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit Frame(const QString& caption = QString(), QWidget* parent = nullptr);
+
+    QString caption() const { return title(); }
+    void setCaption(const QString& caption) { setTitle(caption); }
+    void setBackColor(const QColor& color);
+};
+
+// Sets a widget's background colour (through its palette and auto-filled background).
+void setBackColor(QWidget* widget, const QColor& color);
+void setForeColor(QWidget* widget, const QColor& color);
+
+}  // namespace ui

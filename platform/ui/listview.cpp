@@ -1,0 +1,190 @@
+#include "platform/ui/listview.h"
+
+#include "platform/runtime/error.h"
+#include "platform/ui/units.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+// Draws each cell with its column's alignment, whatever row it belongs to.
+class ColumnAlignmentDelegate : public QStyledItemDelegate {
+public:
+    explicit ColumnAlignmentDelegate(ListView* view) : QStyledItemDelegate(view), view_(view) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = toQtAlignment(view_->columnAlignment(index.column()));
+    }
+
+private:
+    ListView* view_;
+};
+
+}  // namespace
+
+// ---- ListItem
+
+ListItem::ListItem(const QString& key, const QString& text) : key_(key) { QTreeWidgetItem::setText(0, text); }
+
+QString ListItem::subItem(int index) const {
+    return QTreeWidgetItem::text(index < 1 ? 0 : index);
+}
+
+void ListItem::setSubItem(int index, const QString& text) {
+    if (index < 1) {
+        setText(text);
+        return;
+    }
+    // Stored as a column of the row; a column the list does not show is simply not drawn.
+    QTreeWidgetItem::setText(index, text);
+    if (ListView* view = listView(); view && view->sorted() && view->sortKey() == index) view->setSorted(true);
+}
+
+int ListItem::index() const {
+    QTreeWidget* view = treeWidget();
+    return view ? view->indexOfTopLevelItem(const_cast<ListItem*>(this)) : -1;
+}
+
+ListView* ListItem::listView() const { return qobject_cast<ListView*>(treeWidget()); }
+
+// ---- ListView
+
+ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSortingEnabled(false);
+    setColumnCount(0);
+    setHeaderLabels({});
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(false);
+    header()->setStretchLastSection(false);
+    header()->setSortIndicatorShown(false);
+    setItemDelegate(new ColumnAlignmentDelegate(this));
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { emit columnClick(column); });
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+        if (auto* row = dynamic_cast<ListItem*>(item)) emit itemClick(row);
+    });
+}
+
+int ListView::addColumn(const QString& title, int widthTwips, Alignment alignment) {
+    const int column = int(alignments_.size());
+    alignments_.append(column == 0 ? vbLeftJustify : alignment);
+    widthsTwips_.append(widthTwips);
+    setColumnCount(column + 1);
+    headerItem()->setText(column, title);
+    headerItem()->setTextAlignment(column, toQtAlignment(alignments_.last()));
+    setColumnWidth(column, twipsToPixels(widthTwips));
+    return column;
+}
+
+void ListView::clearColumns() {
+    alignments_.clear();
+    widthsTwips_.clear();
+    setColumnCount(0);
+}
+
+int ListView::columnWidthTwips(int column) const {
+    return column >= 0 && column < widthsTwips_.size() ? widthsTwips_.at(column) : 0;
+}
+
+Alignment ListView::columnAlignment(int column) const {
+    return column >= 0 && column < alignments_.size() ? alignments_.at(column) : vbLeftJustify;
+}
+
+QString ListView::columnTitle(int column) const {
+    return column >= 0 && column < columnCount() ? headerItem()->text(column) : QString();
+}
+
+ListItem* ListView::addItem(const QString& key, const QString& text) {
+    if (!key.isEmpty() && findKey(key))
+        throw rt::Error(35602, QStringLiteral("Key is not unique in collection"));
+    auto* item = new ListItem(key, text);
+    addTopLevelItem(item);
+    if (sorted_) sortNow();
+    return item;
+}
+
+ListItem* ListView::item(int index) const {
+    return index >= 0 && index < topLevelItemCount() ? static_cast<ListItem*>(topLevelItem(index)) : nullptr;
+}
+
+ListItem* ListView::findKey(const QString& key) const {
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        auto* row = static_cast<ListItem*>(topLevelItem(i));
+        if (row->key() == key) return row;
+    }
+    return nullptr;
+}
+
+void ListView::clear() { QTreeWidget::clear(); }
+
+ListItem* ListView::selectedItem() const {
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    if (!selected.isEmpty()) return static_cast<ListItem*>(selected.first());
+    return nullptr;
+}
+
+void ListView::setSelectedItem(ListItem* item) {
+    if (!item) {
+        clearSelection();
+        setCurrentItem(nullptr);
+        return;
+    }
+    setCurrentItem(item);
+    item->setSelected(true);
+}
+
+void ListView::setSortKey(int column) {
+    sortKey_ = std::max(0, column);
+    if (sorted_) sortNow();
+}
+
+void ListView::setSortOrder(SortOrder order) {
+    sortOrder_ = order;
+    if (sorted_) sortNow();
+}
+
+void ListView::setSorted(bool sorted) {
+    sorted_ = sorted;
+    if (sorted_) sortNow();
+}
+
+void ListView::sortNow() {
+    if (topLevelItemCount() < 2) return;
+    ListItem* selected = selectedItem();
+    QTreeWidgetItem* current = currentItem();
+    QList<QTreeWidgetItem*> rows;
+    while (topLevelItemCount() > 0) rows.append(takeTopLevelItem(0));
+    const int column = sortKey_;
+    const bool descending = sortOrder_ == lvwDescending;
+    // Texts compared as texts, case ignored; equal texts keep their order.
+    std::stable_sort(rows.begin(), rows.end(), [column, descending](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        const int order = QString::compare(static_cast<ListItem*>(a)->subItem(column),
+                                           static_cast<ListItem*>(b)->subItem(column), Qt::CaseInsensitive);
+        return descending ? order > 0 : order < 0;
+    });
+    addTopLevelItems(rows);
+    if (current) setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    if (selected) selected->setSelected(true);
+}
+
+void ListView::keyPressEvent(QKeyEvent* event) {
+    QTreeWidgetItem* before = currentItem();
+    QTreeWidget::keyPressEvent(event);
+    QTreeWidgetItem* after = currentItem();
+    if (after && after != before)
+        if (auto* row = dynamic_cast<ListItem*>(after)) emit itemClick(row);
+}
+
+}  // namespace ui

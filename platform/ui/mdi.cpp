@@ -1,0 +1,143 @@
+#include "platform/ui/mdi.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QWidget>
+
+namespace ui {
+
+void setFixedChild(QMdiSubWindow* child) {
+    if (!child) return;
+    child->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // The form keeps its size: the child window cannot be resized, only minimised.
+    if (QWidget* form = child->widget()) {
+        const QSize size = form->size().isValid() && !form->size().isEmpty() && form->testAttribute(Qt::WA_Resized)
+                               ? form->size()
+                               : form->sizeHint();
+        form->setFixedSize(size);
+        child->adjustSize();
+    }
+}
+
+QMdiSubWindow* addFixedChild(QMdiArea* area, QWidget* form) {
+    if (!area || !form) return nullptr;
+    QMdiSubWindow* child = area->addSubWindow(form);
+    setFixedChild(child);
+    return child;
+}
+
+namespace {
+
+QList<QMdiSubWindow*> openChildren(QMdiArea* area, bool minimised) {
+    QList<QMdiSubWindow*> result;
+    for (QMdiSubWindow* child : area->subWindowList(QMdiArea::CreationOrder))
+        if (child->isVisible() && child->isMinimized() == minimised) result.append(child);
+    return result;
+}
+
+}  // namespace
+
+void cascade(QMdiArea* area) {
+    if (area) area->cascadeSubWindows();
+}
+
+void tileHorizontally(QMdiArea* area) {
+    if (!area) return;
+    const QList<QMdiSubWindow*> children = openChildren(area, false);
+    if (children.isEmpty()) return;
+    const QRect space = area->viewport()->rect();
+    const int height = std::max(1, space.height() / int(children.size()));
+    int top = 0;
+    for (QMdiSubWindow* child : children) {
+        if (child->isMaximized()) child->showNormal();
+        child->setGeometry(0, top, space.width(), height);  // a fixed child keeps its size
+        top += height;
+    }
+}
+
+void tileVertically(QMdiArea* area) {
+    if (!area) return;
+    const QList<QMdiSubWindow*> children = openChildren(area, false);
+    if (children.isEmpty()) return;
+    const QRect space = area->viewport()->rect();
+    const int width = std::max(1, space.width() / int(children.size()));
+    int left = 0;
+    for (QMdiSubWindow* child : children) {
+        if (child->isMaximized()) child->showNormal();
+        child->setGeometry(left, 0, width, space.height());
+        left += width;
+    }
+}
+
+void arrangeIcons(QMdiArea* area) {
+    if (!area) return;
+    const QRect space = area->viewport()->rect();
+    int left = 0;
+    int bottom = space.height();
+    int rowHeight = 0;
+    for (QMdiSubWindow* child : openChildren(area, true)) {
+        const QSize size = child->size();
+        if (left > 0 && left + size.width() > space.width()) {  // next row up
+            left = 0;
+            bottom -= rowHeight;
+            rowHeight = 0;
+        }
+        child->move(left, bottom - size.height());
+        left += size.width();
+        rowHeight = std::max(rowHeight, size.height());
+    }
+}
+
+WindowList::WindowList(QMenu* menu, QMdiArea* area) : QObject(menu), menu_(menu), area_(area) {
+    connect(menu, &QMenu::aboutToShow, this, &WindowList::rebuild);
+}
+
+void WindowList::rebuild() {
+    if (!menu_) return;
+    for (QAction* action : actions_) {
+        menu_->removeAction(action);
+        action->deleteLater();
+    }
+    actions_.clear();
+    if (separator_) {
+        menu_->removeAction(separator_);
+        separator_->deleteLater();
+        separator_ = nullptr;
+    }
+    if (!area_) return;
+    QList<QMdiSubWindow*> children;
+    for (QMdiSubWindow* child : area_->subWindowList(QMdiArea::CreationOrder))
+        if (!child->isHidden()) children.append(child);
+    if (children.isEmpty()) return;
+    separator_ = menu_->addSeparator();
+    QMdiSubWindow* active = area_->activeSubWindow();
+    int number = 0;
+    for (QMdiSubWindow* child : children) {
+        ++number;
+        QString title = child->windowTitle();
+        if (title.isEmpty() && child->widget()) title = child->widget()->windowTitle();
+        title.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* action = menu_->addAction(number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title)
+                                                       : QStringLiteral("%1 %2").arg(number).arg(title));
+        action->setCheckable(true);
+        action->setChecked(child == active);
+        QPointer<QMdiSubWindow> target(child);
+        QPointer<QMdiArea> area(area_);
+        connect(action, &QAction::triggered, this, [target, area]() {
+            if (!target || !area) return;
+            if (target->isMinimized()) target->showNormal();
+            area->setActiveSubWindow(target);
+        });
+        actions_.append(action);
+    }
+}
+
+WindowList* attachWindowList(QMenu* menu, QMdiArea* area) {
+    if (!menu || !area) return nullptr;
+    return new WindowList(menu, area);
+}
+
+}  // namespace ui

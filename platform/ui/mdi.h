@@ -1,0 +1,49 @@
+#pragma once
+// The multiple-document window: its child windows, their arrangements and the
+// Window menu that lists them.
+#include <QObject>
+#include <QPointer>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QAction;
+class QWidget;
+
+namespace ui {
+
+// Makes a child window fixed: single border (not resizable), no maximise button;
+// minimise and close remain. The size is the one its form has now.
+void setFixedChild(QMdiSubWindow* child);
+// Adds a form to the area as a fixed child window and returns the child window.
+QMdiSubWindow* addFixedChild(QMdiArea* area, QWidget* form);
+
+// Arrangements of the child windows that are not minimised.
+void cascade(QMdiArea* area);
+void tileHorizontally(QMdiArea* area);  // one above the other, each the area's width
+void tileVertically(QMdiArea* area);    // side by side, each the area's height
+// Lines up the minimised child windows along the bottom of the area, left to right.
+void arrangeIcons(QMdiArea* area);
+
+// The window list of a menu: below the menu's own items (and a separator) one item per
+// open child window, numbered "&1 Caption", the active one checked; choosing an item
+// activates that window (restoring it when minimised). Rebuilt each time the menu opens.
+class WindowList : public QObject {
+    Q_OBJECT
+public:
+    WindowList(QMenu* menu, QMdiArea* area);
+
+    void rebuild();
+    const QList<QAction*>& windowActions() const { return actions_; }
+
+private:
+    QPointer<QMenu> menu_;
+    QPointer<QMdiArea> area_;
+    QAction* separator_ = nullptr;
+    QList<QAction*> actions_;
+};
+
+// Attaches a window list to a menu (owned by the menu).
+WindowList* attachWindowList(QMenu* menu, QMdiArea* area);
+
+}  // namespace ui

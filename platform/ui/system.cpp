@@ -1,0 +1,260 @@
+#include "platform/ui/system.h"
+
+#include "platform/runtime/error.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLockFile>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSoundEffect>
+#include <QUrl>
+#include <memory>
+
+namespace ui {
+
+namespace {
+
+QString gProgramFolder;
+Launcher gLauncher;
+SoundPlayer gSoundPlayer;
+
+QString slashes(QString path) {
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+int64_t launch(const QString& program, const QStringList& arguments) {
+    if (gLauncher) return gLauncher(program, arguments);
+    qint64 pid = 0;
+    if (!QProcess::startDetached(program, arguments, QString(), &pid)) return 0;
+    return pid > 0 ? pid : 1;
+}
+
+// The first existing file among the path and the same stem with other extensions.
+QString findWithExtensions(const QString& path, const QStringList& extensions) {
+    const QFileInfo info(path);
+    const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
+    for (const QString& extension : extensions) {
+        const QString candidate = resolvePath(stem + QLatin1Char('.') + extension);
+        if (QFileInfo(candidate).isFile()) return candidate;
+    }
+    return QString();
+}
+
+bool isMetafile(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("wmf") || suffix == QLatin1String("emf");
+}
+
+// The file a picture name stands for, or error 53.
+QString pictureFile(const QString& path) {
+    const QString exact = resolvePath(path);
+    const bool exists = QFileInfo(exact).isFile();
+    if (exists && !isMetafile(exact)) return exact;
+    const QString other = findWithExtensions(exact, {QStringLiteral("png"), QStringLiteral("svg"),
+                                                     QStringLiteral("jpg"), QStringLiteral("bmp")});
+    if (!other.isEmpty()) return other;
+    if (exists) throw rt::Error(481, QStringLiteral("Invalid picture"));
+    throw rt::Error(53, QStringLiteral("File not found"));
+}
+
+}  // namespace
+
+QString programFolder() {
+    if (!gProgramFolder.isEmpty()) return gProgramFolder;
+    return QCoreApplication::applicationDirPath();
+}
+
+void setProgramFolder(const QString& folder) { gProgramFolder = slashes(folder); }
+
+QString resolvePath(const QString& path) {
+    const QString native = slashes(path);
+    if (native.isEmpty() || QFileInfo::exists(native)) return native;
+    const bool absolute = native.startsWith(QLatin1Char('/'));
+    const QStringList parts = native.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString built = absolute ? QStringLiteral("/") : QString();
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        const QString exact = built.isEmpty() ? part : QDir(built).filePath(part);
+        if (QFileInfo::exists(exact)) {
+            built = exact;
+            continue;
+        }
+        const QDir dir(built.isEmpty() ? QStringLiteral(".") : built);
+        QString match;
+        for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+                match = entry;
+                break;
+            }
+        if (match.isEmpty()) return native;  // not there in any case
+        built = built.isEmpty() ? match : dir.filePath(match);
+    }
+    return built;
+}
+
+QPixmap loadPicture(const QString& path) {
+    const QString file = pictureFile(path);
+    QPixmap picture(file);
+    if (picture.isNull()) throw rt::Error(481, QStringLiteral("Invalid picture"));
+    return picture;
+}
+
+QIcon loadIcon(const QString& path) {
+    const QString file = pictureFile(path);
+    QIcon icon(file);
+    if (icon.availableSizes().isEmpty() && QPixmap(file).isNull())
+        throw rt::Error(481, QStringLiteral("Invalid picture"));
+    return icon;
+}
+
+void clipboardClear() {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->clear();
+}
+
+int64_t shell(const QString& commandLine, int windowStyle) {
+    QStringList parts = QProcess::splitCommand(commandLine);
+    if (parts.isEmpty()) return 0;
+    QString program = parts.takeFirst();
+    const QString name = QFileInfo(slashes(program)).fileName().toLower();
+    if (name == QLatin1String("regsvr32.exe") || name == QLatin1String("regsvr32"))
+        program = QDir(programFolder()).filePath(QStringLiteral("regsvr32"));
+    else if (program.contains(QLatin1Char('\\')))
+        program = resolvePath(program);
+    // Window styles have no meaning for the programs started here; they are not passed on.
+    return launch(program, parts);
+}
+
+int shellExecute(const QString& operation, const QString& file, const QString& parameters,
+                 const QString& directory, int showCmd) {
+    constexpr int kSuccess = 42;
+    constexpr int kFileNotFound = 2;
+    constexpr int kNoAssociation = 31;
+    if (!operation.isEmpty() && operation.compare(QLatin1String("open"), Qt::CaseInsensitive) != 0)
+        return kNoAssociation;
+    const QString opener = QStringLiteral("xdg-open");
+    const QString name = QFileInfo(slashes(file)).fileName().toLower();
+    if (name == QLatin1String("hh.exe") || name == QLatin1String("hh")) {
+        // The help viewer: its parameter is the help file.
+        QString help = resolvePath(parameters.trimmed());
+        if (QFileInfo(help).suffix().compare(QLatin1String("chm"), Qt::CaseInsensitive) == 0 ||
+            !QFileInfo(help).isFile())
+            help = findWithExtensions(help, {QStringLiteral("html"), QStringLiteral("htm"), QStringLiteral("pdf")});
+        if (help.isEmpty()) return kFileNotFound;
+        return launch(opener, {help}) ? kSuccess : kNoAssociation;
+    }
+    if (file.contains(QLatin1String("://")) || file.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        return launch(opener, {file}) ? kSuccess : kNoAssociation;
+    QString target = resolvePath(file);
+    if (QFileInfo(target).isRelative() && !directory.isEmpty())
+        target = resolvePath(QDir(slashes(directory)).filePath(slashes(file)));
+    const QFileInfo info(target);
+    if (!info.exists()) return kFileNotFound;
+    if (info.isFile() && info.isExecutable())
+        return launch(info.absoluteFilePath(), QProcess::splitCommand(parameters)) ? kSuccess : kNoAssociation;
+    return launch(opener, {info.absoluteFilePath()}) ? kSuccess : kNoAssociation;
+}
+
+void setLauncher(Launcher launcher) { gLauncher = std::move(launcher); }
+
+LaunchRecorder::LaunchRecorder(int64_t result) : result_(result) {
+    setLauncher([this](const QString& program, const QStringList& arguments) {
+        launches_.push_back({program, arguments});
+        return result_;
+    });
+}
+
+LaunchRecorder::~LaunchRecorder() { setLauncher({}); }
+
+// ---- Sound
+
+namespace {
+
+QPointer<QSoundEffect> gEffect;
+
+QSoundEffect* effect() {
+    if (!gEffect) gEffect = new QSoundEffect(QCoreApplication::instance());  // released with the application
+    return gEffect;
+}
+
+}  // namespace
+
+bool sndPlaySound(const QString& path, uint32_t flags) {
+    if (gSoundPlayer) return gSoundPlayer(path, flags);
+    if (path.isEmpty()) {
+        if (gEffect) gEffect->stop();
+        return true;
+    }
+    const QString file = resolvePath(path);
+    // No system sound stands in for a missing file.
+    if (!QFileInfo(file).isFile()) return false;
+    if (!QCoreApplication::instance()) return false;
+    QSoundEffect* sound = effect();
+    if ((flags & SND_NOSTOP) && sound->isPlaying()) return false;
+    sound->stop();
+    sound->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    sound->setLoopCount((flags & SND_LOOP) ? QSoundEffect::Infinite : 1);
+    sound->play();
+    return true;
+}
+
+void setSoundPlayer(SoundPlayer player) { gSoundPlayer = std::move(player); }
+
+SoundRecorder::SoundRecorder() {
+    setSoundPlayer([this](const QString& path, uint32_t flags) {
+        sounds_.push_back({path, flags});
+        return QFileInfo(resolvePath(path)).isFile();
+    });
+}
+
+SoundRecorder::~SoundRecorder() { setSoundPlayer({}); }
+
+// ---- Single instance
+
+namespace {
+
+QString gInstanceKey;
+std::unique_ptr<QLockFile> gInstanceLock;
+QString gLockPath;
+
+QString instanceLockPath() {
+    QString key = gInstanceKey;
+    if (key.isEmpty()) {
+        QString user = qEnvironmentVariable("USER");
+        if (user.isEmpty()) user = qEnvironmentVariable("LOGNAME");
+        key = QCoreApplication::applicationName() + QLatin1Char('-') + user;
+    }
+    key.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+    return QDir(QDir::tempPath()).filePath(key + QStringLiteral(".instance.lock"));
+}
+
+}  // namespace
+
+bool isPrevInstance() {
+    const QString path = instanceLockPath();
+    if (gInstanceLock && gLockPath == path) return false;  // this process is the instance
+    auto lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(0);  // only a lock whose process has ended is stale
+    if (lock->tryLock(0)) {
+        gInstanceLock = std::move(lock);
+        gLockPath = path;
+        return false;
+    }
+    // A lock that cannot be taken for another reason (no temp folder) lets the program run.
+    return lock->error() == QLockFile::LockFailedError;
+}
+
+void setInstanceKey(const QString& key) { gInstanceKey = key; }
+
+void releaseInstanceLock() {
+    gInstanceLock.reset();
+    gLockPath.clear();
+}
+
+}  // namespace ui

@@ -1,0 +1,117 @@
+#pragma once
+// Services the program asks of the system: pictures, clipboard, starting programs,
+// sound, and the test for another running instance.
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace ui {
+
+// The folder the program's own helper programs lie in (beside the executable unless set).
+QString programFolder();
+void setProgramFolder(const QString& folder);  // empty: back to the executable's folder
+
+// A file path written with "\" as the file system wants it; where the exact path is
+// missing, folder and file names are matched without regard to case.
+QString resolvePath(const QString& path);
+
+// Pictures. Error 53 "File not found" when the file is missing; 481 "Invalid picture"
+// when it cannot be read. A picture format Qt cannot read (a .wmf metafile) is looked
+// for under the same stem with a readable extension (.png, .svg, .jpg, .bmp).
+QPixmap loadPicture(const QString& path);
+QIcon loadIcon(const QString& path);
+
+void clipboardClear();
+
+// Window styles of a started program.
+enum WindowStyle : int {
+    vbHide = 0,
+    vbNormalFocus = 1,
+    vbMinimizedFocus = 2,
+    vbMaximizedFocus = 3,
+    vbNormalNoFocus = 4,
+    vbMinimizedNoFocus = 6,
+};
+inline constexpr int SW_SHOWNORMAL = 1;
+
+// Starts a command line as a detached program and returns at once with its process
+// id, or 0 when it could not be started (nothing is raised). "regsvr32.exe" names the
+// registration tool beside the executable.
+int64_t shell(const QString& commandLine, int windowStyle = vbMinimizedFocus);
+
+// The shell's "open": a document, address or program. The help viewer "hh.exe" opens
+// its parameter (a help file path; a .chm name is found under the same stem as .html,
+// .htm or .pdf) with the desktop's opener. Returns a value above 32 on success, 2 when
+// the file is missing, 31 when nothing can open it; failures show nothing.
+int shellExecute(const QString& operation, const QString& file, const QString& parameters,
+                 const QString& directory, int showCmd);
+
+// How programs are started: replaceable, for tests. Returns the process id or 0.
+using Launcher = std::function<int64_t(const QString& program, const QStringList& arguments)>;
+void setLauncher(Launcher launcher);  // empty: start detached for real
+
+// Records every program start instead of starting anything, while it lives.
+class LaunchRecorder {
+public:
+    struct Launch {
+        QString program;
+        QStringList arguments;
+    };
+    explicit LaunchRecorder(int64_t result = 4242);
+    ~LaunchRecorder();
+    LaunchRecorder(const LaunchRecorder&) = delete;
+    LaunchRecorder& operator=(const LaunchRecorder&) = delete;
+
+    const std::vector<Launch>& launches() const { return launches_; }
+    void setResult(int64_t result) { result_ = result; }  // 0: every start fails
+    void clear() { launches_.clear(); }
+
+private:
+    std::vector<Launch> launches_;
+    int64_t result_;
+};
+
+// Sound.
+enum SoundFlags : uint32_t {
+    SND_SYNC = 0x0000,
+    SND_ASYNC = 0x0001,
+    SND_NODEFAULT = 0x0002,
+    SND_LOOP = 0x0008,
+    SND_NOSTOP = 0x0010,
+};
+// Plays a WAV file; a sound still playing is replaced. A missing file plays nothing
+// (no system sound) and returns false. An empty path stops the sound.
+bool sndPlaySound(const QString& path, uint32_t flags);
+
+using SoundPlayer = std::function<bool(const QString& path, uint32_t flags)>;
+void setSoundPlayer(SoundPlayer player);  // empty: play for real
+
+// Records every sound asked for instead of playing it, while it lives.
+class SoundRecorder {
+public:
+    struct Sound {
+        QString path;
+        uint32_t flags;
+    };
+    SoundRecorder();
+    ~SoundRecorder();
+    SoundRecorder(const SoundRecorder&) = delete;
+    SoundRecorder& operator=(const SoundRecorder&) = delete;
+    const std::vector<Sound>& sounds() const { return sounds_; }
+    void clear() { sounds_.clear(); }
+
+private:
+    std::vector<Sound> sounds_;
+};
+
+// True when another instance of this program runs for this user on this computer.
+// The first call takes the instance lock, held for the life of the process.
+bool isPrevInstance();
+void setInstanceKey(const QString& key);  // default: the application name and user
+void releaseInstanceLock();  // for tests
+
+}  // namespace ui
