@@ -54,7 +54,8 @@ int run(const QStringList& args, const QString& toolDir) {
     QStringList names;
     bool badOption = false;
     for (const QString& a : args) {
-        if (a.startsWith(u'/') || a.startsWith(u'-')) {
+        // "/s" is an option, "/home/x/pills.so" a library.
+        if (a.size() == 2 && (a.startsWith(u'/') || a.startsWith(u'-'))) {
             const QString opt = a.mid(1).toLower();
             if (opt == u's')
                 silent = true;
