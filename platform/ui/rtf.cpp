@@ -61,8 +61,6 @@ public:
     }
 
     void run() {
-        bool firstBlock = true;
-        Q_UNUSED(firstBlock);
         while (pos_ < data_.size()) {
             const char c = data_.at(pos_);
             if (c == '{') {
@@ -85,7 +83,6 @@ public:
             }
         }
         flush();
-        applyAlignment();
     }
 
 private:
