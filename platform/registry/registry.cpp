@@ -208,6 +208,20 @@ QString storePath() {
 
 void setStorePath(const QString& path) {
     std::lock_guard lock(g_mutex);
+    // The programs this process starts (the registration tool) use the same store.
+    static std::optional<QByteArray> original;
+    if (!path.isEmpty()) {
+        if (g_pathOverride.isEmpty())
+            original = qEnvironmentVariableIsSet("CORVANE_REGISTRY")
+                           ? std::optional<QByteArray>(qgetenv("CORVANE_REGISTRY"))
+                           : std::nullopt;
+        qputenv("CORVANE_REGISTRY", QFile::encodeName(path));
+    } else if (!g_pathOverride.isEmpty()) {
+        if (original)
+            qputenv("CORVANE_REGISTRY", *original);
+        else
+            qunsetenv("CORVANE_REGISTRY");
+    }
     g_pathOverride = path;
 }
 

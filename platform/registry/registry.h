@@ -31,7 +31,9 @@ using HKEY = uint32_t;  // a hive or a handle given out by regOpenKeyEx
 // The file behind the store: $CORVANE_REGISTRY when set, else the user's
 // configuration folder. Tests point it elsewhere.
 QString storePath();
-void setStorePath(const QString& path);  // empty: back to the default
+// Also sets $CORVANE_REGISTRY, so programs started from here share the store;
+// empty: back to the default and the variable as it was.
+void setStorePath(const QString& path);
 
 // Whole-value access.
 std::optional<QString> readValue(Hive hive, const QString& keyPath, const QString& name);

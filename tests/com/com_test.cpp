@@ -347,9 +347,7 @@ class RegsvrTest : public ComTest {
 protected:
     int runTool(const QStringList& args, const QString& cwd) {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("CORVANE_REGISTRY", storeFile_);
-        p.setProcessEnvironment(env);
+        // No environment of its own: the store path set for this process reaches the tool.
         p.setWorkingDirectory(cwd);
         p.start(kTool, args);
         if (!p.waitForFinished(30000)) {

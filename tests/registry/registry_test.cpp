@@ -33,7 +33,9 @@ protected:
 
 TEST_F(RegistryTest, StorePathFollowsOverrideThenEnvironment) {
     EXPECT_EQ(storePath(), path_);
+    EXPECT_EQ(qgetenv("CORVANE_REGISTRY"), path_.toLocal8Bit());  // for the programs started from here
     setStorePath(QString());
+    EXPECT_NE(qgetenv("CORVANE_REGISTRY"), path_.toLocal8Bit());
     const QByteArray old = qgetenv("CORVANE_REGISTRY");
     qputenv("CORVANE_REGISTRY", "/tmp/elsewhere/reg.json");
     EXPECT_EQ(storePath(), "/tmp/elsewhere/reg.json");
