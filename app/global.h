@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 class QMdiArea;
@@ -35,11 +36,21 @@ QString programPath(const QString& relative);
 // Creates a new Pill through its class factory into objPill (the old one is released).
 // Throws rt::Error with the automation error number when creation fails.
 void newPill();
+// How newPill creates the object: tests put a Pill of their own in; empty: the class factory.
+using PillFactory = std::function<pills::PillPtr()>;
+void setPillFactory(PillFactory factory);
 
 void CloseSharedRecordset();
 void TrimTextControls(QWidget* form);
 bool Pause(int16_t seconds);
 [[noreturn]] void EndProgram();
+// The steps of EndProgram that belong to others: closing the program's open files and
+// releasing the report data environment. Each is passed over when it fails.
+void setOpenFilesCloser(std::function<void()> closer);
+void setReportEnvironmentReleaser(std::function<void()> releaser);
+// Replaces the final exit of EndProgram (tests: throw to get control back). The hook must
+// not return; if it does, the process ends as usual.
+void setEndProgramExit(std::function<void()> exitHook);
 QString ReadRegistryString(const QString& keyPath, const QString& valueName, int16_t classesRoot,
                            int16_t currentConfig, int16_t currentUser, int16_t dynData,
                            int16_t localMachine, int16_t performanceData, int16_t users,
@@ -50,4 +61,5 @@ uint32_t SelectRegistryHive(int16_t classesRoot, int16_t currentConfig, int16_t 
 
 // The main window's child-window area (null before the main window exists) and its cascade.
 QMdiArea* mainMdiArea();
+void setMainMdiArea(QMdiArea* area);  // by the main window
 void cascadeChildWindows();

@@ -1,0 +1,230 @@
+// Program-wide state and the small shared procedures.
+#include "app/global.h"
+
+#include "platform/com/com.h"
+#include "platform/registry/registry.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/format.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/mdi.h"
+#include "platform/ui/pointer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QPointer>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+
+pills::PillPtr objPill;
+data::RecordsetPtr rsShared;
+ui::ListItem* itmCurrent = nullptr;
+QString strOwnerName;
+bool blnDailyReminder = false;
+QString strProcedure;
+
+namespace {
+
+QString& programFolderOverride() {
+    static QString folder;
+    return folder;
+}
+
+PillFactory& pillFactory() {
+    static PillFactory factory;
+    return factory;
+}
+
+std::function<void()>& openFilesCloser() {
+    static std::function<void()> f;
+    return f;
+}
+
+std::function<void()>& reportReleaser() {
+    static std::function<void()> f;
+    return f;
+}
+
+std::function<void()>& endProgramExit() {
+    static std::function<void()> f;
+    return f;
+}
+
+// The class and interface of the record store, as its header gives them; kept here so the
+// program needs nothing of the library but its registration.
+const com::CLSID& pillClass() {
+    static const com::CLSID id = com::GUID::parse(QStringLiteral("{4CE4C3EE-433A-434D-8154-FC47681EDB93}"));
+    return id;
+}
+const com::IID& pillInterface() {
+    static const com::IID id = com::GUID::parse(QStringLiteral("{83272243-2CDF-428B-AFC3-9686EC0B481F}"));
+    return id;
+}
+
+QPointer<QMdiArea>& mdiArea() {
+    static QPointer<QMdiArea> area;
+    return area;
+}
+
+}  // namespace
+
+QString appTitle() { return QStringLiteral("Corvane"); }
+
+int appMajor() {
+#ifdef CORVANE_VERSION_MAJOR
+    return CORVANE_VERSION_MAJOR;
+#else
+    return 7;
+#endif
+}
+
+int appMinor() {
+#ifdef CORVANE_VERSION_MINOR
+    return CORVANE_VERSION_MINOR;
+#else
+    return 0;
+#endif
+}
+
+QString versionText() { return QStringLiteral("%1.%2.2").arg(appMajor()).arg(appMinor()); }
+
+QString formCaption() { return appTitle() + QStringLiteral("  -  ") + versionText(); }
+
+QString programFolder() {
+    QString folder = programFolderOverride();
+    if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath();
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+    return folder;
+}
+
+void setProgramFolderForTesting(const QString& folder) { programFolderOverride() = folder; }
+
+QString programPath(const QString& relative) {
+    QString rel = relative;
+    rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (rel.startsWith(QLatin1Char('/'))) rel.remove(0, 1);
+    return programFolder() + QLatin1Char('/') + rel;
+}
+
+void setPillFactory(PillFactory factory) { pillFactory() = std::move(factory); }
+
+void newPill() {
+    // The old object goes first, as an assignment of a new instance releases it.
+    pills::PillPtr created;
+    if (pillFactory()) {
+        created = pillFactory()();
+        if (!created) throw rt::Error(rt::errObjectNotSet);
+    } else {
+        const com::HRESULT hr = com::coCreateInstance(pillClass(), pillInterface(), created.receive());
+        if (!com::succeeded(hr) || !created) {
+            objPill.reset();
+            throw rt::Error(com::creationErrorNumber(hr), com::creationErrorDescription(hr));
+        }
+    }
+    objPill = std::move(created);
+}
+
+void CloseSharedRecordset() {
+    rt::tryStep([] {
+        if (rsShared && rsShared->isOpen()) rsShared->close();
+    });
+    rsShared.reset();
+}
+
+void TrimTextControls(QWidget* form) {
+    if (!form) return;
+    const QList<QWidget*> controls = form->findChildren<QWidget*>();
+    for (QWidget* control : controls) {
+        rt::tryStep([control] {
+            if (auto* rich = qobject_cast<ui::RichTextBox*>(control)) {
+                const QString text = rich->text();
+                const QString trimmed = rt::trimBlanks(text);
+                if (trimmed != text) rich->setText(trimmed);
+            } else if (auto* box = qobject_cast<ui::TextBox*>(control)) {
+                const QString text = box->text();
+                const QString trimmed = rt::trimBlanks(text);
+                if (trimmed != text) box->setText(trimmed);
+            }
+        });
+    }
+}
+
+bool Pause(int16_t seconds) {
+    rt::tryStep([seconds] {
+        auto wholeSecond = [] {
+            QDateTime t = rt::currentDateTime();
+            const QTime time = t.time();
+            t.setTime(QTime(time.hour(), time.minute(), time.second()));
+            return t;
+        };
+        const QDateTime start = wholeSecond();
+        // A busy loop on purpose: window events keep running while it waits.
+        while (start.secsTo(wholeSecond()) <= seconds) QCoreApplication::processEvents();
+    });
+    return true;
+}
+
+void setOpenFilesCloser(std::function<void()> closer) { openFilesCloser() = std::move(closer); }
+void setReportEnvironmentReleaser(std::function<void()> releaser) { reportReleaser() = std::move(releaser); }
+void setEndProgramExit(std::function<void()> exitHook) { endProgramExit() = std::move(exitHook); }
+
+void EndProgram() {
+    rt::tryStep([] { if (openFilesCloser()) openFilesCloser()(); });
+    rt::tryStep([] { if (reportReleaser()) reportReleaser()(); });
+    rt::tryStep([] { if (objPill) objPill.reset(); });
+    rt::tryStep([] { QDir::setCurrent(programFolder()); });
+    rt::tryStep([] { ui::setScreenPointer(ui::vbDefault); });
+    std::fflush(nullptr);
+    if (endProgramExit()) endProgramExit()();
+    // No event of any window may run any more: leave without unwinding Qt.
+    std::_Exit(0);
+}
+
+uint32_t SelectRegistryHive(int16_t classesRoot, int16_t currentConfig, int16_t currentUser,
+                            int16_t dynData, int16_t localMachine, int16_t performanceData,
+                            int16_t users) {
+    if (classesRoot != 0) return reg::HKEY_CLASSES_ROOT;
+    if (currentConfig != 0) return reg::HKEY_CURRENT_CONFIG;
+    if (currentUser != 0) return reg::HKEY_CURRENT_USER;
+    if (dynData != 0) return reg::HKEY_DYN_DATA;
+    if (localMachine != 0) return reg::HKEY_LOCAL_MACHINE;
+    if (performanceData != 0) return reg::HKEY_PERFORMANCE_DATA;
+    if (users != 0) return reg::HKEY_USERS;
+    return 0;
+}
+
+QString ReadRegistryString(const QString& keyPath, const QString& valueName, int16_t classesRoot,
+                           int16_t currentConfig, int16_t currentUser, int16_t dynData,
+                           int16_t localMachine, int16_t performanceData, int16_t users,
+                           int16_t trailingBackslash) {
+    QString result;
+    rt::tryStep([&] {
+        char buffer[255] = {};
+        uint32_t size = sizeof buffer;
+        const reg::HKEY hive = SelectRegistryHive(classesRoot, currentConfig, currentUser, dynData,
+                                                  localMachine, performanceData, users);
+        reg::HKEY key = 0;
+        if (reg::regOpenKeyEx(hive, keyPath, 0, reg::KEY_ALL_ACCESS, &key) == reg::ERROR_SUCCESS) {
+            if (reg::regQueryValueEx(key, valueName, nullptr, buffer, &size) == reg::ERROR_SUCCESS &&
+                size >= 2 && size <= sizeof buffer) {
+                QString text = rt::trimBlanks(QString::fromUtf8(buffer, int(size) - 1));
+                if (trailingBackslash != 0 && !text.endsWith(QLatin1Char('\\'))) text += QLatin1Char('\\');
+                result = text;
+            }
+        }
+        reg::regCloseKey(key);
+    });
+    return result;
+}
+
+QMdiArea* mainMdiArea() { return mdiArea().data(); }
+void setMainMdiArea(QMdiArea* area) { mdiArea() = area; }
+
+void cascadeChildWindows() {
+    rt::tryStep([] {
+        if (QMdiArea* area = mainMdiArea()) ui::cascade(area);
+    });
+}

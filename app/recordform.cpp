@@ -1,0 +1,314 @@
+// The shared behaviour of the record forms.
+#include "app/recordform.h"
+
+#include "platform/runtime/error.h"
+#include "platform/ui/events.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/system.h"
+#include "platform/ui/units.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace app {
+
+RecordForm::RecordForm(const QString& name, QWidget* parent) : QWidget(parent) {
+    setObjectName(name);
+}
+
+RecordForm::~RecordForm() = default;
+
+void RecordForm::runLoad() {
+    if (captionAndIcon_) {
+        rt::tryStep([this] { setWindowTitle(formCaption()); });
+        rt::tryStep([this] { setWindowIcon(ui::loadIcon(programPath(QStringLiteral("images\\quenmark.ico")))); });
+    }
+    rt::tryStep([] { newPill(); });
+    loaded_ = true;
+    rt::tryStep([this] { formLoad(); });
+    defaultPointer();
+}
+
+QMdiSubWindow* RecordForm::childWindow() const {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return sub;
+    return nullptr;
+}
+
+void RecordForm::unloadForm() {
+    if (QMdiSubWindow* sub = childWindow()) {
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->close();
+        // A child window that refused to close still goes: unloading is not a request.
+        if (QPointer<QMdiSubWindow> alive = sub) alive->deleteLater();
+    } else {
+        setAttribute(Qt::WA_DeleteOnClose);
+        close();
+    }
+}
+
+QString RecordForm::buttonCaption(ButtonKind kind) {
+    switch (kind) {
+    case ButtonKind::Save: return QStringLiteral("&Save");
+    case ButtonKind::Clear: return QStringLiteral("&Clear");
+    case ButtonKind::Exit: return QStringLiteral("e&Xit");
+    case ButtonKind::Delete: return QStringLiteral("&Delete");
+    case ButtonKind::Update: return QStringLiteral("&Update");
+    }
+    return QString();
+}
+
+QString RecordForm::buttonName(ButtonKind kind) {
+    switch (kind) {
+    case ButtonKind::Save: return QStringLiteral("cmdSave");
+    case ButtonKind::Clear: return QStringLiteral("cmdClear");
+    case ButtonKind::Exit: return QStringLiteral("cmdExit");
+    case ButtonKind::Delete: return QStringLiteral("cmdDelete");
+    case ButtonKind::Update: return QStringLiteral("cmdUpdate");
+    }
+    return QString();
+}
+
+uint32_t RecordForm::buttonColor(ButtonKind kind) {
+    switch (kind) {
+    case ButtonKind::Save: return kSaveGreen;
+    case ButtonKind::Clear: return kClearYellow;
+    case ButtonKind::Exit: return kExitOrange;
+    case ButtonKind::Delete: return kDeleteRed;
+    case ButtonKind::Update: return kSaveGreen;
+    }
+    return kWhite;
+}
+
+ui::GraphicalButton* RecordForm::makeButton(ButtonKind kind, QWidget* parent) {
+    auto* button = new ui::GraphicalButton(buttonCaption(kind), ui::color(buttonColor(kind)), parent ? parent : this);
+    button->setObjectName(buttonName(kind));
+    QFont f = button->font();
+    f.setBold(true);
+    button->setFont(f);
+    if (kind == ButtonKind::Exit)
+        connect(button, &QPushButton::clicked, this, [this] { rt::tryStep([this] { unloadForm(); }); });
+    return button;
+}
+
+void RecordForm::colourOnFocus(QWidget* field, ui::Label* label) {
+    if (!field || !label) return;
+    QPointer<ui::Label> target = label;
+    ui::onFocus(field, [target](bool got) {
+        rt::tryStep([&] {
+            if (!target) return;
+            target->setBold(got);
+            target->setForeColor(ui::color(got ? kFocusBlue : kBlack));
+        });
+    });
+}
+
+void RecordForm::colourOnFocus(std::initializer_list<std::pair<QWidget*, ui::Label*>> table) {
+    for (const auto& [field, label] : table) colourOnFocus(field, label);
+}
+
+void RecordForm::addEnterLink(QWidget* from, QWidget* to, EnterKey key) {
+    if (!from || !to) return;
+    if (key == EnterKey::Auto)
+        key = qobject_cast<ui::ComboBox*>(from) ? EnterKey::Swallow : EnterKey::PassThrough;
+    const bool swallow = key == EnterKey::Swallow;
+    QPointer<QWidget> next = to;
+    ui::onKeyPress(from, [next, swallow](int& keyAscii) {
+        if (keyAscii != 13) return;
+        rt::tryStep([&] { if (next) next->setFocus(Qt::OtherFocusReason); });
+        if (swallow) keyAscii = 0;
+    });
+}
+
+void RecordForm::addEnterChain(std::initializer_list<QWidget*> chain, EnterKey textBoxes) {
+    const std::vector<QWidget*> fields(chain);
+    for (size_t i = 0; i + 1 < fields.size(); ++i) {
+        QWidget* from = fields[i];
+        EnterKey key = EnterKey::Auto;
+        if (qobject_cast<ui::TextBox*>(from)) key = textBoxes;
+        addEnterLink(from, fields[i + 1], key);
+    }
+}
+
+void RecordForm::pairLists(ui::ComboBox* visible, ui::ComboBox* hidden) {
+    if (!visible || !hidden) return;
+    QPointer<ui::ComboBox> v = visible, h = hidden;
+    auto follow = [v, h] {
+        rt::tryStep([&] {
+            if (v && h) h->setListIndex(v->listIndex());
+        });
+    };
+    connect(visible, &ui::ComboBox::click, this, follow);
+    connect(visible, &ui::ComboBox::change, this, follow);
+}
+
+QString RecordForm::fieldText(const rt::Variant& value) {
+    if (value.isNull() || value.isEmpty()) return QString();
+    return value.toString();
+}
+
+void RecordForm::fillCombos(const std::function<data::RecordsetPtr()>& load, const std::vector<ComboFill>& lists) {
+    hourglass();
+    rsShared.reset();
+    rt::tryStep([&] { rsShared = load(); });
+    if (rsShared) {
+        rt::tryStep([&] {
+            if (!(rsShared->eof() && rsShared->bof())) rsShared->moveFirst();
+            while (!rsShared->eof()) {
+                for (const ComboFill& fill : lists)
+                    rt::tryStep([&] { fill.list->addItem(fieldText(rsShared->field(fill.field))); });
+                rsShared->moveNext();
+            }
+        });
+    }
+    CloseSharedRecordset();
+    defaultPointer();
+}
+
+void RecordForm::fillListView(ui::ListView* list, const std::function<data::RecordsetPtr()>& load,
+                              const QString& idField, const std::vector<ListColumn>& subItems) {
+    hourglass();
+    rsShared.reset();
+    rt::tryStep([&] { rsShared = load(); });
+    if (rsShared && list) {
+        rt::tryStep([&] {
+            if (!(rsShared->eof() && rsShared->bof())) rsShared->moveFirst();
+            while (!rsShared->eof()) {
+                rt::tryStep([&] {
+                    const QString id = fieldText(rsShared->field(idField));
+                    itmCurrent = list->addItem(id, id);
+                    for (size_t i = 0; i < subItems.size(); ++i) {
+                        rt::tryStep([&] {
+                            const rt::Variant& value = rsShared->field(subItems[i].field);
+                            QString text;
+                            if (!value.isNull() && !value.isEmpty())
+                                text = subItems[i].format ? subItems[i].format(value) : fieldText(value);
+                            itmCurrent->setSubItem(int(i) + 1, text);
+                        });
+                    }
+                });
+                rsShared->moveNext();
+            }
+        });
+    }
+    CloseSharedRecordset();
+    defaultPointer();
+}
+
+void RecordForm::sortOnColumnClick(ui::ListView* list) {
+    if (!list) return;
+    QPointer<ui::ListView> target = list;
+    connect(list, &ui::ListView::columnClick, this, [this, target](int column) {
+        if (target) sortByColumn(target, column);
+    });
+}
+
+void RecordForm::sortByColumn(ui::ListView* list, int column) {
+    hourglass();
+    rt::tryStep([&] {
+        list->setSortOrder(list->sortOrder() == ui::ListView::lvwAscending ? ui::ListView::lvwDescending
+                                                                          : ui::ListView::lvwAscending);
+    });
+    rt::tryStep([&] { list->setSortKey(column); });
+    rt::tryStep([&] { list->setSorted(true); });
+    // Rows added later must not be placed by this sort.
+    rt::tryStep([&] { list->setSorted(false); });
+    defaultPointer();
+}
+
+std::optional<QString> RecordForm::newRecordId(const QString& prefix,
+                                               const std::function<data::RecordsetPtr()>& fetch,
+                                               const QString& field) {
+    rsShared.reset();
+    rt::tryStep([&] { rsShared = fetch(); });
+    if (!rsShared) {
+        CloseSharedRecordset();
+        return std::nullopt;
+    }
+    double highest = 0;
+    rt::tryStep([&] {
+        if (!(rsShared->eof() && rsShared->bof())) {
+            const rt::Variant& value = rsShared->field(field);
+            if (!value.isNull() && !value.isEmpty()) highest = value.toDouble();
+        }
+    });
+    CloseSharedRecordset();
+    const long long number = highest != 0 ? static_cast<long long>(highest) + 1 : 1;
+    return prefix + QString::number(number);
+}
+
+bool RecordForm::runChecks(const std::vector<FieldCheck>& checks) {
+    for (const FieldCheck& check : checks) {
+        bool failed = false;
+        rt::tryStep([&] { failed = check.fails && check.fails(); });
+        if (!failed) continue;
+        box(check.text, ui::vbCritical);
+        rt::tryStep([&] { if (check.focus) check.focus->setFocus(Qt::OtherFocusReason); });
+        return false;
+    }
+    return true;
+}
+
+void RecordForm::runSave(const std::vector<FieldCheck>& checks, const std::function<bool()>& perform,
+                         const ResultBoxes& boxes) {
+    rt::tryStep([this] { TrimTextControls(this); });
+    if (!runChecks(checks)) return;
+    bool ok = false;
+    rt::tryStep([&] { ok = perform && perform(); });
+    showResult(ok, boxes);
+}
+
+void RecordForm::runDelete(const QString& id, const std::function<bool(const QString&)>& member,
+                           const ResultBoxes& boxes, const QString& noSelection) {
+    if (id.isEmpty()) {
+        box(noSelection, ui::vbCritical);
+        return;
+    }
+    bool ok = false;
+    rt::tryStep([&] { ok = member && member(id); });
+    showResult(ok, boxes);
+}
+
+void RecordForm::showResult(bool ok, const ResultBoxes& boxes) {
+    // Every step after a box runs with this form possibly gone (No unloads it later).
+    QPointer<RecordForm> self = this;
+    auto run = [&](const std::function<void()>& chosen, void (RecordForm::*fallback)()) {
+        rt::tryStep([&] {
+            if (chosen) chosen();
+            else if (self) (self->*fallback)();
+        });
+    };
+    if (ok) {
+        if (boxes.question.isEmpty()) {
+            box(boxes.success, ui::vbOKOnly | boxes.singleOkIcon, boxes.successTitle);
+            run(boxes.afterOk, &RecordForm::unloadForm);
+            return;
+        }
+        const int32_t answer = box(boxes.success + QStringLiteral("\r\n\r\n") + boxes.question,
+                                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, boxes.successTitle);
+        if (answer == ui::vbYes) run(boxes.afterYes, &RecordForm::clearForm);
+        else run(boxes.afterNo, &RecordForm::unloadForm);
+        return;
+    }
+    const bool deleting = boxes.kind == ResultBoxes::Kind::Delete;
+    const int32_t icon = boxes.failureIcon.value_or(deleting ? ui::vbExclamation : ui::vbCritical);
+    const QString title = boxes.failureTitle.value_or(deleting ? QString() : kTitleError);
+    box(boxes.failure, ui::vbOKOnly | icon, title);
+    run(boxes.afterFailure, &RecordForm::clearForm);
+}
+
+int32_t RecordForm::box(const QString& prompt, int32_t buttons, const QString& title) {
+    defaultPointer();
+    return ui::MsgBox(prompt, buttons, title.isEmpty() ? appTitle() : title);
+}
+
+void RecordForm::hourglass() {
+    rt::tryStep([this] { ui::setPointer(this, ui::vbHourglass); });
+}
+
+void RecordForm::defaultPointer() {
+    rt::tryStep([this] { ui::setPointer(this, ui::vbDefault); });
+}
+
+}  // namespace app

@@ -1,0 +1,194 @@
+#pragma once
+// The base of every record form: the conventions they all share, implemented once.
+// A form builds its controls in its constructor, declares its tables (focus labels,
+// Enter order, companion lists, checks) and overrides formLoad() and clearForm().
+#include "app/global.h"
+#include "platform/data/recordset.h"
+#include "platform/runtime/variant.h"
+#include "platform/ui/controlarray.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/listview.h"
+#include "platform/ui/msgbox.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QMdiSubWindow;
+
+namespace app {
+
+// The fixed colours of the forms (0x00BBGGRR).
+inline constexpr uint32_t kFocusBlue = 0x00FF0000u;
+inline constexpr uint32_t kBlack = 0x00000000u;
+inline constexpr uint32_t kWhite = 0x00FFFFFFu;
+inline constexpr uint32_t kRed = 0x000000FFu;
+inline constexpr uint32_t kTooltipBack = 0x80000018u;
+inline constexpr uint32_t kSaveGreen = 0x0000FF00u;
+inline constexpr uint32_t kClearYellow = 0x0000FFFFu;
+inline constexpr uint32_t kExitOrange = 0x000080FFu;
+inline constexpr uint32_t kDeleteRed = 0x000000FFu;
+
+// The titles of the result boxes.
+inline const QString kTitleSaved = QStringLiteral("Record Saved Successfully");
+inline const QString kTitleUpdated = QStringLiteral("Record Updated Successfully");
+inline const QString kTitleRemoved = QStringLiteral("Record Removed Successfully");
+inline const QString kTitleError = QStringLiteral(" ERROR");
+inline const QString kNoRecordSelected = QStringLiteral("No record selected! ");
+
+enum class ButtonKind { Save, Clear, Exit, Delete, Update };
+
+// What Enter does in a field of the Enter order: the key goes on to the field as well
+// (text boxes, by default) or is swallowed (combo boxes, by default).
+enum class EnterKey { Auto, PassThrough, Swallow };
+
+// One field check of the save sequence: it fails when fails() is true; the text is shown
+// with the critical icon and the focus goes to the field.
+struct FieldCheck {
+    std::function<bool()> fails;
+    QString text;
+    QWidget* focus = nullptr;
+};
+
+// The boxes that follow a save, update or delete.
+struct ResultBoxes {
+    enum class Kind { Save, Delete };
+    Kind kind = Kind::Save;
+    QString success;        // "New Medication Record Saved! "
+    QString question;       // "Do you want to add another Medication record? "; empty: one OK box
+    QString successTitle = kTitleSaved;
+    int32_t singleOkIcon = ui::vbExclamation;  // the icon of the one-OK-box variant
+    QString failure;        // "Medication Record was NOT Saved! "
+    // Failure box: critical with " ERROR" after a save, exclamation with the program title
+    // after a delete, unless set here.
+    std::optional<int32_t> failureIcon;
+    std::optional<QString> failureTitle;
+    // What follows each box. Unset: Yes clears, No unloads, OK unloads, failure clears.
+    std::function<void()> afterYes, afterNo, afterOk, afterFailure;
+};
+
+// One column of a list view filled from a recordset: the field's value as text, or
+// through a formatter (a Null value always gives "").
+struct ListColumn {
+    QString field;
+    std::function<QString(const rt::Variant&)> format = {};
+};
+
+// A pair of drop-down lists filled in one loop: the column shown and the companion's.
+struct ComboFill {
+    ui::ComboBox* list = nullptr;
+    QString field;
+};
+
+class RecordForm : public QWidget {
+    Q_OBJECT
+public:
+    // name: the form's name ("frmAddPill"), also its object name.
+    explicit RecordForm(const QString& name, QWidget* parent = nullptr);
+    ~RecordForm() override;
+
+    QString formName() const { return objectName(); }
+
+    // The load: caption and icon (unless turned off), a new objPill, then formLoad().
+    // Runs once per opening; forms::showChildForm calls it before the form is shown.
+    void runLoad();
+    bool loaded() const { return loaded_; }
+
+    // Unloads the form (closes its child window, which is deleted with the form).
+    void unloadForm();
+
+    // Controls the forms address by index.
+    ui::ControlArray<ui::TextBox> txtBox;
+    ui::ControlArray<ui::ComboBox> cboBox;
+    ui::ControlArray<ui::Label> lblData;
+    ui::ControlArray<ui::CheckBox> chkBox;
+    ui::ControlArray<ui::OptionButton> optBox;
+    ui::RichTextBox* rtBox = nullptr;
+    ui::DatePicker* datBox = nullptr;
+
+    // Buttons with their fixed caption, colour and object name (cmdSave, cmdClear,
+    // cmdExit, cmdDelete, cmdUpdate). Exit unloads the form; the others call the
+    // form's handler connected by the form.
+    ui::GraphicalButton* makeButton(ButtonKind kind, QWidget* parent = nullptr);
+    static QString buttonCaption(ButtonKind kind);
+    static QString buttonName(ButtonKind kind);
+    static uint32_t buttonColor(ButtonKind kind);
+
+    // Focus colouring: the label turns bold and blue while its field has the focus.
+    void colourOnFocus(QWidget* field, ui::Label* label);
+    void colourOnFocus(std::initializer_list<std::pair<QWidget*, ui::Label*>> table);
+
+    // Enter order: Enter in a field of the chain moves the focus to the next one; the last
+    // one (which may be a button: it is not pressed) gets no handler. textBoxes sets the
+    // rule for text boxes (combo boxes always swallow); a field given its own rule by
+    // setEnterKey keeps it.
+    void addEnterChain(std::initializer_list<QWidget*> chain, EnterKey textBoxes = EnterKey::PassThrough);
+    void addEnterLink(QWidget* from, QWidget* to, EnterKey key = EnterKey::Auto);
+
+    // Hidden companion lists: a change or click of the visible list moves the hidden one
+    // to the same position.
+    void pairLists(ui::ComboBox* visible, ui::ComboBox* hidden);
+
+    // Fills lists from a load member through rsShared, one item per row in each list, in
+    // the order the rows come; the lists are not emptied first.
+    void fillCombos(const std::function<data::RecordsetPtr()>& load, const std::vector<ComboFill>& lists);
+
+    // Fills a list view through rsShared and itmCurrent: key and text the idField, then
+    // the sub-items in order. The list is not emptied first.
+    void fillListView(ui::ListView* list, const std::function<data::RecordsetPtr()>& load,
+                      const QString& idField, const std::vector<ListColumn>& subItems);
+
+    // Column-click sorting: each click reverses the direction, sorts by the clicked column,
+    // and leaves the list unsorted again.
+    void sortOnColumnClick(ui::ListView* list);
+    void sortByColumn(ui::ListView* list, int column);
+
+    // The new ID: prefix and the fetch member's highest number plus one (1 when that is
+    // empty or 0). No value when the fetch gave no recordset.
+    std::optional<QString> newRecordId(const QString& prefix, const std::function<data::RecordsetPtr()>& fetch,
+                                       const QString& field);
+
+    // Save sequence: trim, the checks in order, then perform (new ID, array, scalars,
+    // member call; true when committed), then the result boxes.
+    void runSave(const std::vector<FieldCheck>& checks, const std::function<bool()>& perform,
+                 const ResultBoxes& boxes);
+    // The checks alone: false at the first failure, after its box and focus.
+    bool runChecks(const std::vector<FieldCheck>& checks);
+    // Delete sequence: an empty ID shows noSelection (critical) and calls nothing.
+    void runDelete(const QString& id, const std::function<bool(const QString&)>& member,
+                   const ResultBoxes& boxes, const QString& noSelection = kNoRecordSelected);
+    void showResult(bool ok, const ResultBoxes& boxes);
+
+    // A message box after the default pointer (the form's and the program's).
+    int32_t box(const QString& prompt, int32_t buttons, const QString& title = QString());
+    void hourglass();
+    void defaultPointer();
+
+    // The text of a recordset value: "" for Null or Empty.
+    static QString fieldText(const rt::Variant& value);
+
+    // Turns the caption and icon of the load off (the borderless first-use form).
+    void setCaptionAndIcon(bool on) { captionAndIcon_ = on; }
+
+protected:
+    // The form's own load steps (loaders, defaults), after the common ones.
+    virtual void formLoad() {}
+    // Clear: empties or resets the fields as the form's rules say.
+    virtual void clearForm() {}
+
+private:
+    QMdiSubWindow* childWindow() const;
+    bool loaded_ = false;
+    bool captionAndIcon_ = true;
+};
+
+// Runs a handler step by step: every failing step is passed over.
+template <class... Steps>
+void steps(Steps&&... s) {
+    (rt::tryStep(std::forward<Steps>(s)), ...);
+}
+
+}  // namespace app
