@@ -380,6 +380,24 @@ TEST_F(RegsvrTest, SilentRunsRegisterAndUnregisterByTheWindowsName) {
     EXPECT_TRUE(registered());
 }
 
+TEST_F(RegsvrTest, WritesFromSeveralProcessesAtOnceAreAllKept) {
+    std::vector<std::unique_ptr<QProcess>> tools;
+    for (int i = 0; i < 3; ++i) {
+        tools.push_back(std::make_unique<QProcess>());
+        tools.back()->setWorkingDirectory(serverDir);
+        tools.back()->start(kTool, {"/s", serverDll});
+    }
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(reg::writeValue(reg::HKEY_CURRENT_USER, "Software\\Corvane\\Busy", QString("v%1").arg(i), "x"));
+    for (auto& p : tools) {
+        ASSERT_TRUE(p->waitForFinished(30000));
+        EXPECT_EQ(p->exitCode(), regsvr::ExitOk);
+    }
+    EXPECT_TRUE(registered());
+    EXPECT_EQ(reg::valueNames(reg::HKEY_CURRENT_USER, "Software\\Corvane\\Busy").size(), 60);
+    ASSERT_EQ(server().unregisterServer(), S_OK);
+}
+
 TEST_F(RegsvrTest, SilentFailuresEndWithTheirCodes) {
     struct Case { const char* label; QStringList args; int code; };
     const std::vector<Case> cases = {
