@@ -1,7 +1,238 @@
-// Placeholder, replaced by the real implementation.
+// The data-shaping provider over a plain connection: parses the one form the
+// program's report commands use and groups the inner query's rows in memory.
 #include "platform/data/shape.h"
+
+#include "platform/data/connection.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
+
+#include <QHash>
+
 namespace data {
-bool isShapeCommand(const QString& sql) { return sql.trimmed().startsWith("SHAPE", Qt::CaseInsensitive); }
-RecordsetPtr shapeQuery(Connection&, const QString&, const std::vector<rt::Variant>&) { throw rt::Error(1, "not built yet"); }
+
+namespace {
+
+[[noreturn]] void syntaxError(const QString& what) {
+    throw rt::Error(errShapeSyntax, QStringLiteral("Data shape command: %1.").arg(what));
 }
+
+bool isBlank(QChar c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == '_'; }
+
+class Scanner {
+public:
+    explicit Scanner(const QString& text) : t_(text) {}
+
+    void skipBlanks() {
+        while (i_ < t_.size() && isBlank(t_[i_])) ++i_;
+    }
+    bool atEnd() const { return i_ >= t_.size(); }
+
+    // A keyword as a whole word, any case.
+    void keyword(const char* word) {
+        skipBlanks();
+        const QString w = QString::fromLatin1(word);
+        if (t_.mid(i_, w.size()).compare(w, Qt::CaseInsensitive) != 0 ||
+            (i_ + w.size() < t_.size() && isWordChar(t_[i_ + w.size()])))
+            syntaxError(QStringLiteral("%1 expected").arg(w));
+        i_ += w.size();
+    }
+
+    // A name: letters, digits and "_", or any text in brackets.
+    QString name() {
+        skipBlanks();
+        if (i_ < t_.size() && t_[i_] == '[') {
+            const int close = t_.indexOf(']', i_ + 1);
+            if (close < 0) syntaxError(QStringLiteral("unclosed bracket"));
+            QString n = t_.mid(i_ + 1, close - i_ - 1);
+            i_ = close + 1;
+            if (n.isEmpty()) syntaxError(QStringLiteral("empty name"));
+            return n;
+        }
+        const int start = i_;
+        while (i_ < t_.size() && isWordChar(t_[i_])) ++i_;
+        if (i_ == start) syntaxError(QStringLiteral("name expected"));
+        return t_.mid(start, i_ - start);
+    }
+
+    // The text between braces; a brace inside a quoted text does not end it.
+    QString braced() {
+        skipBlanks();
+        if (i_ >= t_.size() || t_[i_] != '{') syntaxError(QStringLiteral("{ expected"));
+        const int start = ++i_;
+        QChar quote;
+        for (; i_ < t_.size(); ++i_) {
+            const QChar c = t_[i_];
+            if (!quote.isNull()) {
+                if (c == quote) quote = QChar();
+            } else if (c == '\'' || c == '"') {
+                quote = c;
+            } else if (c == '{') {
+                syntaxError(QStringLiteral("nested commands are not supported"));
+            } else if (c == '}') {
+                QString inner = t_.mid(start, i_ - start).trimmed();
+                ++i_;
+                if (inner.isEmpty()) syntaxError(QStringLiteral("empty inner command"));
+                return inner;
+            }
+        }
+        syntaxError(QStringLiteral("} expected"));
+    }
+
+    // A column name in single or double quotes.
+    QString quoted() {
+        skipBlanks();
+        if (i_ >= t_.size() || (t_[i_] != '\'' && t_[i_] != '"')) syntaxError(QStringLiteral("quoted column expected"));
+        const QChar q = t_[i_];
+        const int close = t_.indexOf(q, i_ + 1);
+        if (close < 0) syntaxError(QStringLiteral("unclosed quote"));
+        QString n = t_.mid(i_ + 1, close - i_ - 1).trimmed();
+        i_ = close + 1;
+        if (n.isEmpty()) syntaxError(QStringLiteral("empty column name"));
+        return n;
+    }
+
+private:
+    const QString& t_;
+    int i_ = 0;
+};
+
+// One key per distinct value; numbers of different kinds with one value group together.
+QString groupKey(const rt::Variant& v) {
+    using T = rt::Variant::Type;
+    switch (v.type()) {
+    case T::Empty: return QStringLiteral("e");
+    case T::Null: return QStringLiteral("n");
+    case T::String: return QStringLiteral("s") + v.asString();
+    case T::Date: return QStringLiteral("t") + QString::number(v.asDate().serial(), 'g', 17);
+    default: return QStringLiteral("d") + QString::number(v.toDouble(), 'g', 17);
+    }
+}
+
+}  // namespace
+
+bool isShapeCommand(const QString& sql) {
+    int i = 0;
+    while (i < sql.size() && isBlank(sql[i])) ++i;
+    return sql.mid(i, 5).compare(QLatin1String("SHAPE"), Qt::CaseInsensitive) == 0 &&
+           (i + 5 >= sql.size() || !isWordChar(sql[i + 5]));
+}
+
+ShapeCommand parseShape(const QString& sql) {
+    Scanner s(sql);
+    ShapeCommand cmd;
+    s.keyword("SHAPE");
+    cmd.inner = s.braced();
+    s.keyword("AS");
+    cmd.child = s.name();
+    s.keyword("COMPUTE");
+    const QString computed = s.name();
+    if (computed.compare(cmd.child, Qt::CaseInsensitive) != 0)
+        syntaxError(QStringLiteral("COMPUTE names %1, not %2").arg(computed, cmd.child));
+    s.keyword("BY");
+    cmd.column = s.quoted();
+    s.skipBlanks();
+    if (!s.atEnd()) syntaxError(QStringLiteral("unexpected text after the grouping column"));
+    return cmd;
+}
+
+QString bindNow(const QString& sql, std::vector<rt::Variant>& params, const rt::Variant& now) {
+    QString out;
+    out.reserve(sql.size());
+    QChar quote;
+    size_t marks = 0;  // "?" marks seen so far: the place of the next inserted value
+    std::vector<std::pair<size_t, rt::Variant>> inserts;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote) quote = QChar();
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            quote = c;
+            out += c;
+            continue;
+        }
+        if (c == '[') {
+            quote = ']';
+            out += c;
+            continue;
+        }
+        if (c == '?') {
+            ++marks;
+            out += c;
+            continue;
+        }
+        if (isWordChar(c)) {
+            int j = i;
+            while (j < sql.size() && isWordChar(sql[j])) ++j;
+            const QString word = sql.mid(i, j - i);
+            const bool qualified = i > 0 && sql[i - 1] == '.';
+            if (!qualified && word.compare(QLatin1String("Now"), Qt::CaseInsensitive) == 0 &&
+                !(j < sql.size() && sql[j] == '.')) {
+                // "Now()" is the same function; swallow its empty argument list.
+                int k = j;
+                while (k < sql.size() && isBlank(sql[k])) ++k;
+                if (k + 1 < sql.size() && sql[k] == '(') {
+                    int m = k + 1;
+                    while (m < sql.size() && isBlank(sql[m])) ++m;
+                    if (m < sql.size() && sql[m] == ')') j = m + 1;
+                }
+                out += '?';
+                inserts.emplace_back(marks, now);
+                ++marks;
+            } else {
+                out += word;
+            }
+            i = j - 1;
+            continue;
+        }
+        out += c;
+    }
+    // Each place counts every mark before it, the inserted ones included: insert front to back.
+    for (auto& [at, value] : inserts)
+        params.insert(params.begin() + std::ptrdiff_t(std::min(at, params.size())), value);
+    return out;
+}
+
+RecordsetPtr groupRows(const Recordset& rows, const QString& child, const QString& column) {
+    const int col = rows.columnIndex(column);
+    if (col < 0)
+        throw rt::Error(adErrItemNotFound, QStringLiteral("Column %1 cannot be found for grouping.").arg(column));
+    QHash<QString, size_t> groupOf;
+    std::vector<Recordset::Row> parents;
+    std::vector<std::vector<Recordset::Row>> children;
+    for (const Recordset::Row& row : rows.rows()) {
+        const rt::Variant& value = row[size_t(col)];
+        const QString key = groupKey(value);
+        auto found = groupOf.constFind(key);
+        size_t g;
+        if (found == groupOf.constEnd()) {
+            g = parents.size();
+            groupOf.insert(key, g);
+            parents.push_back(Recordset::Row{value});
+            children.emplace_back();
+        } else {
+            g = found.value();
+        }
+        children[g].push_back(row);
+    }
+    std::vector<std::vector<RecordsetPtr>> chapters;
+    chapters.reserve(parents.size());
+    for (auto& c : children) chapters.push_back({Recordset::create(rows.fieldNames(), std::move(c))});
+    RecordsetPtr parent = Recordset::create(QStringList{rows.fieldNames().at(col)}, std::move(parents));
+    parent->setChapters(QStringList{child}, std::move(chapters));
+    return parent;
+}
+
+RecordsetPtr shapeQuery(Connection& connection, const QString& sql, const std::vector<rt::Variant>& params) {
+    const ShapeCommand cmd = parseShape(sql);
+    std::vector<rt::Variant> bound = params;
+    const QString inner = bindNow(cmd.inner, bound, rt::Variant(rt::Date::fromQDateTime(rt::currentDateTime())));
+    RecordsetPtr rows = connection.plainQuery(inner, bound);
+    if (!rows) throw rt::Error(errShapeSyntax, QStringLiteral("The inner command returned no rows."));
+    return groupRows(*rows, cmd.child, cmd.column);
+}
+
+}  // namespace data

@@ -1,0 +1,117 @@
+#pragma once
+// Banded report layouts as data, and the layout pass that turns a layout and a
+// (shaped) recordset into pages of placed items. Everything is in twips.
+#include "platform/data/recordset.h"
+#include "platform/runtime/date.h"
+
+#include <QColor>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace report {
+
+inline constexpr int kTwipsPerPoint = 20;
+inline constexpr int kTwipsPerInch = 1440;
+
+enum class ItemKind { Label, TextBox, Function, HLine, VLine, Circle };
+enum class Source { Parent, Child };  // the row a text box or function reads
+enum class Aggregate { Sum, Count };
+enum class Align { Left, Center, Right };
+
+struct Font {
+    QString family = QStringLiteral("Arial");
+    double size = 8.25;  // points
+    bool bold = false;
+};
+
+// One printed item. A rule uses left, top and its length (width for a horizontal
+// rule, height for a vertical one).
+struct Item {
+    ItemKind kind = ItemKind::Label;
+    QString name;     // the control's name, e.g. "txtCost"
+    QRect rect;       // left, top, width, height within the section
+    QString text;     // label: caption (may hold "%p", "%P", "%D"); text box / function: field name
+    Source source = Source::Child;
+    Aggregate aggregate = Aggregate::Sum;
+    QString format;   // a Format pattern; empty: the value's ordinary text
+    Font font;
+    Align align = Align::Left;
+    QColor color = Qt::black;
+};
+
+struct Section {
+    int height = 0;
+    bool keepTogether = true;     // a block that does not fit starts on the next page
+    bool pageBreakAfter = false;  // the next block starts on a new page
+    std::vector<Item> items;
+};
+
+enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
+
+struct Margins {
+    int left = 500, top = 400, right = 500, bottom = 1000;
+};
+
+struct Layout {
+    QString name;                  // "rptPills"
+    QString title;                 // the report title (print job name)
+    int width = 0;                 // the report width
+    bool landscape = false;
+    Margins margins;
+    QSize paper{12240, 15840};     // portrait paper size (US Letter)
+    Font reportFont;               // for items without a font of their own (informational)
+    // The chapter holding a parent row's detail rows; empty: the rows themselves are the
+    // detail rows and there are no groups.
+    QString childCommand;
+    Section reportHeader, pageHeader, groupHeader, detail, groupFooter, pageFooter, reportFooter;
+
+    QSize pageSize() const { return landscape ? paper.transposed() : paper; }
+    // The printable height between the top and bottom margins.
+    int bodyHeight() const { return pageSize().height() - margins.top - margins.bottom; }
+    // Whether the report width and the side margins fit the paper's width.
+    bool fitsPaper() const { return width + margins.left + margins.right <= pageSize().width(); }
+};
+
+// An item as printed: its place on the page (from the paper's top-left corner) and
+// its text, with the codes and bindings resolved.
+struct PlacedItem {
+    const Item* item = nullptr;  // the layout item (kind, name, font, alignment, colour)
+    SectionKind section = SectionKind::Detail;
+    QRect rect;
+    QString text;
+
+    ItemKind kind() const { return item->kind; }
+    const QString& name() const { return item->name; }
+};
+
+struct Page {
+    std::vector<PlacedItem> items;
+};
+
+// The laid-out report: the same pages serve the preview, the printer and PDF export.
+struct Document {
+    std::shared_ptr<const Layout> layout;
+    std::vector<Page> pages;
+    QSize pageSize() const { return layout->pageSize(); }
+    int pageCount() const { return int(pages.size()); }
+};
+
+struct LayoutOptions {
+    rt::Date printDate;  // the date "%D" prints; a zero date means today
+};
+
+// The text a text box prints for a value: its Format pattern, or the value's
+// ordinary text ("" for Null).
+QString valueText(const rt::Variant& value, const QString& format);
+
+// Lays out the report: the page header on every page; for each parent row the group
+// header, one detail block per child row and the group footer with its sums and
+// counts; the page footer on every page. An empty or missing recordset gives one page
+// with header and footer. "%p", "%P" and "%D" are replaced once the page count is known.
+Document layOut(std::shared_ptr<const Layout> layout, const data::RecordsetPtr& rows,
+                const LayoutOptions& options = {});
+
+}  // namespace report

@@ -1,0 +1,142 @@
+// The paint pass. The painter works in twips so that every device paints the same page.
+#include "platform/report/render.h"
+
+#include "platform/runtime/error.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace report {
+
+namespace {
+
+constexpr int kRuleWidth = 15;  // one screen pixel
+
+QString faceOf(const QString& family) {
+    if (family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Sans");
+    if (family.compare(QLatin1String("Comic Sans MS"), Qt::CaseInsensitive) == 0) return QStringLiteral("Comic Neue");
+    return family;
+}
+
+int alignFlags(Align a) {
+    switch (a) {
+    case Align::Center: return Qt::AlignHCenter;
+    case Align::Right: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
+    }
+}
+
+QPageLayout pageLayoutOf(const Layout& layout) {
+    const QPageSize size(QSizeF(layout.paper.width() / double(kTwipsPerInch), layout.paper.height() / double(kTwipsPerInch)),
+                         QPageSize::Inch, QString(), QPageSize::FuzzyMatch);
+    return QPageLayout(size, layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+// The largest rectangle of the page's proportions centred in `area`.
+QRectF fitted(const QSize& page, const QRectF& area) {
+    const double s = std::min(area.width() / page.width(), area.height() / page.height());
+    const QSizeF size(page.width() * s, page.height() * s);
+    return QRectF(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2,
+                  size.width(), size.height());
+}
+
+}  // namespace
+
+QFont painterFont(const Font& font) {
+    QFont f(faceOf(font.family));
+    f.setPixelSize(std::max(1, qRound(font.size * kTwipsPerPoint)));
+    f.setBold(font.bold);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+void paintPage(QPainter& painter, const Document& doc, int pageIndex, const QRectF& target) {
+    if (pageIndex < 0 || pageIndex >= doc.pageCount()) return;
+    const QSize size = doc.pageSize();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / size.width(), target.height() / size.height());
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    painter.setBrush(Qt::NoBrush);
+    for (const PlacedItem& p : doc.pages[size_t(pageIndex)].items) {
+        const Item& it = *p.item;
+        QPen pen(it.color);
+        pen.setWidth(kRuleWidth);
+        painter.setPen(pen);
+        switch (it.kind) {
+        case ItemKind::HLine:
+            painter.drawLine(p.rect.left(), p.rect.top(), p.rect.left() + p.rect.width(), p.rect.top());
+            break;
+        case ItemKind::VLine:
+            painter.drawLine(p.rect.left(), p.rect.top(), p.rect.left(), p.rect.top() + p.rect.height());
+            break;
+        case ItemKind::Circle: {
+            const int d = std::min(p.rect.width(), p.rect.height());
+            painter.drawEllipse(QRectF(p.rect.left() + (p.rect.width() - d) / 2.0,
+                                       p.rect.top() + (p.rect.height() - d) / 2.0, d, d));
+            break;
+        }
+        default: {
+            if (p.text.isEmpty()) break;
+            const QFont f = painterFont(it.font);
+            painter.setFont(f);
+            const bool wraps = p.rect.height() >= 2 * f.pixelSize() * 1.2;
+            const int flags = alignFlags(it.align) | Qt::AlignTop | (wraps ? Qt::TextWordWrap : Qt::TextSingleLine);
+            painter.save();
+            painter.setClipRect(p.rect);
+            painter.drawText(QRectF(p.rect), flags, p.text);
+            painter.restore();
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+void exportPdf(const Document& doc, const QString& path) {
+    QPdfWriter writer(path);
+    writer.setPageLayout(pageLayoutOf(*doc.layout));
+    writer.setResolution(600);
+    writer.setTitle(doc.layout->title.isEmpty() ? doc.layout->name : doc.layout->title);
+    writer.setCreator(QStringLiteral("Corvane"));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw rt::Error(rt::errPathFileAccess, QStringLiteral("The file %1 cannot be written.").arg(path));
+    const QRectF target(0, 0, writer.width(), writer.height());
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        if (i > 0) writer.newPage();
+        paintPage(painter, doc, i, fitted(doc.pageSize(), target));
+    }
+    if (!painter.end())
+        throw rt::Error(rt::errPathFileAccess, QStringLiteral("The file %1 cannot be written.").arg(path));
+}
+
+void printDocument(const Document& doc, QPrinter& printer) {
+    if (!printer.isValid()) throw rt::Error(rt::errPrinter);
+    printer.setPageOrientation(doc.layout->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setFullPage(true);
+    if (printer.docName().isEmpty()) printer.setDocName(doc.layout->title.isEmpty() ? doc.layout->name : doc.layout->title);
+    int first = 1, last = doc.pageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(1, printer.fromPage());
+        last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) throw rt::Error(rt::errPrinter);
+    const QRectF area = printer.paperRect(QPrinter::DevicePixel);
+    for (int page = first; page <= last; ++page) {
+        if (page > first && !printer.newPage()) {
+            painter.end();
+            throw rt::Error(rt::errPrinter);
+        }
+        paintPage(painter, doc, page - 1, fitted(doc.pageSize(), QRectF(0, 0, area.width(), area.height())));
+    }
+    if (!painter.end()) throw rt::Error(rt::errPrinter);
+}
+
+}  // namespace report
