@@ -1,0 +1,76 @@
+#pragma once
+// The main window: the multiple-document window with the program's menus.
+#include <QMainWindow>
+#include <QPixmap>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+
+// The report side of the menus, provided by the reports module. Until it is set the
+// Schedules and Reports commands do their checks and messages and show nothing.
+using DayScheduleShower = std::function<void(QString& day)>;
+void setDayScheduleShower(DayScheduleShower shower);
+enum class ListReport { Pills, PillByDoc, Appointments, DocList };
+using ListReportShower = std::function<void(ListReport report)>;
+void setListReportShower(ListReportShower shower);
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The window's load, while it is still hidden. A failure that a second Pill cannot
+    // mend is thrown to the caller (rt::Error).
+    void load();
+
+    QMdiArea* mdiArea() const { return area_; }
+    // A menu or menu item by its name ("mnuFileAddDoctor"); nullptr when there is none.
+    QAction* menuItem(const QString& name) const;
+    QMenu* menu(const QString& name) const;
+
+    // The menu commands.
+    void mnuFileAddDoctor_Click();
+    void mnuFileAddMedication_Click();
+    void mnuFileAddAppointment_Click();
+    void mnuFileAddReminder_Click();
+    void mnuFileAddNewUser_Click();
+    void mnuFileExit_Click();
+    void mnuUtilsEditMedicationRecords_Click();
+    void mnuUtilsEditPhysicianRecords_Click();
+    void mnuUtilsUpdateAppointments_Click();
+    void mnuUtilsUpdateUser_Click();
+    void mnuUtilDeleteSchedules_Click();
+    void mnuUtilsEditUserProfile_Click();
+    void showSchedule(const QString& day, const QString& dayName, bool errorBox);
+    void mnuReports_Click(ListReport report);
+    void mnuWindowCascade_Click();
+    void mnuWindowH_Click();
+    void mnuWindowV_Click();
+    void mnuWindowArrangeIcons_Click();
+    void mnuHelpShowHelp_Click();
+    void mnuHelpAbout_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QMenu* addMenu(const QString& name, const QString& caption,
+                   const std::vector<std::pair<QString, QString>>& items,
+                   const std::vector<std::function<void()>>& commands);
+    void updateBackground();
+    void messageBox(const QString& prompt, int32_t icon);
+    void hourglass();
+    void defaultPointer();
+
+    QMdiArea* area_ = nullptr;
+    QPixmap picture_;
+};
+
+// The main window while it exists, else nullptr.
+frmMain* mainWindow();
