@@ -16,8 +16,9 @@ public:
     static Date fromYmdHms(int year, int month, int day, int hour, int minute, int second);
     static Date fromQDate(const QDate& date);
     static Date fromQDateTime(const QDateTime& dateTime);  // milliseconds kept
-    // The stored form of the database: a Julian day number.
-    static constexpr Date fromJulianDay(double jd) { return fromSerial(jd - kJulianOffset); }
+    // The stored form of the database: a Julian day number. The value is taken to the
+    // nearest millisecond, so a date stored with seconds comes back equal to itself.
+    static Date fromJulianDay(double jd);
 
     // Today at midnight and now to the whole second, by the process clock.
     static Date today();
@@ -31,7 +32,8 @@ public:
     bool hasTimeOfDay() const;
 
     QDate toQDate() const;
-    QDateTime toQDateTime() const;
+    QTime timeOfDay() const;        // to the millisecond
+    QDateTime toQDateTime() const;  // local time
     int year() const { return toQDate().year(); }
     int month() const { return toQDate().month(); }
     int day() const { return toQDate().day(); }
@@ -43,6 +45,7 @@ public:
     static constexpr double kJulianOffset = 2415018.5;  // Julian day of 30 December 1899, 00:00
 
 private:
+    void split(QDate* date, QTime* time) const;
     double serial_ = 0.0;
 };
 

@@ -37,6 +37,7 @@ int16_t cInt(double value);
 int16_t cInt(const QString& text);
 // Single conversion; throws Error 13 when the text is no number, 6 when out of range.
 float cSng(const QString& text);
+float cSng(double value);
 // The forms' conversions: a failed conversion gives 0.
 int16_t cIntOrZero(const QString& text);
 float cSngOrZero(const QString& text);
@@ -45,7 +46,9 @@ float cSngOrZero(const QString& text);
 // 0 # , . and quoted literals, with up to three sections separated by ";"
 // ("0", "##,##0.#0", "\"$\"#,##0.00", "#,##0.00;(#,##0.00)") and the date
 // patterns of d, dd, M, MM, yy, yyyy ("M/d/yyyy", "MM/dd/yyyy").
-// Null and Empty give "". A text that is a number is formatted as one.
+// Null and Empty give "". A text that is a number is formatted as one; a text that is
+// neither a number nor a date comes back unchanged. Displayed digits round half away
+// from zero (unlike cInt). A one-section pattern shows a negative number with a leading "-".
 QString format(const Variant& value, const QString& pattern);
 
 // Trims the blank character (U+0020) only.

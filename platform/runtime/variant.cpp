@@ -58,15 +58,23 @@ Date Variant::toDate() const {
         if (parseDate(asString(), &d)) return d;
         break;
     }
+    case Type::Empty:
+    case Type::Boolean:
     case Type::Integer:
     case Type::Long:
     case Type::Single:
     case Type::Double: return Date::fromSerial(toDouble());
-    default: break;
+    case Type::Null: break;
     }
     throw Error(errTypeMismatch);
 }
 
-bool Variant::toBool() const { return toDouble() != 0.0; }
+bool Variant::toBool() const {
+    if (type() == Type::String) {
+        if (asString().trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+        if (asString().trimmed().compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+    }
+    return toDouble() != 0.0;
+}
 
 }  // namespace rt
