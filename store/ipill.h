@@ -13,10 +13,12 @@
 
 namespace pills {
 
+// Defined here, not in the library, so that callers which only create the class by its
+// identifier need not link the library.
 // {4CE4C3EE-433A-434D-8154-FC47681EDB93}
-extern const com::CLSID CLSID_Pill;
+inline const com::CLSID CLSID_Pill = {0x4CE4C3EE, 0x433A, 0x434D, {0x81, 0x54, 0xFC, 0x47, 0x68, 0x1E, 0xDB, 0x93}};
 // {83272243-2CDF-428B-AFC3-9686EC0B481F}
-extern const com::IID IID__Pill;
+inline const com::IID IID__Pill = {0x83272243, 0x2CDF, 0x428B, {0xAF, 0xC3, 0x96, 0x86, 0xEC, 0x0B, 0x48, 0x1F}};
 
 using data::RecordsetPtr;
 using rt::Boolean;
