@@ -324,6 +324,8 @@ void CheckBox::setValue(int value) {
     setCheckState(value == vbChecked ? Qt::Checked : value == vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
+void CheckBox::nextCheckState() { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+
 void CheckBox::setBackColor(const QColor& color) { ui::setBackColor(this, color); }
 void CheckBox::setBold(bool bold) { setBoldFont(this, bold); }
 

@@ -154,6 +154,9 @@ public:
     void setValue(int value);
     void setBackColor(const QColor& color);
     void setBold(bool bold);
+
+protected:
+    void nextCheckState() override;  // a click checks or unchecks, never grays
 };
 
 // An option button; those with one parent exclude each other.
