@@ -1,0 +1,170 @@
+// The list view in report view: columns, rows with keys and sub-items, sorting, events.
+#include "platform/runtime/error.h"
+#include "platform/ui/listview.h"
+#include "platform/ui/units.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A list of physicians: key DR-n, then name and quantity columns.
+class ListViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        list.addColumn("ID", 900);
+        list.addColumn("Name", 2400);
+        list.addColumn("Quantity", 1000, ui::vbRightJustify);
+        fill();
+    }
+
+    void fill() {
+        list.clear();
+        const std::tuple<const char*, const char*, const char*> rows[] = {
+            {"DR-2", "smith", "9"}, {"DR-10", "Adams", "10"}, {"DR-1", "jones", "100"}, {"DR-3", "Baker", "9"}};
+        for (auto [key, name, quantity] : rows) {
+            ui::ListItem* item = list.addItem(key, key);
+            item->setSubItem(1, name);
+            item->setSubItem(2, quantity);
+        }
+    }
+
+    QStringList column(int c) const {
+        QStringList texts;
+        for (int i = 0; i < list.itemCount(); ++i) texts << list.item(i)->subItem(c);
+        return texts;
+    }
+
+    void sortBy(int key, ui::ListView::SortOrder order) {
+        list.setSortKey(key);
+        list.setSortOrder(order);
+        list.setSorted(true);
+        list.setSorted(false);
+    }
+
+    ui::ListView list;
+};
+
+TEST_F(ListViewTest, Columns) {
+    EXPECT_EQ(list.columnCount(), 3);
+    EXPECT_EQ(list.columnTitle(1), "Name");
+    EXPECT_EQ(list.columnWidthTwips(1), 2400);
+    EXPECT_EQ(list.columnWidth(1), ui::twipsToPixels(2400));
+    EXPECT_EQ(list.columnAlignment(2), ui::vbRightJustify);
+    ui::ListView other;
+    other.addColumn("First", 100, ui::vbCenter);
+    EXPECT_EQ(other.columnAlignment(0), ui::vbLeftJustify);  // the first column is always left-aligned
+}
+
+TEST_F(ListViewTest, RowsWithKeysAndSubItems) {
+    EXPECT_EQ(list.itemCount(), 4);
+    ui::ListItem* row = list.findKey("DR-10");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(), "DR-10");
+    EXPECT_EQ(row->subItem(1), "Adams");
+    EXPECT_EQ(row->subItem(2), "10");
+    EXPECT_EQ(row->subItem(0), "DR-10");
+    EXPECT_EQ(row->subItem(9), "");  // not set
+    EXPECT_EQ(row->index(), 1);
+    EXPECT_EQ(row->listView(), &list);
+    EXPECT_EQ(list.findKey("DR-99"), nullptr);
+    EXPECT_EQ(list.item(4), nullptr);
+    EXPECT_EQ(list.item(-1), nullptr);
+}
+
+TEST_F(ListViewTest, DuplicateKeyIsRefused) {
+    try {
+        list.addItem("DR-2", "again");
+        FAIL() << "no error";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.number(), 35602);
+    }
+    EXPECT_EQ(list.itemCount(), 4);
+    list.addItem("", "no key");
+    list.addItem("", "no key either");  // empty keys are not compared
+    EXPECT_EQ(list.itemCount(), 6);
+}
+
+TEST_F(ListViewTest, SortsByTextInBothOrders) {
+    struct Case {
+        int key;
+        ui::ListView::SortOrder order;
+        QStringList expectedKeys;
+    };
+    const Case cases[] = {
+        {0, ui::ListView::lvwAscending, {"DR-1", "DR-10", "DR-2", "DR-3"}},   // DR-10 before DR-2
+        {0, ui::ListView::lvwDescending, {"DR-3", "DR-2", "DR-10", "DR-1"}},
+        {2, ui::ListView::lvwAscending, {"DR-10", "DR-1", "DR-2", "DR-3"}},   // "10" < "100" < "9"; ties keep order
+        {2, ui::ListView::lvwDescending, {"DR-2", "DR-3", "DR-1", "DR-10"}},
+        {1, ui::ListView::lvwAscending, {"DR-10", "DR-3", "DR-1", "DR-2"}},   // case ignored
+        {1, ui::ListView::lvwDescending, {"DR-2", "DR-1", "DR-3", "DR-10"}},
+    };
+    for (const Case& c : cases) {
+        fill();  // each case from the order the rows came in
+        sortBy(c.key, c.order);
+        EXPECT_EQ(column(0), c.expectedKeys) << c.key << " " << c.order;
+        EXPECT_FALSE(list.sorted());
+    }
+}
+
+TEST_F(ListViewTest, UnsortedListAppendsSortedListPlaces) {
+    sortBy(0, ui::ListView::lvwAscending);
+    list.addItem("DR-0", "DR-0");
+    EXPECT_EQ(list.item(4)->key(), "DR-0");  // not placed: the list was left unsorted
+    list.setSorted(true);
+    EXPECT_EQ(list.item(0)->key(), "DR-0");
+    list.addItem("DR-00", "DR-00");
+    EXPECT_EQ(list.item(1)->key(), "DR-00");
+}
+
+TEST_F(ListViewTest, SelectionSurvivesSorting) {
+    list.setSelectedItem(list.findKey("DR-3"));
+    sortBy(0, ui::ListView::lvwDescending);
+    ASSERT_NE(list.selectedItem(), nullptr);
+    EXPECT_EQ(list.selectedItem()->key(), "DR-3");
+    EXPECT_EQ(list.selectedItem()->index(), 0);
+    list.setSelectedItem(nullptr);
+    EXPECT_EQ(list.selectedItem(), nullptr);
+}
+
+TEST_F(ListViewTest, ClearKeepsColumns) {
+    list.clear();
+    EXPECT_EQ(list.itemCount(), 0);
+    EXPECT_EQ(list.columnCount(), 3);
+    EXPECT_EQ(list.selectedItem(), nullptr);
+    list.addItem("DR-2", "DR-2");  // keys of removed rows are free again
+    EXPECT_EQ(list.itemCount(), 1);
+}
+
+TEST_F(ListViewTest, ClicksRaiseItemAndColumnEvents) {
+    list.resize(600, 300);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QSignalSpy items(&list, &ui::ListView::itemClick);
+    QSignalSpy columns(&list, &ui::ListView::columnClick);
+
+    ui::ListItem* third = list.item(2);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(third).center());
+    ASSERT_EQ(items.count(), 1);
+    EXPECT_EQ(items.at(0).at(0).value<ui::ListItem*>(), third);
+    EXPECT_EQ(list.selectedItem(), third);
+
+    QHeaderView* header = list.header();
+    const int x = header->sectionViewportPosition(2) + header->sectionSize(2) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    ASSERT_EQ(columns.count(), 1);
+    EXPECT_EQ(columns.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(column(0), QStringList({"DR-2", "DR-10", "DR-1", "DR-3"}));  // a click alone does not sort
+
+    // Moving with the keyboard selects and raises the row event too.
+    list.setFocus();
+    QTest::keyClick(list.viewport(), Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Down);
+    ASSERT_GE(items.count(), 2);
+    EXPECT_EQ(items.last().at(0).value<ui::ListItem*>(), list.item(3));
+}
+
+}  // namespace
