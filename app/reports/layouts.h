@@ -1,0 +1,37 @@
+#pragma once
+// The twelve report layouts and the window settings each report applies when created.
+#include "platform/report/layout.h"
+
+#include <QSize>
+#include <QString>
+#include <memory>
+
+namespace reports {
+
+enum class ReportId {
+    Pills, PillByDoc, DocList, Appointments,
+    Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday, Generic,
+};
+inline constexpr int kReportCount = 12;
+
+struct ReportSettings {
+    const char* name;           // "rptPills"
+    const char* captionSuffix;  // after the program title: "  -  Medication"
+    int width;                  // twips
+    int orientation;            // 1 portrait, 2 landscape
+    QSize window;               // the preview window's inside, twips
+};
+
+const ReportSettings& settingsOf(ReportId id);
+
+// The maker's web address printed in the page footers: one setting for every layout,
+// "www.quenmark.com" unless replaced.
+inline constexpr const char* kDefaultMakerWebAddress = "www.quenmark.com";
+QString makerWebAddress();
+void setMakerWebAddress(const QString& address);  // empty: back to the default
+
+// A fresh layout of the report with its window settings applied: width, orientation,
+// margins (top 400, left 500, right 500, bottom 1000) and the title.
+std::shared_ptr<report::Layout> makeLayout(ReportId id, const QString& title = QString());
+
+}  // namespace reports

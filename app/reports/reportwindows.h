@@ -1,0 +1,50 @@
+#pragma once
+// Showing a report: close the command's previous result and the report's window, run
+// the command, show the report's preview window modeless, cascade the child windows.
+#include "app/reports/layouts.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+namespace report { class PreviewWindow; }
+
+namespace reports {
+
+// Registers the reports with the main window's Schedules and Reports commands and with
+// the program's emergency shut-down. Start-up calls this once, before the main window loads.
+void install();
+
+// The report's open preview (null when not shown or closed by the user) and the window
+// that holds it (its child window in the main window, or the preview itself).
+report::PreviewWindow* reportWindow(ReportId id);
+QWidget* reportFrame(ReportId id);
+// Closes the report's window, if open.
+void unloadReport(ReportId id);
+// Creates and shows the report's window from its command's current result, applying the
+// window settings (caption, width, orientation, margins, the owner's name as title, icon).
+report::PreviewWindow* showReportWindow(ReportId id);
+
+// The whole showing sequence; the first failing step ends it (rt::Error thrown).
+void showReport(ReportId id, const QString& dailyId = QString());
+// The same, passing over a failing step and trying the following ones.
+void showReportPassingOver(ReportId id, const QString& dailyId = QString());
+
+// The Reports menu's list reports (failing steps passed over).
+void showPillsReport();
+void showPillByDocReport();
+void showApptsReport();
+void showDocListReport();
+// The schedule entry form's printout of the schedule just saved; throws rt::Error.
+void showGenericReport(const QString& dailyId);
+
+// Unloads every report window and releases the data environment.
+void releaseReports();
+
+// The box for a failure of printing or export from a preview window.
+void reportPrintFailure(int32_t number, const QString& description);
+
+// Tests: runs just before a report's window is created (it may throw to simulate a failure).
+void setBeforeShowHookForTesting(std::function<void(ReportId)> hook);
+
+}  // namespace reports
