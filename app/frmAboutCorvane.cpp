@@ -1,0 +1,115 @@
+// The About window.
+#include "app/frmAboutCorvane.h"
+
+#include "app/global.h"
+#include "platform/runtime/error.h"
+#include "platform/ui/system.h"
+#include "platform/ui/units.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <memory>
+
+namespace {
+
+constexpr uint32_t kGrey = 0x00E0E0E0u;
+constexpr uint32_t kLightYellow = 0x0080FFFFu;
+const QString kDefaultAddress = QStringLiteral("http://www.quenmark.com");
+
+ui::Label* makeLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& place,
+                     double points, bool bold) {
+    auto* label = new ui::Label(caption, parent);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setAlignment(ui::vbCenter);
+    label->setBackColor(ui::color(kGrey));
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    label->setFont(font);
+    return label;
+}
+
+}  // namespace
+
+frmAboutCorvane::frmAboutCorvane(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmAboutCorvane"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(ui::twipsSize(4515, 6855));
+    ui::setBackColor(this, ui::color(kGrey));
+
+    lblProductName = makeLabel(this, QStringLiteral("lblProductName"), QStringLiteral("Corvane"),
+                               ui::twipsRect(90, 90, 4335, 285), 12, true);
+    lblVersion = makeLabel(this, QStringLiteral("lblVersion"), QString(), ui::twipsRect(90, 450, 4335, 285), 9, false);
+
+    rtbox = new ui::RichTextBox(this);
+    rtbox->setObjectName(QStringLiteral("rtbox"));
+    rtbox->setGeometry(ui::twipsRect(90, 900, 4335, 3165));
+    rtbox->setLocked(true);
+
+    lblMaker = makeLabel(this, QStringLiteral("lblMaker"), QStringLiteral("Quenmark"),
+                         ui::twipsRect(90, 4230, 4335, 195), 8.25, false);
+    lblVisit = makeLabel(this, QStringLiteral("lblVisit"), QStringLiteral("Click here to visit our web site at"),
+                         ui::twipsRect(90, 5130, 4335, 195), 8.25, false);
+
+    cmdQuenmark = new ui::GraphicalButton(QStringLiteral("Quenmark"), ui::color(kLightYellow), this);
+    cmdQuenmark->setObjectName(QStringLiteral("cmdQuenmark"));
+    cmdQuenmark->setGeometry(ui::twipsRect(1440, 5400, 1635, 375));
+    QFont comic(QStringLiteral("Comic Sans MS"));
+    comic.setPointSizeF(9.75);
+    comic.setBold(true);
+    cmdQuenmark->setFont(comic);
+    connect(cmdQuenmark, &QPushButton::clicked, this, [this] { cmdQuenmark_Click(); });
+
+    cmdOK = new ui::GraphicalButton(QStringLiteral("&OK"), QColor(), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(ui::twipsRect(2790, 6210, 1545, 465));
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(9.75);
+    arial.setBold(true);
+    cmdOK->setFont(arial);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect place(QPoint(0, 0), size());
+        place.moveCenter(screen->availableGeometry().center());
+        move(place.topLeft());
+    }
+}
+
+frmAboutCorvane* frmAboutCorvane::create(QWidget* parent) {
+    auto window = std::make_unique<frmAboutCorvane>(parent);
+    try {
+        window->load();
+    } catch (...) {
+        return nullptr;
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    return window.release();
+}
+
+void frmAboutCorvane::load() {
+    setWindowIcon(ui::loadIcon(programPath(QStringLiteral("images\\quenmark.ico"))));
+    setWindowTitle(appTitle());
+    lblVersion->setCaption(versionText());
+    rtbox->loadFile(programPath(QStringLiteral("text\\About.rtf")));
+}
+
+void frmAboutCorvane::cmdOK_Click() { accept(); }
+
+QString frmAboutCorvane::makerAddress() {
+    const QString address =
+        ReadRegistryString(QStringLiteral("Software\\Quenmark\\Corvane"), QStringLiteral("WebSite"), 0, 0, -1, 0, 0, 0, 0, 0);
+    return address.isEmpty() ? kDefaultAddress : address;
+}
+
+QString frmAboutCorvane::browserCommand() {
+    const QString command =
+        ReadRegistryString(QStringLiteral("htmlfile\\shell\\open\\command"), QString(), -1, 0, -1, 0, 0, 0, 0, 0);
+    // Without the registry's command the desktop's opener shows web pages.
+    return command.isEmpty() ? QStringLiteral("xdg-open") : command;
+}
+
+void frmAboutCorvane::cmdQuenmark_Click() {
+    rt::tryStep([] { ui::shell(browserCommand() + QLatin1Char(' ') + makerAddress(), ui::vbNormalFocus); });
+}

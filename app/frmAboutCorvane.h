@@ -1,0 +1,36 @@
+#pragma once
+// The About window: product, version, the About text and the way to the maker's web page.
+#include "platform/ui/controls.h"
+
+#include <QDialog>
+#include <QString>
+
+class frmAboutCorvane : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAboutCorvane(QWidget* parent = nullptr);
+
+    // A loaded window, deleted when it closes; null when its load failed (a missing icon or
+    // About file), so that nothing is shown.
+    static frmAboutCorvane* create(QWidget* parent = nullptr);
+
+    // The load: icon, caption, version, the About text. A failure stops it and is thrown.
+    void load();
+
+    void cmdOK_Click();
+    // Opens the maker's web page with the browser command; every failure is passed over.
+    void cmdQuenmark_Click();
+
+    // The maker's web page: the setting WebSite under HKEY_CURRENT_USER
+    // "Software\Quenmark\Corvane", or the maker's own address.
+    static QString makerAddress();
+    static QString browserCommand();  // the registry's command for web pages, else the desktop's opener
+
+    ui::Label* lblProductName = nullptr;
+    ui::Label* lblVersion = nullptr;
+    ui::RichTextBox* rtbox = nullptr;
+    ui::Label* lblMaker = nullptr;
+    ui::Label* lblVisit = nullptr;
+    ui::GraphicalButton* cmdQuenmark = nullptr;
+    ui::GraphicalButton* cmdOK = nullptr;
+};

@@ -1,0 +1,218 @@
+// The owner profile forms' shared part and the first-use form.
+#include "app/frmAddOwner.h"
+
+#include "app/global.h"
+#include "platform/runtime/error.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/units.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+struct BoxRow {
+    const char* caption;
+    int maxLength;
+};
+
+// The seven boxes from top to bottom, each with its caption label of the same index.
+constexpr BoxRow kRows[] = {
+    {"Last Name", 35}, {"First Name", 35}, {"Address", 35},    {"City", 35},
+    {"State/Prov", 25}, {"Postal Code", 10}, {"Email Address", 45},
+};
+
+constexpr int kLeft = 120;
+constexpr int kFieldLeft = 1800;
+constexpr int kRowTop = 510;
+constexpr int kRowStep = 375;
+
+void boldFont(QWidget* widget, bool bold) {
+    QFont f = widget->font();
+    f.setBold(bold);
+    widget->setFont(f);
+}
+
+}  // namespace
+
+OwnerForm::OwnerForm(const QString& name, const QString& title, int insideHeightTwips, QWidget* parent)
+    : app::RecordForm(name, parent) {
+    setFixedSize(ui::twipsSize(5550, insideHeightTwips));
+    ui::setBackColor(this, ui::color(app::kWhite));
+
+    lblTitle = new ui::Label(title, this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setGeometry(ui::twipsRect(kLeft, 90, 5310, 315));
+    lblTitle->setAlignment(ui::vbCenter);
+    lblTitle->setBorderFixedSingle(true);
+    lblTitle->setBackColor(ui::color(app::kTooltipBack));
+    lblTitle->setBold(true);
+
+    for (int i = 0; i < 7; ++i) {
+        const int top = kRowTop + i * kRowStep;
+        auto* label = lblData.add(i, new ui::Label(QString::fromLatin1(kRows[i].caption), this));
+        label->setObjectName(QStringLiteral("lblData%1").arg(i));
+        label->setGeometry(ui::twipsRect(kLeft, top + 30, 1575, 255));
+        label->setBackColor(ui::color(app::kWhite));
+        label->setForeColor(ui::color(app::kBlack));
+        label->setBold(true);
+
+        auto* box = txtBox.add(i, new ui::TextBox(this));
+        box->setObjectName(QStringLiteral("txtBox%1").arg(i));
+        box->setGeometry(ui::twipsRect(kFieldLeft, top, 3600, 315));
+        box->setMaxLength(kRows[i].maxLength);
+    }
+    txtBox[4]->setAlignment(ui::vbCenter);
+
+    lblPopUp = new ui::Label(QStringLiteral("Pop Up Reminder"), this);
+    lblPopUp->setObjectName(QStringLiteral("lblPopUp"));
+    lblPopUp->setGeometry(ui::twipsRect(kLeft, kRowTop + 7 * kRowStep + 30, 1575, 255));
+    lblPopUp->setBackColor(ui::color(app::kWhite));
+    lblPopUp->setToolTip(QStringLiteral(" Do you want to be reminded of your dosage for today? "));
+    lblPopUp->setBold(true);
+
+    // The two options share a parent of their own, so they exclude each other.
+    auto* choice = new QWidget(this);
+    choice->setObjectName(QStringLiteral("fraPopUp"));
+    choice->setGeometry(ui::twipsRect(kFieldLeft, kRowTop + 7 * kRowStep, 3600, 315));
+    ui::setBackColor(choice, ui::color(app::kWhite));
+    const char* options[] = {"YES", "NO"};
+    for (int i = 0; i < 2; ++i) {
+        auto* option = optBox.add(i, new ui::OptionButton(QString::fromLatin1(options[i]), choice));
+        option->setObjectName(QStringLiteral("optBox%1").arg(i));
+        option->setGeometry(ui::twipsRect(i * 1200, 0, 1100, 315));
+        option->setBackColor(ui::color(app::kWhite));
+        boldFont(option, true);
+    }
+    optBox[0]->setValue(true);
+
+    const int buttonTop = kRowTop + 8 * kRowStep + 90;
+    cmdSave = makeButton(app::ButtonKind::Save);
+    cmdSave->setGeometry(ui::twipsRect(1200, buttonTop, 1335, 420));
+    cmdExit = makeButton(app::ButtonKind::Exit);
+    cmdExit->setGeometry(ui::twipsRect(3000, buttonTop, 1335, 420));
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+
+    for (int i = 0; i < 7; ++i) colourOnFocus(txtBox[i], lblData[i]);
+    // Enter is swallowed in every box and walks on; from the last box it reaches Save
+    // without pressing it.
+    addEnterChain({txtBox[0], txtBox[1], txtBox[2], txtBox[3], txtBox[4], txtBox[5], txtBox[6], cmdSave},
+                  app::EnterKey::Swallow);
+
+    setTabOrder(txtBox[0], txtBox[1]);
+    for (int i = 1; i < 6; ++i) setTabOrder(txtBox[i], txtBox[i + 1]);
+    setTabOrder(txtBox[6], optBox[0]);
+    setTabOrder(optBox[0], cmdSave);
+    setTabOrder(cmdSave, cmdExit);
+}
+
+bool OwnerForm::ValidateFields() {
+    return runChecks({
+        {[this] { return txtBox[0]->text().isEmpty(); }, QStringLiteral("Last Name is missing! "), txtBox[0]},
+        {[this] { return txtBox[1]->text().isEmpty(); }, QStringLiteral("First Name is missing! "), txtBox[1]},
+        {[this] { return txtBox[2]->text().isEmpty(); }, QStringLiteral("Address is missing! "), txtBox[2]},
+        {[this] { return txtBox[3]->text().isEmpty(); }, QStringLiteral("City Name is missing! "), txtBox[3]},
+        {[this] { return txtBox[4]->text().size() < 2; }, QStringLiteral("State/Prov is incomplete! "), txtBox[4]},
+    });
+}
+
+QStringList OwnerForm::sharedElements() const {
+    QStringList fields;
+    for (int i = 0; i < 4; ++i) fields << txtBox[i]->text();
+    fields << txtBox[4]->text().toUpper() << txtBox[5]->text().toUpper() << txtBox[6]->text().toLower();
+    fields << txtBox[1]->text() + QLatin1Char(' ') + txtBox[0]->text();
+    return fields;
+}
+
+QString OwnerForm::reminderText() const {
+    if (optBox[0]->value()) return QStringLiteral("YES");
+    if (optBox[1]->value()) return QStringLiteral("NO");
+    return QString();
+}
+
+void OwnerForm::cmdSave_Click() {
+    rt::tryStep([this] { TrimTextControls(this); });
+    if (!ValidateFields()) return;
+
+    QStringList fields;
+    rt::tryStep([&] { fields = ownerArray(); });
+    rt::tryStep([this] {
+        if (optBox[0]->value()) blnDailyReminder = true;
+        else if (optBox[1]->value()) blnDailyReminder = false;
+    });
+    bool ok = false;
+    rt::tryStep([&] { ok = callMember(fields); });
+    // The name follows the attempt, whatever the store answered.
+    rt::tryStep([&] { strOwnerName = fields.value(7); });
+    fields.clear();
+
+    app::ResultBoxes boxes;
+    boxes.success = QStringLiteral("Owner Information Saved! ");
+    boxes.successTitle = app::kTitleSaved;
+    boxes.singleOkIcon = ui::vbExclamation;
+    boxes.failure = QStringLiteral("Owner Record was NOT Saved! ");
+    boxes.failureIcon = ui::vbCritical;
+    boxes.failureTitle = appTitle();
+    boxes.afterOk = [this] { afterSaved(); };
+    boxes.afterFailure = [] {};  // the fields stay for a correction
+    showResult(ok, boxes);
+}
+
+// ---- frmAddOwner ----
+
+frmAddOwner::frmAddOwner(QWidget* parent)
+    : OwnerForm(QStringLiteral("frmAddOwner"), QStringLiteral("Owner Information"), 4560, parent) {
+    // No border, no control box, no task-bar button; neither caption nor icon.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setCaptionAndIcon(false);
+
+    lblFirstUse = new ui::Label(QStringLiteral("This only needs to be done on first use"), this);
+    lblFirstUse->setObjectName(QStringLiteral("lblFirstUse"));
+    lblFirstUse->setGeometry(ui::twipsRect(kLeft, 4170, 5310, 255));
+    lblFirstUse->setAlignment(ui::vbCenter);
+    lblFirstUse->setBackColor(ui::color(app::kWhite));
+    lblFirstUse->setForeColor(ui::color(app::kRed));
+
+    // Exit asks the form to close; the close request asks the question.
+    disconnect(cmdExit, &QPushButton::clicked, this, nullptr);
+    connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect place(QPoint(0, 0), size());
+        place.moveCenter(screen->availableGeometry().center());
+        move(place.topLeft());
+    }
+}
+
+QStringList frmAddOwner::ownerArray() const {
+    QStringList fields = sharedElements();
+    fields << QStringLiteral("Cvn-0") << reminderText() << QString();  // elements 8 to 10
+    return fields;
+}
+
+bool frmAddOwner::callMember(const QStringList& fields) {
+    if (!objPill) throw rt::Error(rt::errObjectNotSet);
+    return objPill->AddOwner(fields) != rt::False;
+}
+
+void frmAddOwner::afterSaved() {
+    saved_ = true;
+    hide();
+}
+
+void frmAddOwner::closeEvent(QCloseEvent* event) {
+    if (saved_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    ui::MsgBoxResult answer = ui::vbNo;
+    rt::tryStep([&] {
+        answer = ui::MsgBox(QStringLiteral("This form must be completed before Corvane can continue! ") +
+                                QStringLiteral("\r\n\r\n") +
+                                QStringLiteral("Do you want to close the Corvane program now? "),
+                            ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Continue or Exit"));
+    });
+    if (answer == ui::vbYes) EndProgram();
+}

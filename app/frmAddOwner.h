@@ -1,0 +1,53 @@
+#pragma once
+// The owner profile forms: frmAddOwner at first use, frmUpdateOwner later (in its own file).
+#include "app/recordform.h"
+
+#include <QStringList>
+
+// What both owner forms share: the seven boxes with their labels, the pop-up choice,
+// the checks, the Enter walk and the save.
+class OwnerForm : public app::RecordForm {
+    Q_OBJECT
+public:
+    OwnerForm(const QString& name, const QString& title, int insideHeightTwips, QWidget* parent = nullptr);
+
+    ui::Label* lblTitle = nullptr;
+    ui::Label* lblPopUp = nullptr;
+    ui::GraphicalButton* cmdSave = nullptr;
+    ui::GraphicalButton* cmdExit = nullptr;
+
+    // The field checks; true when all pass (after a failure: its box, the focus on the box).
+    bool ValidateFields();
+    // Save: trim, check, the array, the store's member, the program-wide owner settings,
+    // the one result box.
+    void cmdSave_Click();
+
+protected:
+    // The record field array for the store's member (elements 0 to 7 are shared).
+    virtual QStringList ownerArray() const = 0;
+    virtual bool callMember(const QStringList& fields) = 0;
+    // After the success box.
+    virtual void afterSaved() = 0;
+    // The shared elements 0 to 7: boxes, case changes and the full name.
+    QStringList sharedElements() const;
+    QString reminderText() const;
+};
+
+class frmAddOwner : public OwnerForm {
+    Q_OBJECT
+public:
+    explicit frmAddOwner(QWidget* parent = nullptr);
+
+    ui::Label* lblFirstUse = nullptr;
+    bool saved() const { return saved_; }
+
+protected:
+    QStringList ownerArray() const override;
+    bool callMember(const QStringList& fields) override;
+    void afterSaved() override;
+    // Every close request until the profile is saved asks whether to end the program.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool saved_ = false;
+};

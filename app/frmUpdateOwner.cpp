@@ -1,0 +1,52 @@
+// The owner profile form of the Utilities menu.
+#include "app/frmUpdateOwner.h"
+
+#include "app/global.h"
+#include "platform/runtime/error.h"
+
+frmUpdateOwner::frmUpdateOwner(QWidget* parent)
+    : OwnerForm(QStringLiteral("frmUpdateOwner"), QStringLiteral("Update Owner Information"), 4215, parent) {
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+}
+
+void frmUpdateOwner::formLoad() { LoadOwnerFields(); }
+
+void frmUpdateOwner::LoadOwnerFields() {
+    hourglass();
+    rsShared.reset();
+    rt::tryStep([] {
+        if (!objPill) throw rt::Error(rt::errObjectNotSet);
+        rsShared = objPill->LoadOwner();
+    });
+    static const char* const columns[] = {"LName", "FName", "Address", "City", "State", "Zip", "Email"};
+    rt::tryStep([this] {
+        if (!rsShared || (rsShared->eof() && rsShared->bof())) return;
+        rsShared->moveFirst();
+        while (!rsShared->eof()) {
+            for (int i = 0; i < 7; ++i) {
+                rt::tryStep([&] {
+                    const rt::Variant& value = rsShared->field(QString::fromLatin1(columns[i]));
+                    if (!value.isNull() && !value.isEmpty()) txtBox[i]->setText(value.toString());
+                });
+            }
+            rsShared->moveNext();
+        }
+    });
+    CloseSharedRecordset();
+    // The choice is not read back: the form always opens on YES.
+    rt::tryStep([this] { optBox[0]->setValue(true); });
+    defaultPointer();
+}
+
+QStringList frmUpdateOwner::ownerArray() const {
+    QStringList fields = sharedElements();
+    fields << reminderText() << QString();  // elements 8 and 9
+    return fields;
+}
+
+bool frmUpdateOwner::callMember(const QStringList& fields) {
+    if (!objPill) throw rt::Error(rt::errObjectNotSet);
+    return objPill->UpdateOwner(fields) != rt::False;
+}
+
+void frmUpdateOwner::afterSaved() { unloadForm(); }

@@ -1,0 +1,449 @@
+// Start-up and shut-down.
+#include "app/modMain.h"
+
+#include "app/forms.h"
+#include "app/frmAboutCorvane.h"
+#include "app/frmAddOwner.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+#include "app/frmUpdateOwner.h"
+#include "app/global.h"
+#include "platform/runtime/date.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/format.h"
+#include "platform/runtime/textlog.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/system.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kProcedure = QStringLiteral("SubMain Load Procedure");
+
+struct StartupState {
+    startup::State state = startup::State::NotStarted;
+    QString helpFile;
+    QPointer<QWidget> mainWindow;
+    QPointer<QWidget> ownerForm;
+    std::function<bool()> instanceTest;
+    std::function<QWidget*()> mainWindowLoader;
+    std::function<void()> todaysSchedule;
+    std::function<void()> processEnd;
+    std::function<void()> programEnd;
+};
+
+StartupState& S() {
+    static StartupState s;
+    return s;
+}
+
+// The forms the menus open by name live in this program whenever start-up does.
+const bool formsRegistered = [] {
+    forms::registerForm(QStringLiteral("frmUpdateOwner"), [] { return new frmUpdateOwner(); });
+    forms::registerForm(QStringLiteral("frmAboutCorvane"), [] { return frmAboutCorvane::create(); });
+    return true;
+}();
+
+void hourglass() { rt::tryStep([] { ui::setScreenPointer(ui::vbHourglass); }); }
+void defaultPointer() { rt::tryStep([] { ui::setScreenPointer(ui::vbDefault); }); }
+
+pills::_Pill& pill() {
+    if (!objPill) throw rt::Error(rt::errObjectNotSet);
+    return *objPill;
+}
+
+bool isEmptyResult(const data::RecordsetPtr& rs) { return !rs || !rs->isOpen() || (rs->eof() && rs->bof()); }
+
+QString textOf(const rt::Variant& value) {
+    if (value.isNull() || value.isEmpty()) return QString();
+    return value.toString();
+}
+
+// A path under the program folder as the file system has it (folder names in any case).
+QString existingPath(const QString& relative) { return ui::resolvePath(programPath(relative)); }
+
+void processEvents() { QCoreApplication::processEvents(); }
+
+// Ends a local event loop when the watched window is hidden or goes. A close request
+// that the window refuses hides nothing and so keeps the loop running.
+class HiddenWatcher : public QObject {
+public:
+    HiddenWatcher(QWidget* window, QEventLoop* loop) : loop_(loop) {
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, loop, &QEventLoop::quit);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide) loop_->quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop* loop_;
+};
+
+void showModally(QWidget* window) {
+    QPointer<QWidget> alive = window;
+    window->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    HiddenWatcher watcher(window, &loop);
+    window->show();
+    if (alive && alive->isVisible()) loop.exec();
+    if (alive) alive->removeEventFilter(&watcher);
+}
+
+// Everything start-up left on the screen or in memory goes: nothing of the program stays.
+void discardWindows() {
+    rt::tryStep([] { forms::closeAllForms(); });
+    rt::tryStep([] { delete S().mainWindow.data(); });
+    rt::tryStep([] { delete S().ownerForm.data(); });
+    rt::tryStep([] {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->parentWidget()) windows << w;
+        for (const QPointer<QWidget>& w : windows) delete w.data();
+    });
+}
+
+// When the main window has gone the program ends; the hidden first-use form goes with it
+// without its close question.
+void watchMainWindow(QWidget* window) {
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(window, &QObject::destroyed, qApp, [] {
+        if (S().state != startup::State::Running) return;
+        S().state = startup::State::Ended;
+        rt::tryStep([] { delete S().ownerForm.data(); });
+        if (S().programEnd) S().programEnd();
+        else QCoreApplication::exit(0);
+    });
+}
+
+QWidget* loadMainWindow() {
+    if (S().mainWindowLoader) return S().mainWindowLoader();
+    auto* window = new frmMain();
+    S().mainWindow = window;  // known before its load, so that a failing load leaves nothing
+    window->load();
+    return window;
+}
+
+// The start-up error handler's report of a failure it does not pass over.
+void reportFailure(int32_t number, const QString& description) {
+    hourglass();
+    rt::tryStep([&] { startup::appendStartupLogEntry(number, description); });
+    defaultPointer();
+    strProcedure = kProcedure;
+    rt::tryStep([&] {
+        ui::MsgBox(QStringLiteral("ERROR #") + QString::number(number) + kCrLf + kCrLf + description + kCrLf +
+                       QStringLiteral("In the: ModMain code module") + kCrLf + QStringLiteral("Procedure: ") +
+                       strProcedure,
+                   ui::vbCritical | ui::vbOKOnly, appTitle());
+    });
+}
+
+void checkRefills(const rt::Date& date, const std::function<data::RecordsetPtr()>& member, const QString& dayText) {
+    rsShared.reset();
+    rt::tryStep([&] { rsShared = member(); });
+    bool empty = true;
+    rt::tryStep([&] { empty = isEmptyResult(rsShared); });
+    if (empty) {
+        defaultPointer();
+        CloseSharedRecordset();
+        return;
+    }
+    rt::tryStep([] {
+        ui::sndPlaySound(programPath(QStringLiteral("sounds\\drumroll.wav")), ui::SND_ASYNC | ui::SND_NODEFAULT);
+    });
+    rt::tryStep([&] {
+        ui::MsgBox(QStringLiteral("You have one or more prescriptions with a Refill Date scheduled ") + dayText +
+                       rt::longDateText(date) + QStringLiteral(".  ") +
+                       QStringLiteral("Check your daily schedules for this information. "),
+                   ui::vbExclamation | ui::vbOKOnly, appTitle() + QStringLiteral("  Refill Alarm "));
+    });
+    CloseSharedRecordset();
+    defaultPointer();
+}
+
+}  // namespace
+
+// ---- Main ----
+
+void Main() {
+    StartupState& s = S();
+    s.state = startup::State::Starting;
+    (void)formsRegistered;
+
+    // Until the record store object is made, a failing step is passed over.
+    hourglass();
+    rt::tryStep([] { ui::clipboardClear(); });
+
+    bool another = false;
+    rt::tryStep([&] { another = s.instanceTest ? s.instanceTest() : ui::isPrevInstance(); });
+    if (another) {
+        defaultPointer();
+        rt::tryStep([] {
+            ui::MsgBox(appTitle() + QStringLiteral(" is already running on this computer! "),
+                       ui::vbExclamation | ui::vbOKOnly, appTitle());
+        });
+        s.state = startup::State::Ended;
+        if (s.processEnd) {
+            s.processEnd();
+            return;
+        }
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+
+    rt::tryStep([] { ui::shell(QStringLiteral("regsvr32.exe /s pills.dll"), ui::vbHide); });
+    rt::tryStep([&] { s.helpFile = programFolder() + QStringLiteral("\\Help\\corvane help.chm"); });
+
+    // From here on a failure goes to the start-up error handler.
+    const std::vector<std::function<void()>> sequence = {
+        [] { newPill(); },
+        [] {
+            if (!CheckDatabase()) {
+                defaultPointer();
+                ui::MsgBox(QStringLiteral("Database Not Found.") + kCrLf + kCrLf +
+                               QStringLiteral("The database must reside in the folder where it was originally installed."),
+                           ui::vbCritical | ui::vbOKOnly, QStringLiteral(" ERROR - DATABASE NOT FOUND"));
+                EndProgram();
+            }
+        },
+        [] { OfferBackup(); },
+        [] { LoadOwnerProfile(); },
+        [&s] { s.mainWindow = loadMainWindow(); },
+        [] {
+            auto splash = std::make_unique<frmSplash>();
+            splash->load();
+            hourglass();
+            splash.reset();
+            defaultPointer();
+        },
+        [] {
+            CheckRefillsToday();
+            CheckRefillsTomorrow();
+        },
+        [&s] {
+            if (blnDailyReminder) {
+                defaultPointer();
+                if (s.todaysSchedule) s.todaysSchedule();
+            }
+        },
+        [&s] {
+            QWidget* window = s.mainWindow.data();
+            if (!window) throw rt::Error(rt::errObjectNotSet);
+            watchMainWindow(window);
+            s.state = startup::State::Running;
+            window->setWindowState(window->windowState() | Qt::WindowMaximized);
+            window->show();
+        },
+    };
+
+    for (const auto& step : sequence) {
+        int32_t number = 0;
+        QString description;
+        try {
+            step();
+            continue;
+        } catch (const rt::Error& e) {
+            number = e.number();
+            description = e.description();
+        } catch (const std::bad_alloc&) {
+            number = 7;
+            description = QStringLiteral("Out of memory");
+        } catch (const std::exception& e) {
+            number = 51;
+            description = QString::fromLocal8Bit(e.what());
+        }
+        if (number == rt::errFileNotFound || number == rt::errPathFileAccess) {
+            defaultPointer();
+            continue;
+        }
+        reportFailure(number, description);
+        s.state = startup::State::Ended;
+        discardWindows();
+        return;
+    }
+}
+
+// ---- The procedures ----
+
+bool CheckDatabase() {
+    bool exists = false;
+    hourglass();
+    rt::tryStep([] {
+        // The report commands reach the database by a path relative to the current folder.
+        if (QDir::currentPath() != programFolder()) QDir::setCurrent(programFolder());
+    });
+    if (!rt::tryStep([&] { exists = QFileInfo(existingPath(QStringLiteral("med\\pills.kvn"))).isFile(); }))
+        exists = true;
+    rt::tryStep([] { ui::setScreenPointer(ui::vbArrow); });
+    return exists;
+}
+
+void OfferBackup() {
+    ui::MsgBoxResult answer = ui::vbYes;
+    rt::tryStep([&] {
+        answer = ui::MsgBox(QStringLiteral("Do you want to make a backup copy of your current ") +
+                                QStringLiteral("database before you begin?"),
+                            ui::vbQuestion | ui::vbYesNo, appTitle());
+    });
+    if (answer == ui::vbNo) return;
+    hourglass();
+
+    bool haveBackup = false;
+    rt::tryStep([&] {
+        const QDir folder(existingPath(QStringLiteral("DataBackup")));
+        haveBackup = folder.exists() &&
+                     !folder.entryList({QStringLiteral("*.kvn"), QStringLiteral("*.KVN")}, QDir::Files).isEmpty();
+    });
+    if (haveBackup) {
+        CopyDatabaseToBackup();
+    } else {
+        rt::tryStep([] {
+            if (QFileInfo::exists(existingPath(QStringLiteral("DataBackup")))) throw rt::Error(rt::errPathFileAccess);
+            if (!QDir(programFolder()).mkdir(QStringLiteral("DataBackup"))) throw rt::Error(rt::errPathFileAccess);
+        });
+        rt::tryStep(processEvents);
+        rt::tryStep(processEvents);
+        rt::tryStep([] {
+            startup::copyFileReplacing(existingPath(QStringLiteral("med\\pills.kvn")),
+                                       existingPath(QStringLiteral("DataBackup")) + QStringLiteral("/pills.kvn"));
+        });
+        rt::tryStep(processEvents);
+    }
+    Pause(0);
+    defaultPointer();
+    rt::tryStep([] {
+        ui::MsgBox(QStringLiteral("A copy of your database has been placed in the ") + programFolder() +
+                       QStringLiteral("/DataBackup folder ") + kCrLf + kCrLf +
+                       QStringLiteral("Refer to the help file for instructions on restoring this ") +
+                       QStringLiteral("database in case your current database is lost or damaged. "),
+                   ui::vbInformation | ui::vbOKOnly, appTitle());
+    });
+}
+
+void CopyDatabaseToBackup() {
+    rt::tryStep(processEvents);
+    rt::tryStep(processEvents);
+    rt::tryStep([] {
+        startup::copyFileReplacing(existingPath(QStringLiteral("med\\pills.kvn")),
+                                   existingPath(QStringLiteral("DataBackup")) + QStringLiteral("/pills.kvn"));
+    });
+    rt::tryStep(processEvents);
+}
+
+void LoadOwnerProfile() {
+    rsShared.reset();
+    rt::tryStep([] { rsShared = pill().LoadOwner(); });
+    bool firstUse = true;
+    rt::tryStep([&] { firstUse = isEmptyResult(rsShared); });
+    if (firstUse) {
+        rt::tryStep([] {
+            auto* form = new frmAddOwner();
+            S().ownerForm = form;
+            form->runLoad();
+            showModally(form);
+        });
+        defaultPointer();
+        CloseSharedRecordset();
+        return;
+    }
+    rt::tryStep([] {
+        rsShared->moveFirst();
+        strOwnerName = textOf(rsShared->field(QStringLiteral("FullName")));
+    });
+    rt::tryStep([] { blnDailyReminder = textOf(rsShared->field(QStringLiteral("Reminder"))) == QStringLiteral("YES"); });
+    CloseSharedRecordset();
+    defaultPointer();
+}
+
+void CheckRefillsToday() {
+    rt::Date date;
+    rt::tryStep([&] { date = rt::Date::today(); });
+    checkRefills(date, [] { return pill().RefreshRefillsToday(); }, QStringLiteral("for today!  "));
+}
+
+void CheckRefillsTomorrow() {
+    rt::Date date;
+    rt::tryStep([&] { date = rt::Date::today().addDays(1); });
+    checkRefills(date, [] { return pill().RefreshRefillsTomorrow(); }, QStringLiteral("for tomomorrow!  "));
+}
+
+// ---- startup ----
+
+namespace startup {
+
+State state() { return S().state; }
+QString helpFile() { return S().helpFile; }
+QWidget* mainWindowLoaded() { return S().mainWindow.data(); }
+QWidget* ownerFormLoaded() { return S().ownerForm.data(); }
+
+void setInstanceTest(std::function<bool()> test) { S().instanceTest = std::move(test); }
+void setMainWindowLoader(std::function<QWidget*()> loader) { S().mainWindowLoader = std::move(loader); }
+void setTodaysScheduleShower(std::function<void()> shower) { S().todaysSchedule = std::move(shower); }
+void setProcessEnd(std::function<void()> end) { S().processEnd = std::move(end); }
+void setProgramEnd(std::function<void()> end) { S().programEnd = std::move(end); }
+
+bool appendStartupLogEntry(int32_t number, const QString& description) {
+    const QString frame = QStringLiteral("%") + QString(51, QLatin1Char('-')) + QStringLiteral("%");
+    const QString blankFrame = QStringLiteral("%") + QString(51, QLatin1Char(' ')) + QStringLiteral("%");
+    const rt::Date now = rt::Date::now();
+    // The number keeps its minus sign right after the colon; otherwise one blank goes before it.
+    const QString item = QStringLiteral("Error:") + (number < 0 ? QString() : QStringLiteral(" ")) + QString::number(number);
+    const QStringList heading = {frame, QString(15, QLatin1Char(' ')) + appTitle() + QStringLiteral(" - Error Log"), frame};
+    return rt::appendLogEntry(programPath(QStringLiteral("error.log")), heading, [&](bool) {
+        return QStringList{blankFrame,
+                           rt::shortDateText(now) + rt::timeText(now) + item,
+                           kProcedure,
+                           QStringLiteral("---"),
+                           description,
+                           frame};
+    });
+}
+
+void copyFileReplacing(const QString& from, const QString& to) {
+    QFile in(from);
+    if (!QFileInfo(from).isFile()) throw rt::Error(rt::errFileNotFound);
+    if (!in.open(QIODevice::ReadOnly)) throw rt::Error(rt::errPathFileAccess);
+    QSaveFile out(to);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly)) throw rt::Error(rt::errPathFileAccess);
+    constexpr qint64 kChunk = 1 << 20;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(kChunk);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            throw rt::Error(rt::errPathFileAccess);
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        throw rt::Error(rt::errPathFileAccess);
+    }
+    if (!out.commit()) throw rt::Error(rt::errPathFileAccess);
+}
+
+void resetForTesting() {
+    StartupState& s = S();
+    s.state = State::NotStarted;
+    s.helpFile.clear();
+    delete s.ownerForm.data();
+    s.mainWindow.clear();
+}
+
+}  // namespace startup

@@ -1,0 +1,65 @@
+#pragma once
+// Start-up and shut-down of the program: Main and its procedures.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The program's entry point: the start-up sequence. When it returns the main window is
+// shown (startup::state() is Running) or the program has ended (Ended) and must not go
+// on to its event loop.
+void Main();
+
+// Makes the program folder current; true when med/pills.kvn exists under it.
+bool CheckDatabase();
+// Asks for and makes the backup copy DataBackup/pills.kvn.
+void OfferBackup();
+// The copy itself, replacing the backup that is there.
+void CopyDatabaseToBackup();
+// The owner's name and pop-up choice, or the first-use owner form.
+void LoadOwnerProfile();
+// The refill alarms for today and for tomorrow.
+void CheckRefillsToday();
+void CheckRefillsTomorrow();
+
+namespace startup {
+
+enum class State { NotStarted, Starting, Running, Ended };
+State state();
+
+// The program's help file, set at start-up.
+QString helpFile();
+
+// The window start-up loaded as the main window (null before it and once it has gone).
+QWidget* mainWindowLoaded();
+// The first-use owner form, kept hidden after its save until the program ends.
+QWidget* ownerFormLoaded();
+
+// Where start-up reaches beyond this module. Each setter with an empty function puts
+// the program's own behaviour back.
+// The single-instance test (the system's, by default).
+void setInstanceTest(std::function<bool()> test);
+// Loads the main window without showing it and returns it; a failure it cannot mend
+// is thrown (rt::Error). By default the program's frmMain.
+void setMainWindowLoader(std::function<QWidget*()> loader);
+// Today's day schedule, for an owner who asked for it.
+void setTodaysScheduleShower(std::function<void()> shower);
+// Ends the process at once (a second instance). If it returns, Main returns with
+// state() Ended.
+void setProcessEnd(std::function<void()> end);
+// Runs when the main window has closed: the program ends (leaves its event loop).
+void setProgramEnd(std::function<void()> end);
+
+// Writes the start-up entry for a failure to error.log in the program folder.
+// Returns false when the file could not be written.
+bool appendStartupLogEntry(int32_t number, const QString& description);
+
+// The copy of the backup: written beside the target under a temporary name and then
+// renamed over it, so that a copy that fails never harms the file that was there.
+// Throws rt::Error 53 when the source is missing, 75 when it cannot be read or written.
+void copyFileReplacing(const QString& from, const QString& to);
+
+// Forgets the state of an earlier start-up (tests run it more than once in a process).
+void resetForTesting();
+
+}  // namespace startup
