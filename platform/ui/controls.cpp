@@ -191,13 +191,14 @@ void ComboBox::setText(const QString& text) {
         setListIndex(match);
         return;
     }
+    const QString before = lineEdit()->text();
     if (match != currentIndex()) {
         ++quiet_;
         QComboBox::setCurrentIndex(match);
         --quiet_;
     }
     lineEdit()->setText(text);
-    emit change();
+    if (before != text) emit change();  // the same text again is no change
 }
 
 // ---- RichTextBox

@@ -262,7 +262,8 @@ private:
         if (isSkippedDestination(word)) { flush(); state_.destination = Destination::Skip; return; }
 
         flush();
-        if (word == "par") paragraph();
+        if (word == "par" || word == "row" || word == "page" || word == "sect") paragraph();
+        else if (word == "cell") insertSpecial(QChar(u'\t'));
         else if (word == "line") insertSpecial(QChar::LineSeparator);
         else if (word == "tab") insertSpecial(QChar(u'\t'));
         else if (word == "b") state_.bold = on;

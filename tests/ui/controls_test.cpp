@@ -194,6 +194,8 @@ TEST(ComboBox, EditableSetText) {
     combo.setText("Tablet");
     EXPECT_EQ(combo.listIndex(), 0);
     EXPECT_EQ(changes.count(), 2);
+    combo.setText("Tablet");  // the same text again changes nothing
+    EXPECT_EQ(changes.count(), 2);
     combo.addItem("Another");  // keeps the text and selection
     EXPECT_EQ(combo.text(), "Tablet");
     combo.setListIndex(-1);

@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"par makes paragraphs", R"({\rtf1 one\par two\par three})", u"one\ntwo\nthree"},
         TextCase{"line break", R"({\rtf1 one\line two})", u"one\ntwo"},
         TextCase{"tab", R"({\rtf1 a\tab b})", u"a\tb"},
+        TextCase{"table cells and rows", R"({\rtf1\trowd a\cell b\cell\row c\page d})", u"a\tb\t\nc\nd"},
         TextCase{"raw line ends ignored", "{\\rtf1 one\r\ntwo\ntogether}", u"onetwotogether"},
         TextCase{"escaped braces and backslash", R"({\rtf1 \{x\} \\ y})", u"{x} \\ y"},
         TextCase{"cp1252 hex escapes", R"({\rtf1 caf\'e9 \'93quoted\'94 \'80})", u"café \u201Cquoted\u201D \u20AC"},
