@@ -1,0 +1,201 @@
+// The layout pass on small layouts of its own: stacking, keep-together, page breaks,
+// splitting, page codes, aggregates.
+#include "platform/data/recordset.h"
+#include "platform/data/shape.h"
+#include "platform/report/layout.h"
+#include "platform/report/render.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/format.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+Item label(const QString& text, int top, const QString& name = {}) {
+    Item it;
+    it.kind = ItemKind::Label;
+    it.text = text;
+    it.name = name;
+    it.rect = QRect(0, top, 1000, 200);
+    return it;
+}
+
+Item field(const QString& column, Source src, const QString& name) {
+    Item it;
+    it.kind = ItemKind::TextBox;
+    it.text = column;
+    it.source = src;
+    it.name = name;
+    it.rect = QRect(100, 0, 1000, 200);
+    return it;
+}
+
+Item aggregate(Aggregate a, const QString& column, const QString& name) {
+    Item it = field(column, Source::Child, name);
+    it.kind = ItemKind::Function;
+    it.aggregate = a;
+    return it;
+}
+
+// A page of 10000 twips of body: header 1000, footer 1000, so 8000 for the rest.
+std::shared_ptr<Layout> smallLayout(int detailHeight, bool keep = true, bool breakAfterGroup = true) {
+    auto L = std::make_shared<Layout>();
+    L->name = "rptTest";
+    L->paper = QSize(8000, 11400);  // body 11400 - 400 - 1000 = 10000
+    L->width = 7000;
+    L->childCommand = "rows";
+    L->pageHeader.height = 1000;
+    L->pageHeader.items = {label("Page %p of %P", 0, "lblPages"), label("%D", 300, "lblDate")};
+    L->pageFooter.height = 1000;
+    L->pageFooter.items = {label("foot", 100, "lblFoot")};
+    L->groupHeader.height = 500;
+    L->groupHeader.items = {field("Who", Source::Parent, "txtWho")};
+    L->detail.height = detailHeight;
+    L->detail.keepTogether = keep;
+    L->detail.items = {field("N", Source::Child, "txtN"), label("bottom", detailHeight - 200, "lblBottom")};
+    L->groupFooter.height = 500;
+    L->groupFooter.pageBreakAfter = breakAfterGroup;
+    L->groupFooter.items = {aggregate(Aggregate::Sum, "N", "fncSum"), aggregate(Aggregate::Count, "N", "fncCount")};
+    return L;
+}
+
+// Rows of (Who, N) grouped by Who.
+data::RecordsetPtr groups(const std::vector<std::pair<QString, int>>& rows) {
+    std::vector<data::Recordset::Row> r;
+    for (auto& [who, n] : rows) r.push_back({rt::Variant(who), rt::Variant(int32_t(n))});
+    return data::groupRows(*data::Recordset::create({"Who", "N"}, std::move(r)), "rows", "Who");
+}
+
+std::vector<const PlacedItem*> named(const Page& page, const QString& name) {
+    std::vector<const PlacedItem*> out;
+    for (const PlacedItem& p : page.items)
+        if (p.name() == name) out.push_back(&p);
+    return out;
+}
+
+QStringList texts(const Page& page, const QString& name) {
+    QStringList out;
+    for (const PlacedItem* p : named(page, name)) out << p->text;
+    return out;
+}
+
+LayoutOptions fixedDate() { return LayoutOptions{rt::Date::fromYmd(2012, 3, 7)}; }
+
+}  // namespace
+
+TEST(ReportEngine, GroupsStackAndBreakAfterTheirFooter) {
+    auto doc = layOut(smallLayout(1000), groups({{"Ann", 1}, {"Ann", 2}, {"Bob", 5}}), fixedDate());
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(texts(doc.pages[0], "txtWho"), QStringList{"Ann"});
+    EXPECT_EQ(texts(doc.pages[0], "txtN"), (QStringList{"1", "2"}));
+    EXPECT_EQ(texts(doc.pages[0], "fncSum"), QStringList{"3"});
+    EXPECT_EQ(texts(doc.pages[0], "fncCount"), QStringList{"2"});
+    EXPECT_EQ(texts(doc.pages[1], "txtWho"), QStringList{"Bob"});
+    EXPECT_EQ(texts(doc.pages[1], "fncSum"), QStringList{"5"});
+    // Places: margins (left 500, top 400) + section offsets.
+    const PlacedItem* header = named(doc.pages[0], "txtWho").front();
+    EXPECT_EQ(header->rect.topLeft(), QPoint(600, 400 + 1000));
+    const auto details = named(doc.pages[0], "txtN");
+    EXPECT_EQ(details[0]->rect.top(), 400 + 1000 + 500);
+    EXPECT_EQ(details[1]->rect.top(), 400 + 1000 + 500 + 1000);
+    // The page footer sits at the bottom of the body on every page.
+    for (const Page& p : doc.pages) EXPECT_EQ(named(p, "lblFoot").front()->rect.top(), 400 + 10000 - 1000 + 100);
+}
+
+TEST(ReportEngine, PageCodesAndDateOnEveryPage) {
+    auto doc = layOut(smallLayout(1000), groups({{"A", 1}, {"B", 1}, {"C", 1}}), fixedDate());
+    ASSERT_EQ(doc.pageCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(texts(doc.pages[i], "lblPages"), QStringList{QString("Page %1 of 3").arg(i + 1)});
+        EXPECT_EQ(texts(doc.pages[i], "lblDate"), QStringList{rt::longDateText(rt::Date::fromYmd(2012, 3, 7))});
+    }
+}
+
+TEST(ReportEngine, KeptTogetherBlockMovesWholeToNextPage) {
+    // Body room after header 8000: group header 500 + 3 x 2400 = 7700; the fourth does not fit.
+    auto doc = layOut(smallLayout(2400), groups({{"A", 1}, {"A", 2}, {"A", 3}, {"A", 4}}), fixedDate());
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(texts(doc.pages[0], "txtN"), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(texts(doc.pages[1], "txtN"), QStringList{"4"});
+    // Each block's bottom label stays on the page of its top.
+    EXPECT_EQ(named(doc.pages[0], "lblBottom").size(), 3u);
+    EXPECT_EQ(named(doc.pages[1], "lblBottom").size(), 1u);
+    EXPECT_EQ(named(doc.pages[1], "txtN").front()->rect.top(), 400 + 1000);
+    EXPECT_EQ(texts(doc.pages[1], "fncSum"), QStringList{"10"});
+}
+
+TEST(ReportEngine, BlockNotKeptTogetherSplitsAtTheItemThatDoesNotFit) {
+    auto doc = layOut(smallLayout(2400, /*keep=*/false, /*breakAfterGroup=*/false),
+                      groups({{"A", 1}, {"A", 2}, {"A", 3}, {"A", 4}}), fixedDate());
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(texts(doc.pages[0], "txtN"), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(named(doc.pages[0], "lblBottom").size(), 3u);
+    ASSERT_EQ(named(doc.pages[1], "lblBottom").size(), 1u);
+    EXPECT_EQ(named(doc.pages[1], "lblBottom").front()->rect.top(), 400 + 1000);
+}
+
+TEST(ReportEngine, NoPageBreakLetsTheNextGroupFollow) {
+    auto doc = layOut(smallLayout(1000, true, false), groups({{"A", 1}, {"B", 2}}), fixedDate());
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(texts(doc.pages[0], "txtWho"), (QStringList{"A", "B"}));
+}
+
+TEST(ReportEngine, EmptyOrMissingResultGivesOnePageWithHeaderAndFooter) {
+    for (const data::RecordsetPtr& rs : {groups({}), data::RecordsetPtr()}) {
+        auto doc = layOut(smallLayout(1000), rs, fixedDate());
+        ASSERT_EQ(doc.pageCount(), 1);
+        EXPECT_EQ(texts(doc.pages[0], "lblPages"), QStringList{"Page 1 of 1"});
+        EXPECT_EQ(named(doc.pages[0], "lblFoot").size(), 1u);
+        EXPECT_TRUE(named(doc.pages[0], "txtN").empty());
+    }
+}
+
+TEST(ReportEngine, UnknownFieldIsAnErrorNotABlank) {
+    auto L = smallLayout(1000);
+    L->detail.items.push_back(field("NoSuchColumn", Source::Child, "txtBad"));
+    EXPECT_THROW(layOut(L, groups({{"A", 1}})), rt::Error);
+}
+
+TEST(ReportEngine, NullValuesPrintEmptyAndAreLeftOutOfSums) {
+    std::vector<data::Recordset::Row> r = {{rt::Variant("A"), rt::Variant(rt::Null)}, {rt::Variant("A"), rt::Variant(4.5)}};
+    auto rs = data::groupRows(*data::Recordset::create({"Who", "N"}, std::move(r)), "rows", "Who");
+    auto doc = layOut(smallLayout(1000), rs, fixedDate());
+    EXPECT_EQ(texts(doc.pages[0], "txtN"), (QStringList{"", "4.5"}));
+    EXPECT_EQ(texts(doc.pages[0], "fncSum"), QStringList{"4.5"});
+    EXPECT_EQ(texts(doc.pages[0], "fncCount"), QStringList{"2"});
+}
+
+TEST(ReportEngine, ManyGroupsAcrossManyPagesKeepCountsRight) {
+    std::vector<std::pair<QString, int>> rows;
+    for (int g = 0; g < 7; ++g)
+        for (int i = 0; i < 9; ++i) rows.emplace_back(QString("G%1").arg(g), i);  // 9 x 1000 overflows one page
+    auto doc = layOut(smallLayout(1000), groups(rows), fixedDate());
+    ASSERT_EQ(doc.pageCount(), 14);
+    int details = 0;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        details += int(named(doc.pages[i], "txtN").size());
+        EXPECT_EQ(texts(doc.pages[i], "lblPages"), QStringList{QString("Page %1 of 14").arg(i + 1)});
+        // Everything lies inside the body.
+        for (const PlacedItem& p : doc.pages[i].items) EXPECT_LE(p.rect.bottom(), 400 + 10000);
+    }
+    EXPECT_EQ(details, 63);
+}
+
+TEST(ReportEngine, PaintPassDrawsOnAnImage) {
+    auto doc = layOut(smallLayout(1000), groups({{"Ann", 1}}), fixedDate());
+    QImage img(400, 570, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    QPainter p(&img);
+    paintPage(p, doc, 0, QRectF(0, 0, 400, 570));
+    p.end();
+    // The paper is white and something dark was drawn on it.
+    EXPECT_EQ(img.pixelColor(399, 569), QColor(Qt::white));
+    bool dark = false;
+    for (int y = 0; y < img.height() && !dark; ++y)
+        for (int x = 0; x < img.width() && !dark; ++x) dark = qGray(img.pixel(x, y)) < 128;
+    EXPECT_TRUE(dark);
+}

@@ -1,0 +1,398 @@
+// The twelve layouts laid out over rows shaped as their commands shape them.
+#include "app/reports/layouts.h"
+#include "platform/data/recordset.h"
+#include "platform/data/shape.h"
+#include "platform/report/render.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/format.h"
+
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace report;
+using reports::ReportId;
+
+namespace {
+
+const QStringList kPillColumns = {"ID", "PillID", "PillName", "PillNumber", "Dosage", "Qty", "Schedule", "DocID",
+                                  "Pharmacy", "Doctor", "Refills", "Cost", "RefillDate", "UserName", "UserID", "Notes",
+                                  "Dose", "DoseTimes"};
+const QStringList kHourColumns = {"AM12", "AM1", "AM2", "AM3", "AM4", "AM5", "AM6", "AM7", "AM8", "AM9", "AM10", "AM11",
+                                  "PM12", "PM1", "PM2", "PM3", "PM4", "PM5", "PM6", "PM7", "PM8", "PM9", "PM10", "PM11"};
+
+QStringList dailyColumns() {
+    QStringList c = {"ID", "DailyID", "UserName", "Med", "Dosage", "Schedule", "Qty", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    c << kHourColumns << QStringList{"DocName", "Pharmacy", "RefillDate", "DocID", "UserID", "PillID", "PillName"};
+    return c;
+}
+
+const QStringList kDocColumns = {"ID", "DocID", "DocName", "ClinicName", "Address1", "Address2", "City", "State",
+                                 "Zip", "Phone1", "Phone2", "Email", "Notes", "UserName", "UserID"};
+const QStringList kApptColumns = {"ID", "ApptID", "DocName", "ClinicName", "Address1", "Address2", "DocID", "City",
+                                  "Phone1", "Phone2", "ApptDate", "ApptTime", "UserName", "UserID", "Notes"};
+
+using Values = QMap<QString, rt::Variant>;
+
+// One row of the columns, with the values given and Null elsewhere.
+data::Recordset::Row row(const QStringList& columns, const Values& values) {
+    data::Recordset::Row r;
+    for (const QString& c : columns) r.push_back(values.contains(c) ? values.value(c) : rt::Variant(rt::Null));
+    return r;
+}
+
+data::RecordsetPtr shaped(const QStringList& columns, const std::vector<Values>& rows, const QString& child,
+                          const QString& by) {
+    std::vector<data::Recordset::Row> rs;
+    for (const Values& v : rows) rs.push_back(row(columns, v));
+    auto flat = data::Recordset::create(columns, std::move(rs));
+    return by.isEmpty() ? flat : data::groupRows(*flat, child, by);
+}
+
+Values pill(const QString& user, const QString& doctor, float cost, rt::Date refill = rt::Date::fromYmd(2012, 3, 7)) {
+    static int n = 0;
+    ++n;
+    return {{"PillID", QString("M-%1").arg(n)}, {"PillName", QString("Pill %1").arg(n)}, {"PillNumber", "RX"},
+            {"Dosage", "Tablet"}, {"Qty", int16_t(2)}, {"Schedule", "Daily"}, {"Pharmacy", "Corner"},
+            {"Doctor", doctor}, {"Refills", int16_t(3)}, {"Cost", cost}, {"RefillDate", refill},
+            {"UserName", user}, {"Notes", ""}};
+}
+
+Values schedule(const QString& user, const QString& med, const QStringList& yesHours) {
+    Values v{{"DailyID", "D-" + med}, {"UserName", user}, {"Med", med}, {"Dosage", "Tablet"}, {"Schedule", "Twice a day"},
+             {"Qty", int16_t(1)}, {"Pharmacy", "Corner"}, {"RefillDate", rt::Date::fromYmd(2012, 3, 7)}};
+    for (const QString& day : {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}) v[day] = "YES";
+    for (const QString& h : kHourColumns) v[h] = yesHours.contains(h) ? "YES" : "NO";
+    return v;
+}
+
+std::vector<const PlacedItem*> named(const Page& page, const QString& name) {
+    std::vector<const PlacedItem*> out;
+    for (const PlacedItem& p : page.items)
+        if (p.name() == name) out.push_back(&p);
+    return out;
+}
+QStringList texts(const Page& page, const QString& name) {
+    QStringList out;
+    for (const PlacedItem* p : named(page, name)) out << p->text;
+    return out;
+}
+const PlacedItem* withText(const Page& page, const QString& text) {
+    for (const PlacedItem& p : page.items)
+        if (p.text == text) return &p;
+    return nullptr;
+}
+
+const rt::Date kPrintDate = rt::Date::fromYmd(2013, 1, 15);
+
+Document lay(ReportId id, const data::RecordsetPtr& rs) {
+    return layOut(reports::makeLayout(id, "Owner Name"), rs, LayoutOptions{kPrintDate});
+}
+
+const ReportId kDays[] = {ReportId::Sunday, ReportId::Monday, ReportId::Tuesday, ReportId::Wednesday,
+                          ReportId::Thursday, ReportId::Friday, ReportId::Saturday, ReportId::Generic};
+const char* const kDayChildren[] = {"cmdSunReminder", "cmdMonReminder", "cmdTueReminder", "cmdWedReminder",
+                                    "cmdThuReminder", "cmdFriReminder", "cmdSatReminder", "cmdGenericReport"};
+
+QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    if (!p.waitForFinished(20000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+// ---- window settings ----
+
+TEST(ReportSettings, EveryReportFitsItsPaperWithTheGivenMargins) {
+    for (int i = 0; i < reports::kReportCount; ++i) {
+        const auto L = reports::makeLayout(ReportId(i), "Owner");
+        SCOPED_TRACE(L->name.toStdString());
+        EXPECT_TRUE(L->fitsPaper());
+        EXPECT_EQ(L->title, "Owner");
+        QList<int> m = {L->margins.left, L->margins.top, L->margins.right, L->margins.bottom};
+        std::sort(m.begin(), m.end());
+        EXPECT_EQ(m, (QList<int>{400, 500, 500, 1000}));
+        EXPECT_EQ(L->width, reports::settingsOf(ReportId(i)).width);
+        EXPECT_EQ(L->landscape, reports::settingsOf(ReportId(i)).orientation == 2);
+    }
+    EXPECT_STREQ(reports::settingsOf(ReportId::Saturday).captionSuffix, "  -  Saturday Schedule");
+    EXPECT_STREQ(reports::settingsOf(ReportId::Generic).captionSuffix, "  -  New Medication Schedule");
+    EXPECT_STREQ(reports::settingsOf(ReportId::Pills).captionSuffix, "  -  Medication");
+}
+
+// ---- list reports ----
+
+TEST(ListReports, EachUserOnAPageOfTheirOwnWithCurrencyAndTotal) {
+    auto rs = shaped(kPillColumns, {pill("Ann", "Dr A", 1.5f), pill("Bob", "Dr A", 7), pill("Ann", "Dr B", 2),
+                                    pill("Ann", "Dr A", 10)},
+                     "cmdPills", "UserName");
+    const Document doc = lay(ReportId::Pills, rs);
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(texts(doc.pages[0], "txtUserName"), QStringList{"Ann"});
+    EXPECT_EQ(texts(doc.pages[0], "txtCost"), (QStringList{"$1.50", "$2.00", "$10.00"}));
+    EXPECT_EQ(texts(doc.pages[0], "fncTotalCost"), QStringList{"13.50"});
+    EXPECT_EQ(texts(doc.pages[1], "txtUserName"), QStringList{"Bob"});
+    EXPECT_EQ(texts(doc.pages[1], "fncTotalCost"), QStringList{"7.00"});
+    // Cost column: right-aligned at its place below the margins.
+    const PlacedItem* cost = named(doc.pages[0], "txtCost").front();
+    EXPECT_EQ(cost->item->align, Align::Right);
+    EXPECT_EQ(cost->rect, QRect(500 + 13536, 400 + 870 + 1164 + 144, 800, 285));
+}
+
+TEST(ListReports, ThousandsSeparatorsParenthesesAndShortDates) {
+    struct Case {
+        ReportId id;
+        const char* child;
+        const char* by;
+        std::vector<float> costs;
+        QStringList detail;
+        QString total;
+    };
+    const Case cases[] = {
+        {ReportId::Pills, "cmdPills", "UserName", {1234.5f}, {"$1,234.50"}, "1,234.50"},
+        {ReportId::Pills, "cmdPills", "UserName", {-5.f, 2.f}, {"", ""}, "(3.00)"},
+        {ReportId::PillByDoc, "cmdPillByDoc", "Doctor", {1234.5f}, {"$1,234.50"}, "1,234.50"},
+        {ReportId::PillByDoc, "cmdPillByDoc", "Doctor", {-5.f, 2.f}, {"", ""}, "(3.00)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Values> rows;
+        for (float cost : c.costs) rows.push_back(pill("Ann", "Dr A", cost));
+        const Document doc = lay(c.id, shaped(kPillColumns, rows, c.child, c.by));
+        ASSERT_EQ(doc.pageCount(), 1);
+        if (!c.detail.front().isEmpty()) EXPECT_EQ(texts(doc.pages[0], "txtCost"), c.detail);
+        EXPECT_EQ(texts(doc.pages[0], "fncTotalCost"), QStringList{c.total});
+        for (const QString& d : texts(doc.pages[0], "txtRefillDate")) EXPECT_EQ(d, "3/7/2012");
+    }
+}
+
+TEST(ListReports, PhysicianCountLineAndNextPhysicianOnANewPage) {
+    std::vector<Values> rows;
+    for (int i = 0; i < 4; ++i) rows.push_back(pill("Ann", "Dr Able", 1));
+    rows.push_back(pill("Bob", "Dr Baker", 1));
+    const Document doc = lay(ReportId::PillByDoc, shaped(kPillColumns, rows, "cmdPillByDoc", "Doctor"));
+    ASSERT_EQ(doc.pageCount(), 2);
+    const Page& p = doc.pages[0];
+    ASSERT_EQ(texts(p, "fncCount"), QStringList{"4"});
+    const PlacedItem* count = named(p, "fncCount").front();
+    const PlacedItem* words = withText(p, "Medications prescribed by");
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words->rect.top(), count->rect.top());
+    EXPECT_LT(count->rect.right(), words->rect.left());
+    // The name after the words, in the footer, dark blue.
+    const PlacedItem* name = nullptr;
+    for (const PlacedItem* d : named(p, "txtDoctor"))
+        if (d->section == SectionKind::GroupFooter) name = d;
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text, "Dr Able");
+    EXPECT_GT(name->rect.left(), words->rect.left());
+    EXPECT_EQ(name->item->color, QColor(0, 0, 0xC0));
+    EXPECT_EQ(texts(doc.pages[1], "fncCount"), QStringList{"1"});
+}
+
+TEST(ListReports, PhysicianBlocksAreNeverSplitAcrossPages) {
+    std::vector<Values> rows;
+    for (int i = 0; i < 11; ++i)
+        rows.push_back({{"DocName", QString("Dr %1").arg(i)}, {"ClinicName", "Clinic"}, {"City", "Town"},
+                        {"Notes", i == 3 ? rt::Variant(rt::Null) : rt::Variant("Call first")}});
+    const Document doc = lay(ReportId::DocList, shaped(kDocColumns, rows, {}, {}));
+    ASSERT_EQ(doc.pageCount(), 3);  // 4 blocks of 2880 to a portrait page
+    int seen = 0;
+    for (const Page& page : doc.pages) {
+        const auto names = named(page, "txtDocName");
+        const auto notes = named(page, "txtNotes");
+        ASSERT_EQ(names.size(), notes.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(names[i]->text, QString("Dr %1").arg(seen));
+            EXPECT_EQ(notes[i]->text, seen == 3 ? QString() : QString("Call first"));
+            EXPECT_EQ(notes[i]->rect.top() - names[i]->rect.top(), 576 - 144);
+            ++seen;
+        }
+        for (const PlacedItem& it : page.items) EXPECT_LE(it.rect.bottom(), 15840 - 1000);
+    }
+    EXPECT_EQ(seen, 11);
+}
+
+TEST(ListReports, AppointmentsGroupedByUserInTheirRowOrder) {
+    auto appt = [](const QString& user, const QString& doc, rt::Date d) {
+        return Values{{"DocName", doc}, {"ClinicName", "Clinic"}, {"ApptDate", d}, {"ApptTime", "9:00 AM"},
+                      {"UserName", user}, {"Notes", "Fasting"}};
+    };
+    // Rows as the command orders them: by physician, then date.
+    const std::vector<Values> rows = {appt("Ann", "Dr A", rt::Date::fromYmd(2012, 3, 8)),
+                                      appt("Bob", "Dr A", rt::Date::fromYmd(2012, 3, 9)),
+                                      appt("Ann", "Dr B", rt::Date::fromYmd(2012, 3, 1)),
+                                      appt("Ann", "Dr B", rt::Date::fromYmd(2012, 3, 20))};
+    const Document doc = lay(ReportId::Appointments, shaped(kApptColumns, rows, "cmdAppts", "UserName"));
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(texts(doc.pages[0], "Text1"), QStringList{"Ann"});
+    EXPECT_EQ(texts(doc.pages[0], "txtDocName"), (QStringList{"Dr A", "Dr B", "Dr B"}));
+    EXPECT_EQ(texts(doc.pages[0], "txtApptDate"), (QStringList{"3/8/2012", "3/1/2012", "3/20/2012"}));
+    EXPECT_EQ(texts(doc.pages[1], "Text1"), QStringList{"Bob"});
+}
+
+// ---- day schedules ----
+
+TEST(DaySchedules, HourGridShowsYesAtTheDueHoursAndAnEmptyCircleEverywhere) {
+    for (size_t d = 0; d < std::size(kDays); ++d) {
+        const auto L = reports::makeLayout(kDays[d]);
+        SCOPED_TRACE(L->name.toStdString());
+        const Document doc = lay(kDays[d], shaped(dailyColumns(), {schedule("Ann", "Aspirin", {"AM8", "PM8"})},
+                                                  kDayChildren[d], "UserName"));
+        ASSERT_EQ(doc.pageCount(), 1);
+        const Page& p = doc.pages[0];
+        int yes = 0, no = 0, circles = 0;
+        for (const QString& h : kHourColumns) {
+            const QStringList t = texts(p, "txt" + h);
+            ASSERT_EQ(t.size(), 1);
+            (t.front() == "YES" ? yes : no) += 1;
+            EXPECT_EQ(t.front(), (h == "AM8" || h == "PM8") ? "YES" : "NO") << h.toStdString();
+            circles += int(named(p, "shp" + h).size());
+        }
+        EXPECT_EQ(yes, 2);
+        EXPECT_EQ(no, 22);
+        EXPECT_EQ(circles, 24);
+        // "8:00 AM" is the second row's second cell; its value sits under its caption.
+        const PlacedItem* caption = named(p, "lblAM8").front();
+        const PlacedItem* value = named(p, "txtAM8").front();
+        EXPECT_EQ(caption->text, "8:00 AM");
+        EXPECT_EQ(caption->rect.left(), 500 + 288 + 1440);
+        EXPECT_EQ(value->rect.left(), caption->rect.left());
+        EXPECT_EQ(value->rect.top() - caption->rect.top(), 288);
+        EXPECT_EQ(texts(p, "lblAM12"), QStringList{"12:00 AM"});
+        EXPECT_EQ(named(p, "lblAM12").front()->rect.left(), 500 + 288 + 1440 * 5);
+        EXPECT_EQ(texts(p, "txtRefillDate"), QStringList{"03/07/2012"});
+        EXPECT_EQ(texts(p, "txtPillName"), QStringList{"Aspirin"});
+    }
+}
+
+TEST(DaySchedules, PerReportDifferences) {
+    struct Case {
+        ReportId id;
+        const char* title;
+        int detail;
+        int footer;
+        bool dateBold;
+        int footerRule;
+        bool kept;
+        bool breakAfter;
+    };
+    const Case cases[] = {
+        {ReportId::Sunday, "Sunday Medication Schedule", 4032, 90, true, 10365, true, true},
+        {ReportId::Monday, "Monday Medication Schedule", 4032, 75, false, 10365, true, true},
+        {ReportId::Tuesday, "Tuesday Medication Schedule", 4176, 81, true, 10365, true, true},
+        {ReportId::Wednesday, "Wednesday Medication Schedule", 4032, 45, true, 10365, true, true},
+        {ReportId::Thursday, "Thursday Medication Schedule", 4032, 60, true, 10365, true, true},
+        {ReportId::Friday, "Friday Medication Schedule", 4032, 75, true, 10365, true, true},
+        {ReportId::Saturday, "Saturday Medication Schedule", 4032, 75, false, 10230, true, true},
+        {ReportId::Generic, "New  Medication  Schedule", 4032, 75, true, 10365, false, false},
+    };
+    for (const Case& c : cases) {
+        const auto L = reports::makeLayout(c.id);
+        SCOPED_TRACE(L->name.toStdString());
+        EXPECT_EQ(L->pageHeader.items.front().text, QString(c.title));
+        EXPECT_EQ(L->detail.height, c.detail);
+        EXPECT_EQ(L->groupFooter.height, c.footer);
+        EXPECT_EQ(L->groupFooter.items.front().rect.width(), c.footerRule);
+        EXPECT_EQ(L->detail.keepTogether, c.kept);
+        EXPECT_EQ(L->groupFooter.pageBreakAfter, c.breakAfter);
+        const auto date = std::find_if(L->pageHeader.items.begin(), L->pageHeader.items.end(),
+                                       [](const Item& i) { return i.text == "%D"; });
+        ASSERT_NE(date, L->pageHeader.items.end());
+        EXPECT_EQ(date->font.bold, c.dateBold);
+        EXPECT_EQ(date->align, Align::Right);
+    }
+}
+
+TEST(DaySchedules, ThreeSchedulesOfOneUserEachWholeThenTheNextUserOnANewPage) {
+    const std::vector<Values> rows = {schedule("Ann", "A1", {"AM8"}), schedule("Ann", "A2", {"AM9"}),
+                                      schedule("Ann", "A3", {"AM10"}), schedule("Bob", "B1", {"AM8"})};
+    const Document doc = lay(ReportId::Wednesday, shaped(dailyColumns(), rows, "cmdWedReminder", "UserName"));
+    // Body 14440 - 876 - 450 = 13114 holds the header and three blocks of 4032.
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(texts(doc.pages[0], "Text1"), QStringList{"Ann"});
+    EXPECT_EQ(texts(doc.pages[0], "txtPillName"), (QStringList{"A1", "A2", "A3"}));
+    EXPECT_EQ(named(doc.pages[0], "shpAM1").size(), 3u);
+    EXPECT_EQ(texts(doc.pages[1], "Text1"), QStringList{"Bob"});
+    // A fourth schedule of Ann's goes whole to a page of its own.
+    std::vector<Values> more = rows;
+    more.insert(more.begin() + 3, schedule("Ann", "A4", {}));
+    const Document doc2 = lay(ReportId::Wednesday, shaped(dailyColumns(), more, "cmdWedReminder", "UserName"));
+    ASSERT_EQ(doc2.pageCount(), 3);
+    EXPECT_EQ(texts(doc2.pages[1], "txtPillName"), QStringList{"A4"});
+    EXPECT_EQ(named(doc2.pages[1], "lblPM11").size(), 1u);
+    EXPECT_TRUE(named(doc2.pages[1], "Text1").empty());
+}
+
+TEST(AllReports, EveryPageIsNumberedWithTheCountAndDated) {
+    std::vector<Values> pills, days, docs, appts;
+    for (int i = 0; i < 30; ++i) {
+        pills.push_back(pill(i < 25 ? "Ann" : "Bob", i < 25 ? "Dr A" : "Dr B", 1));
+        days.push_back(schedule(i < 7 ? "Ann" : "Bob", QString("M%1").arg(i), {"AM8"}));
+        docs.push_back({{"DocName", QString("Dr %1").arg(i)}});
+        appts.push_back({{"DocName", "Dr A"}, {"UserName", i < 20 ? "Ann" : "Bob"}, {"ApptDate", rt::Date::fromYmd(2012, 3, 8)}});
+    }
+    const QString date = rt::longDateText(kPrintDate);
+    for (int i = 0; i < reports::kReportCount; ++i) {
+        const ReportId id = ReportId(i);
+        const auto L = reports::makeLayout(id);
+        SCOPED_TRACE(L->name.toStdString());
+        data::RecordsetPtr rs;
+        switch (id) {
+        case ReportId::Pills: rs = shaped(kPillColumns, pills, L->childCommand, "UserName"); break;
+        case ReportId::PillByDoc: rs = shaped(kPillColumns, pills, L->childCommand, "Doctor"); break;
+        case ReportId::DocList: rs = shaped(kDocColumns, docs, {}, {}); break;
+        case ReportId::Appointments: rs = shaped(kApptColumns, appts, L->childCommand, "UserName"); break;
+        default: rs = shaped(dailyColumns(), days, L->childCommand, "UserName"); break;
+        }
+        const Document doc = lay(id, rs);
+        ASSERT_GE(doc.pageCount(), 3);
+        const QString n = QString::number(doc.pageCount());
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const Page& page = doc.pages[p];
+            EXPECT_EQ(texts(page, "lblPageNumber"), QStringList{QString::number(p + 1)});
+            EXPECT_EQ(texts(page, "lblPageCount"), QStringList{n});
+            EXPECT_EQ(texts(page, "lblDate"), QStringList{date});
+            EXPECT_EQ(texts(page, "lblProduct"), QStringList{"Corvane"});
+            if (id != ReportId::DocList) EXPECT_EQ(texts(page, "lblWebAddress"), QStringList{reports::makerWebAddress()});
+            for (const PlacedItem& it : page.items) {
+                EXPECT_GE(it.rect.left(), L->margins.left);
+                EXPECT_LE(it.rect.left() + it.rect.width(), L->margins.left + L->width + 300);
+                EXPECT_LE(it.rect.top(), L->pageSize().height() - L->margins.bottom);
+            }
+        }
+    }
+}
+
+TEST(ReportPdf, DayScheduleAndListReportExportWithTheirTexts) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        ReportId id;
+        data::RecordsetPtr rs;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {ReportId::Sunday, shaped(dailyColumns(), {schedule("Ann Smith", "Aspirin", {"AM8", "PM8"})}, "cmdSunReminder", "UserName"),
+         {"Sunday Medication Schedule", "Ann Smith", "Aspirin", "8:00 AM", "8:00 PM", "12:00 AM", "YES", "NO",
+          "03/07/2012", "Check Applicable Circles When Taken", "Page", "of", "Corvane", reports::makerWebAddress()}},
+        {ReportId::Pills, shaped(kPillColumns, {pill("Ann Smith", "Dr Able", 1.5f), pill("Ann Smith", "Dr Able", 1234.5f)}, "cmdPills", "UserName"),
+         {"Medication List By User", "USER:", "Ann Smith", "$1.50", "$1,234.50", "1,236.00", "Total Cost:", "3/7/2012",
+          "Refill Date", "Corvane"}},
+    };
+    for (const Case& c : cases) {
+        const Document doc = lay(c.id, c.rs);
+        const QString path = dir.filePath(doc.layout->name + ".pdf");
+        exportPdf(doc, path);
+        ASSERT_TRUE(QFile::exists(path));
+        const QString text = pdfText(path);
+        for (const QString& e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression("Page\\s+1\\s+of\\s+1"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::number(kPrintDate.year()))) << text.toStdString();
+    }
+    EXPECT_THROW(exportPdf(lay(ReportId::Sunday, nullptr), dir.filePath("no/such/folder/x.pdf")), rt::Error);
+}
