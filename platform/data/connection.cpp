@@ -1,19 +1,381 @@
-// Placeholder, replaced by the real implementation.
+// The connection over SQLite. Values always travel as bound parameters; the
+// statements a connection has run are kept prepared until it closes.
 #include "platform/data/connection.h"
+
+#include "platform/data/shape.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringList>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <sqlite3.h>
+
 namespace data {
+
+namespace {
+
+std::atomic<int> gBusyTimeoutMs{3000};
+
+const QString kJetProvider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
+const QString kShapeProvider = QStringLiteral("MSDataShape");
+const QString kEngineSource = QStringLiteral("SQLite");
+
+// ADO's numbers for using a connection in the wrong state.
+constexpr int32_t adErrObjectOpen = 3705;
+
+// The key/value pairs of a connection string; keys in lower case with inner blanks kept.
+QHash<QString, QString> parseConnectionString(const QString& text) {
+    QHash<QString, QString> pairs;
+    for (const QString& part : text.split(';')) {
+        const int eq = part.indexOf('=');
+        if (eq < 0) continue;
+        const QString key = part.left(eq).trimmed().toLower();
+        QString value = part.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.mid(1, value.size() - 2);
+        if (!key.isEmpty() && !pairs.contains(key)) pairs.insert(key, value);
+    }
+    return pairs;
+}
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// How a column's values are read: by its declared type, or by each value's storage class.
+enum class ColumnKind { ByStorage, Date, Integer, Long, Single, Double, Text, Boolean };
+
+ColumnKind kindOfDeclared(const void* declared16) {
+    if (!declared16) return ColumnKind::ByStorage;
+    const QString t = QString::fromUtf16(static_cast<const char16_t*>(declared16)).trimmed().toUpper();
+    if (t == u"DATE" || t == u"DATETIME" || t == u"TIMESTAMP") return ColumnKind::Date;
+    if (t == u"SMALLINT" || t == u"SHORT") return ColumnKind::Integer;
+    if (t == u"INTEGER" || t == u"INT" || t == u"LONG") return ColumnKind::Long;
+    if (t == u"SINGLE" || t == u"FLOAT4") return ColumnKind::Single;
+    if (t == u"DOUBLE" || t == u"REAL" || t == u"FLOAT" || t == u"NUMERIC") return ColumnKind::Double;
+    if (t == u"BIT" || t == u"BOOLEAN" || t == u"YESNO") return ColumnKind::Boolean;
+    if (t == u"TEXT" || t.startsWith(u"VARCHAR") || t.startsWith(u"CHAR") || t == u"MEMO" ||
+        t.startsWith(u"NVARCHAR"))
+        return ColumnKind::Text;
+    return ColumnKind::ByStorage;
+}
+
+QString textOf(sqlite3_stmt* s, int col) {
+    const void* p = sqlite3_column_text16(s, col);
+    const int bytes = sqlite3_column_bytes16(s, col);
+    if (!p) return QString(QLatin1String(""));
+    return QString(static_cast<const QChar*>(p), bytes / 2);
+}
+
+rt::Variant wholeNumber(sqlite3_int64 v) {
+    if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
+        return rt::Variant(int32_t(v));
+    return rt::Variant(double(v));
+}
+
+rt::Variant byStorage(sqlite3_stmt* s, int col) {
+    switch (sqlite3_column_type(s, col)) {
+    case SQLITE_NULL: return rt::Variant(rt::Null);
+    case SQLITE_INTEGER: return wholeNumber(sqlite3_column_int64(s, col));
+    case SQLITE_FLOAT: return rt::Variant(sqlite3_column_double(s, col));
+    default: return rt::Variant(textOf(s, col));
+    }
+}
+
+// A value is read by its column's declared type where its storage class fits that type;
+// otherwise by its storage class, so that nothing stored is lost or misread.
+rt::Variant valueOf(sqlite3_stmt* s, int col, ColumnKind kind) {
+    const int storage = sqlite3_column_type(s, col);
+    if (storage == SQLITE_NULL) return rt::Variant(rt::Null);
+    const bool number = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
+    switch (kind) {
+    case ColumnKind::ByStorage: break;
+    case ColumnKind::Date:
+        if (number) return rt::Variant(rt::Date::fromJulianDay(sqlite3_column_double(s, col)));
+        break;
+    case ColumnKind::Integer:
+        if (storage == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(s, col);
+            if (v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max())
+                return rt::Variant(int16_t(v));
+        }
+        break;
+    case ColumnKind::Long: break;
+    case ColumnKind::Single:
+        if (number) return rt::Variant(float(sqlite3_column_double(s, col)));
+        break;
+    case ColumnKind::Double:
+        if (number) return rt::Variant(sqlite3_column_double(s, col));
+        break;
+    case ColumnKind::Boolean:
+        if (number) return rt::Variant::boolean(sqlite3_column_double(s, col) != 0.0);
+        break;
+    case ColumnKind::Text:
+        if (storage == SQLITE_TEXT) return rt::Variant(textOf(s, col));
+        break;
+    }
+    return byStorage(s, col);
+}
+
+// Case-insensitive match of one name among a folder's entries (exact spelling first).
+QString matchEntry(const QDir& dir, const QString& name) {
+    if (dir.exists(name)) return name;
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries)
+        if (sameName(e, name)) return e;
+    return name;
+}
+
+}  // namespace
+
+// The statements of one open connection, prepared once and reused.
+struct Connection::Statements {
+    QHash<QString, sqlite3_stmt*> cache;
+    ~Statements() { clear(); }
+    void clear() {
+        for (sqlite3_stmt* s : std::as_const(cache)) sqlite3_finalize(s);
+        cache.clear();
+    }
+};
+
 Connection::Connection() = default;
-Connection::~Connection() = default;
-void Connection::open(const QString&, const QString&) { fail(14, "not built yet"); }
-void Connection::close() {}
-void Connection::beginTrans() { fail(1, "not open"); }
-void Connection::commitTrans() { fail(1, "not open"); }
-void Connection::rollbackTrans() { fail(1, "not open"); }
-int Connection::execute(const QString&, const std::vector<rt::Variant>&) { fail(1, "not open"); }
-RecordsetPtr Connection::query(const QString&, const std::vector<rt::Variant>&) { fail(1, "not open"); }
-void Connection::setBusyTimeout(int) {}
-int Connection::busyTimeout() { return 3000; }
-QString Connection::resolveDataSource(const QString& s) { return s; }
-void Connection::fail(int32_t n, const QString& d) { errors_.push_back({n, d, {}}); throw rt::Error(n, d); }
-void Connection::failFromEngine(int rc) { fail(rc, "engine"); }
-RecordsetPtr Connection::plainQuery(const QString&, const std::vector<rt::Variant>&) { return nullptr; }
+
+Connection::~Connection() {
+    try {
+        close();
+    } catch (...) {
+        // Closing in a destructor cannot report; the handle is released either way.
+    }
+}
+
+void Connection::open(const QString& userId, const QString& password) {
+    if (db_) fail(adErrObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+    const QHash<QString, QString> keys = parseConnectionString(connectionString_);
+    const QString provider = keys.value(QStringLiteral("provider"));
+    bool shaping = false;
+    if (sameName(provider, kShapeProvider)) {
+        shaping = true;
+        if (!sameName(keys.value(QStringLiteral("data provider")), kJetProvider))
+            fail(rt::errProviderNotFound, rt::errorDescription(rt::errProviderNotFound));
+    } else if (!sameName(provider, kJetProvider)) {
+        fail(rt::errProviderNotFound, rt::errorDescription(rt::errProviderNotFound));
+    }
+    const QString source = keys.value(QStringLiteral("data source"));
+    if (source.isEmpty()) fail(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"));
+    const QByteArray path = QFile::encodeName(resolveDataSource(source));
+
+    // Read and write, never create: a missing file is an error, not a new empty database.
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const int32_t number = db ? sqlite3_extended_errcode(db) : rc;
+        const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        fail(number, text);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, gBusyTimeoutMs.load());
+    // Opening reads nothing; reading the schema proves the file is a database and that no
+    // other connection keeps it locked beyond the busy timeout.
+    char* message = nullptr;
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, &message) != SQLITE_OK) {
+        const int32_t number = sqlite3_extended_errcode(db);
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+        sqlite3_free(message);
+        sqlite3_close_v2(db);
+        fail(number, text);
+    }
+    db_ = db;
+    shaping_ = shaping;
+    inTransaction_ = false;
+    statements_ = std::make_unique<Statements>();
+}
+
+void Connection::close() {
+    if (!db_) return;
+    statements_.reset();
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    shaping_ = false;
+    inTransaction_ = false;
+}
+
+void Connection::requireOpen() {
+    if (!db_) fail(adErrObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+void Connection::beginTrans() {
+    requireOpen();
+    run(QStringLiteral("BEGIN DEFERRED;"), {}, nullptr);
+}
+
+void Connection::commitTrans() {
+    requireOpen();
+    run(QStringLiteral("COMMIT;"), {}, nullptr);
+}
+
+void Connection::rollbackTrans() {
+    requireOpen();
+    run(QStringLiteral("ROLLBACK;"), {}, nullptr);
+}
+
+int Connection::execute(const QString& sql, const std::vector<rt::Variant>& params) {
+    requireOpen();
+    return run(sql, params, nullptr);
+}
+
+RecordsetPtr Connection::query(const QString& sql, const std::vector<rt::Variant>& params) {
+    requireOpen();
+    if (!shaping_ || !isShapeCommand(sql)) return plainQuery(sql, params);
+    const size_t before = errors_.size();
+    try {
+        return shapeQuery(*this, sql, params);
+    } catch (const rt::Error& e) {
+        // A failure of the shaping itself (not of its inner query) is recorded here.
+        if (errors_.size() == before) {
+            errors_.clear();
+            errors_.push_back({e.number(), e.description(), kShapeProvider});
+        }
+        throw;
+    }
+}
+
+RecordsetPtr Connection::plainQuery(const QString& sql, const std::vector<rt::Variant>& params) {
+    requireOpen();
+    RecordsetPtr result;
+    run(sql, params, &result);
+    return result;
+}
+
+sqlite3_stmt* Connection::prepare(const QString& sql) {
+    if (auto found = statements_->cache.constFind(sql); found != statements_->cache.constEnd()) return found.value();
+    sqlite3_stmt* stmt = nullptr;
+    const void* tail = nullptr;
+    const int rc = sqlite3_prepare16_v3(db_, sql.utf16(), int(sql.size() * sizeof(char16_t)), SQLITE_PREPARE_PERSISTENT,
+                                        &stmt, &tail);
+    if (rc != SQLITE_OK) failFromEngine(rc);
+    if (!stmt) fail(SQLITE_MISUSE, QStringLiteral("The command text holds no statement."));
+    // One statement per command: text after it is refused, never run.
+    const auto* rest = static_cast<const char16_t*>(tail);
+    const auto* end = reinterpret_cast<const char16_t*>(sql.utf16()) + sql.size();
+    for (; rest && rest < end; ++rest) {
+        if (!QChar::isSpace(*rest) && *rest != u';') {
+            sqlite3_finalize(stmt);
+            fail(SQLITE_ERROR, QStringLiteral("Characters found after end of SQL statement."));
+        }
+    }
+    statements_->cache.insert(sql, stmt);
+    return stmt;
+}
+
+void Connection::bind(sqlite3_stmt* stmt, const std::vector<rt::Variant>& params) {
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (int(params.size()) != expected)
+        fail(SQLITE_RANGE, QStringLiteral("The statement takes %1 parameter values, %2 were given.")
+                               .arg(expected)
+                               .arg(params.size()));
+    using T = rt::Variant::Type;
+    for (int i = 0; i < expected; ++i) {
+        const rt::Variant& v = params[size_t(i)];
+        const int at = i + 1;
+        int rc = SQLITE_OK;
+        switch (v.type()) {
+        case T::Empty:
+        case T::Null: rc = sqlite3_bind_null(stmt, at); break;
+        case T::Boolean: rc = sqlite3_bind_int(stmt, at, v.asBoolean()); break;
+        case T::Integer: rc = sqlite3_bind_int(stmt, at, v.asInteger()); break;
+        case T::Long: rc = sqlite3_bind_int(stmt, at, v.asLong()); break;
+        case T::Single: rc = sqlite3_bind_double(stmt, at, double(v.asSingle())); break;
+        case T::Double: rc = sqlite3_bind_double(stmt, at, v.asDouble()); break;
+        case T::Date: rc = sqlite3_bind_double(stmt, at, v.asDate().julianDay()); break;
+        case T::String: {
+            // Explicit length: NUL characters are part of the text, and "" stays a text, not Null.
+            static const char16_t none[1] = {0};
+            const QString& s = v.asString();
+            const void* data = s.isEmpty() ? static_cast<const void*>(none) : static_cast<const void*>(s.utf16());
+            rc = sqlite3_bind_text16(stmt, at, data, int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK) failFromEngine(rc);
+    }
+}
+
+int Connection::run(const QString& sql, const std::vector<rt::Variant>& params, RecordsetPtr* rows) {
+    sqlite3_stmt* stmt = prepare(sql);
+    // Whatever happens, the statement is left reset and unbound for its next use.
+    struct Reset {
+        sqlite3_stmt* s;
+        ~Reset() {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    } reset{stmt};
+    bind(stmt, params);
+
+    const int columns = sqlite3_column_count(stmt);
+    QStringList names;
+    std::vector<ColumnKind> kinds;
+    if (rows) {
+        names.reserve(columns);
+        kinds.reserve(size_t(columns));
+        for (int c = 0; c < columns; ++c) {
+            names << QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(stmt, c)));
+            kinds.push_back(kindOfDeclared(sqlite3_column_decltype16(stmt, c)));
+        }
+    }
+    std::vector<Recordset::Row> copied;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (!rows) continue;
+        Recordset::Row row;
+        row.reserve(size_t(columns));
+        for (int c = 0; c < columns; ++c) row.push_back(valueOf(stmt, c, kinds[size_t(c)]));
+        copied.push_back(std::move(row));
+    }
+    inTransaction_ = !sqlite3_get_autocommit(db_);
+    if (rc != SQLITE_DONE) failFromEngine(rc);
+    if (rows) *rows = Recordset::create(std::move(names), std::move(copied));
+    return columns == 0 ? sqlite3_changes(db_) : 0;
+}
+
+void Connection::setBusyTimeout(int ms) { gBusyTimeoutMs.store(ms < 0 ? 0 : ms); }
+int Connection::busyTimeout() { return gBusyTimeoutMs.load(); }
+
+QString Connection::resolveDataSource(const QString& dataSource) {
+    QString path = dataSource;
+    path.replace('\\', '/');
+    if (QDir::isRelativePath(path)) path = QDir::current().absoluteFilePath(path);
+    path = QDir::cleanPath(path);
+    if (QFileInfo::exists(path)) return path;
+
+    // Walk the path a name at a time, taking an entry whose name differs only in case
+    // where the exact spelling is absent.
+    const QStringList parts = path.split('/', Qt::SkipEmptyParts);
+    QString built = QStringLiteral("/");
+    for (int i = 0; i < parts.size(); ++i) {
+        QDir dir(built);
+        const QString name = dir.exists() ? matchEntry(dir, parts[i]) : parts[i];
+        built = dir.filePath(name);
+    }
+    return built;
+}
+
+void Connection::fail(int32_t number, const QString& description) {
+    // Like the provider's collection: it holds the errors of the latest failing operation.
+    errors_.clear();
+    errors_.push_back({number, description, kEngineSource});
+    throw rt::Error(number, description);
+}
+
+void Connection::failFromEngine(int rc) {
+    if (!db_) fail(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+    int32_t number = sqlite3_extended_errcode(db_);
+    if (number == SQLITE_OK) number = rc;
+    fail(number, QString::fromUtf8(sqlite3_errmsg(db_)));
+}
+
 }  // namespace data

@@ -10,10 +10,12 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace data {
 
-// The error collection of a connection: the engine's failures since the last clear.
+// The error collection of a connection: the errors of its latest failing operation
+// (emptied by clearErrors).
 struct ProviderError {
     int32_t number = 0;  // the engine's own number (SQLite's extended result code)
     QString description;
@@ -40,7 +42,7 @@ public:
     // when the provider is unknown, the file is missing or no database, or it stays locked
     // longer than the busy timeout. Never creates a file.
     void open(const QString& userId = QString(), const QString& password = QString());
-    void close();  // no-op when closed
+    void close();  // rolls back an open transaction; no-op when closed
     bool isOpen() const { return db_ != nullptr; }
 
     void beginTrans();
@@ -75,8 +77,15 @@ public:
     RecordsetPtr plainQuery(const QString& sql, const std::vector<rt::Variant>& params);
 
 private:
+    struct Statements;
+
     [[noreturn]] void fail(int32_t number, const QString& description);
     [[noreturn]] void failFromEngine(int rc);
+    void requireOpen();
+    sqlite3_stmt* prepare(const QString& sql);
+    void bind(sqlite3_stmt* stmt, const std::vector<rt::Variant>& params);
+    // Runs one statement to its end; copies its rows into *rows when rows is given.
+    int run(const QString& sql, const std::vector<rt::Variant>& params, RecordsetPtr* rows);
 
     QString connectionString_;
     CursorLocation cursorLocation_ = adUseServer;
@@ -84,6 +93,7 @@ private:
     bool shaping_ = false;
     bool inTransaction_ = false;
     std::vector<ProviderError> errors_;
+    std::unique_ptr<Statements> statements_;
 };
 
 }  // namespace data

@@ -1,0 +1,115 @@
+#include "platform/data/recordset.h"
+#include "platform/runtime/error.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using data::Recordset;
+using data::RecordsetPtr;
+using rt::Variant;
+
+namespace {
+
+int32_t errorNumberOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const rt::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+RecordsetPtr twoRows() {
+    return Recordset::create({"DocID", "DocName", "docid"},
+                             {{Variant("DR-1"), Variant("Ames"), Variant("dup-1")},
+                              {Variant("DR-2"), Variant(rt::Null), Variant("dup-2")}});
+}
+
+TEST(Recordset, WalksFromFirstToLastAndBackToFirst) {
+    RecordsetPtr rs = twoRows();
+    EXPECT_FALSE(rs->bof());
+    EXPECT_FALSE(rs->eof());
+    EXPECT_EQ(rs->absolutePosition(), 0);
+    EXPECT_EQ(rs->field("DocName").asString(), "Ames");
+    rs->moveNext();
+    EXPECT_TRUE(rs->field("DocName").isNull());
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
+    EXPECT_FALSE(rs->bof());
+    EXPECT_EQ(rs->absolutePosition(), 2);
+    rs->moveFirst();
+    EXPECT_EQ(rs->field(0).asString(), "DR-1");
+}
+
+TEST(Recordset, NamesMatchWithoutRegardToCaseFirstColumnWins) {
+    RecordsetPtr rs = twoRows();
+    for (const char* name : {"DocID", "docid", "DOCID", "dOcId"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(rs->field(name).asString(), "DR-1");
+    }
+    EXPECT_EQ(rs->columnIndex("DOCNAME"), 1);
+    EXPECT_EQ(rs->columnIndex("Doc Name"), -1);
+    EXPECT_FALSE(rs->hasField(""));
+}
+
+TEST(Recordset, MisuseFailsWithItsNumber) {
+    const struct {
+        const char* what;
+        std::function<void(Recordset&)> step;
+        int32_t number;
+    } cases[] = {
+        {"unknown column", [](Recordset& r) { r.field("Nope"); }, data::adErrItemNotFound},
+        {"column index past the end", [](Recordset& r) { r.field(3); }, data::adErrItemNotFound},
+        {"negative column index", [](Recordset& r) { r.field(-1); }, data::adErrItemNotFound},
+        {"read at the end", [](Recordset& r) { r.moveNext(); r.moveNext(); r.field("DocID"); }, data::adErrNoCurrentRecord},
+        {"move past the end", [](Recordset& r) { r.moveNext(); r.moveNext(); r.moveNext(); }, data::adErrNoCurrentRecord},
+        {"read after close", [](Recordset& r) { r.close(); r.field("DocID"); }, data::adErrObjectClosed},
+        {"move after close", [](Recordset& r) { r.close(); r.moveFirst(); }, data::adErrObjectClosed},
+        {"close twice", [](Recordset& r) { r.close(); r.close(); }, data::adErrObjectClosed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordsetPtr rs = twoRows();
+        EXPECT_EQ(errorNumberOf([&] { c.step(*rs); }), c.number);
+    }
+}
+
+TEST(Recordset, EmptyHasBothEndsAndNoCurrentRow) {
+    RecordsetPtr rs = Recordset::create({"ID"}, {});
+    EXPECT_TRUE(rs->eof());
+    EXPECT_TRUE(rs->bof());
+    EXPECT_EQ(rs->recordCount(), 0);
+    EXPECT_NO_THROW(rs->moveFirst());
+    EXPECT_TRUE(rs->eof() && rs->bof());
+    EXPECT_EQ(errorNumberOf([&] { rs->field("ID"); }), data::adErrNoCurrentRecord);
+    EXPECT_EQ(errorNumberOf([&] { rs->moveNext(); }), data::adErrNoCurrentRecord);
+    EXPECT_TRUE(rs->isOpen());
+    rs->close();
+    EXPECT_FALSE(rs->isOpen());
+}
+
+TEST(Recordset, ChaptersFollowTheCurrentRow) {
+    RecordsetPtr a = Recordset::create({"Med"}, {{Variant("Aspirin")}});
+    RecordsetPtr b = Recordset::create({"Med"}, {{Variant("Brufen")}, {Variant("Calpol")}});
+    RecordsetPtr parent = Recordset::create({"UserName"}, {{Variant("Ann")}, {Variant("Bob")}});
+    parent->setChapters({"Child"}, {{a}, {b}});
+    EXPECT_EQ(parent->chapter("Child"), a);
+    EXPECT_EQ(parent->chapter("CHILD"), a);
+    EXPECT_EQ(parent->chapter("other"), nullptr);
+    parent->moveNext();
+    ASSERT_EQ(parent->chapter("child"), b);
+    EXPECT_EQ(b->recordCount(), 2);
+    parent->moveNext();
+    EXPECT_EQ(errorNumberOf([&] { parent->chapter("Child"); }), data::adErrNoCurrentRecord);
+}
+
+TEST(Recordset, ChaptersMustCoverEveryRow) {
+    RecordsetPtr parent = Recordset::create({"UserName"}, {{Variant("Ann")}, {Variant("Bob")}});
+    RecordsetPtr child = Recordset::create({"Med"}, {});
+    EXPECT_NE(errorNumberOf([&] { parent->setChapters({"Child"}, {{child}}); }), 0);
+    EXPECT_NE(errorNumberOf([&] { parent->setChapters({"Child"}, {{child}, {}}); }), 0);
+    EXPECT_EQ(parent->chapter("Child"), nullptr);  // nothing half set
+}
+
+}  // namespace
