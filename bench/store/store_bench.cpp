@@ -1,0 +1,322 @@
+// Each read, fetch and write member through Pill, beside the same statement done directly
+// on SQLite (open, begin, statement, commit, close), on 10,000 medications and 10,000
+// schedules. Prints the ratio of each pair at the end.
+#include "store/pillfactory.h"
+
+#include "platform/data/recordset.h"
+#include "platform/runtime/date.h"
+#include "platform/ui/msgbox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+QTemporaryDir* g_dir = nullptr;
+QString dbFile() { return g_dir->path() + "/med/pills.kvn"; }
+
+const rt::Date kDay = rt::Date::fromYmd(2026, 3, 9);
+const int16_t kRefills = 2, kQty = 1;
+const float kCost = 9.5f;
+
+pills::FieldArray fieldsOf(int n, const QString& key, int keyIndex) {
+    pills::FieldArray f;
+    for (int i = 0; i < n; ++i) f << QStringLiteral("value %1").arg(i);
+    f[keyIndex] = key;
+    return f;
+}
+
+void buildDatabase() {
+    QDir(g_dir->path()).mkpath("med");
+    QFile schema(QStringLiteral(CORVANE_SOURCE_DIR "/db/schema.sql"));
+    schema.open(QIODevice::ReadOnly);
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(dbFile()).constData(), &db);
+    sqlite3_exec(db, schema.readAll().constData(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* pill = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO tblPills (PillID, PillName, PillNumber, Dosage, Qty, Schedule, DocID, Pharmacy, "
+                       "Doctor, Refills, Cost, RefillDate, UserName, UserID, Notes) VALUES "
+                       "(?1, 'Name', 'RX', 'Tablet', 1, 'Daily', 'DR-' || (?2 % 50), 'Pharmacy', 'Dr', 2, 9.5, ?3, "
+                       "'User ' || (?2 % 20), 'User-' || (?2 % 20), 'Notes')",
+                       -1, &pill, nullptr);
+    sqlite3_stmt* daily = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO tblDaily (DailyID, UserName, Med, Dosage, Schedule, Qty, Sun, Mon, Tue, Wed, Thu, "
+                       "Fri, Sat, AM8, PM8, DocName, Pharmacy, RefillDate, DocID, UserID, PillID) VALUES "
+                       "('D-' || ?2, 'User', 'Med', 'Tablet', 'Daily', 1, 'YES', 'NO', 'YES', 'NO', 'YES', 'NO', "
+                       "'NO', 'YES', 'YES', 'Dr', 'Pharmacy', ?3, 'DR-' || (?2 % 50), 'User-' || (?2 % 20), ?1)",
+                       -1, &daily, nullptr);
+    for (int i = 1; i <= 10000; ++i) {
+        const std::string id = "M-" + std::to_string(i);
+        const double refill = kDay.addDays(i % 60).julianDay();
+        for (sqlite3_stmt* st : {pill, daily}) {
+            sqlite3_bind_text(st, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 2, i);
+            sqlite3_bind_double(st, 3, refill);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+    }
+    sqlite3_finalize(pill);
+    sqlite3_finalize(daily);
+    for (int i = 1; i <= 50; ++i)
+        sqlite3_exec(db, ("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-" + std::to_string(i) + "', 'Dr')").c_str(),
+                     nullptr, nullptr, nullptr);
+    for (int i = 1; i <= 20; ++i)
+        sqlite3_exec(db, ("INSERT INTO tblUsers (UserID, FullName) VALUES ('User-" + std::to_string(i) + "', 'U')").c_str(),
+                     nullptr, nullptr, nullptr);
+    for (int i = 1; i <= 500; ++i)
+        sqlite3_exec(db, ("INSERT INTO tblAppts (ApptID, DocID, ApptDate) VALUES ('A-" + std::to_string(i) +
+                          "', 'DR-1', " + std::to_string(kDay.addDays(i % 30 - 10).julianDay()) + ")").c_str(),
+                     nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "INSERT INTO tblOwner (OwnerID, FullName) VALUES ('Cvn-0', 'Owner')", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// ---- the direct path ----
+
+using Value = std::variant<std::monostate, std::string, int, double>;
+
+void bindAll(sqlite3_stmt* st, const std::vector<Value>& values) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int n = int(i + 1);
+        if (auto* s = std::get_if<std::string>(&values[i])) sqlite3_bind_text(st, n, s->data(), int(s->size()), SQLITE_STATIC);
+        else if (auto* v = std::get_if<int>(&values[i])) sqlite3_bind_int(st, n, *v);
+        else if (auto* d = std::get_if<double>(&values[i])) sqlite3_bind_double(st, n, *d);
+        else sqlite3_bind_null(st, n);
+    }
+}
+
+// Opens, begins, runs the statements (reading every row and column), commits, closes.
+void direct(const std::vector<std::pair<const char*, std::vector<Value>>>& statements) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(dbFile()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (const auto& [sql, values] : statements) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        bindAll(st, values);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const int n = sqlite3_column_count(st);
+            for (int c = 0; c < n; ++c) {
+                if (sqlite3_column_type(st, c) == SQLITE_TEXT) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                else benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+struct Pair {
+    const char* name;
+    std::function<void(pills::_Pill&)> throughPill;
+    std::vector<std::pair<const char*, std::vector<Value>>> direct;
+};
+
+std::string s(const char* t) { return t; }
+double jd(rt::Date d) { return d.julianDay(); }
+
+std::vector<Pair> pairs() {
+    const double today = jd(rt::Date::today()), tomorrow = jd(rt::Date::today().addDays(1));
+    const double yesterday = jd(rt::Date::today().addDays(-1));
+    const double now = jd(rt::Date::now());
+    std::vector<Value> ten(10, s("value"));
+    auto reads = [](const char* sql) { return std::vector<std::pair<const char*, std::vector<Value>>>{{sql, {}}}; };
+    std::vector<Pair> p = {
+        {"LoadReminder", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadReminder("Sun")); },
+         reads("SELECT DailyID FROM tblDaily WHERE Sun = 'YES';")},
+        {"LoadPills", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadPills()); }, reads("SELECT * FROM tblPills;")},
+        {"RefreshPills", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.RefreshPills()); },
+         reads("SELECT PillID FROM tblPills;")},
+        {"RefreshRefillsToday", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.RefreshRefillsToday()); },
+         {{"SELECT PillID, PillName, RefillDate FROM tblDaily WHERE RefillDate = ?;", {today}}}},
+        {"RefreshRefillsTomorrow", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.RefreshRefillsTomorrow()); },
+         {{"SELECT PillID, PillName, RefillDate FROM tblDaily WHERE RefillDate = ?;", {tomorrow}}}},
+        {"RefreshSchedules", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.RefreshSchedules()); },
+         reads("SELECT DailyID FROM tblDaily;")},
+        {"LoadMedications", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadMedications()); },
+         reads("SELECT UserName, PillName, PillID, Doctor, Dosage, Qty, Dose, DoseTimes, RefillDate, Schedule, "
+               "Pharmacy FROM tblPills;")},
+        {"LoadDocs", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadDocs()); },
+         reads("SELECT DISTINCT DocName,DocID FROM tblDocs;")},
+        {"LoadDoctors", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadDoctors()); },
+         reads("SELECT DISTINCT * FROM tblDocs;")},
+        {"LoadApptDocs", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadApptDocs("Dr")); },
+         {{"SELECT ClinicName, Address1, Address2, City, Phone1, Phone2, UserName, UserID, DocID FROM tblDocs WHERE "
+           "DocName = ?;",
+           {s("Dr")}}}},
+        {"RefreshDocs", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.RefreshDocs()); },
+         reads("SELECT DocID FROM tblDocs;")},
+        {"LoadUsers", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadUsers()); },
+         reads("SELECT DISTINCT * FROM tblUsers;")},
+        {"LoadSchedules", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadSchedules()); },
+         reads("SELECT * FROM tblDaily ORDER BY UserName;")},
+        {"LoadDailyUsers", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadDailyUsers()); },
+         reads("SELECT DISTINCT UserName,UserID FROM tblPills;")},
+        {"LoadAppts", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadAppts()); }, reads("SELECT * FROM tblAppts;")},
+        {"RefreshAppts", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.RefreshAppts()); },
+         {{"SELECT ApptID FROM tblAppts WHERE ApptDate >= ?;", {yesterday}}}},
+        {"LoadOwner", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadOwner()); }, reads("SELECT * FROM tblOwner;")},
+        {"FetchNewPillID", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.FetchNewPillID()); },
+         reads("SELECT MAX(ID) AS [NewPillID] FROM tblPills")},
+        {"FetchNewDailyID", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.FetchNewDailyID()); },
+         reads("SELECT MAX(ID) AS [NewDailyID] FROM tblDaily")},
+        {"FetchNewDocID", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.FetchNewDocID()); },
+         reads("SELECT MAX(ID) AS [NewDocID] FROM tblDocs")},
+        {"FetchNewUserID", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.FetchNewUserID()); },
+         reads("SELECT MAX(ID) AS [NewUserID] FROM tblUsers")},
+        {"FetchNewApptID", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.FetchNewApptID()); },
+         reads("SELECT MAX(ID) AS [NewApptID] FROM tblAppts")},
+    };
+    // Writes: the same rows are changed again and again; inserts add rows as they go.
+    const std::vector<Value> pillValues{s("M-1"), s("value 1"), s("value 2"), s("value 3"), 1, s("value 4"),
+                                        s("DR-1"), s("value 5"), s("value 6"), 2, 9.5, jd(kDay), s("value 8"),
+                                        s("User-1"), s("value 7")};
+    p.push_back({"AddPill", [](pills::_Pill& x) { x.AddPill(fieldsOf(12, "M-20001", 0), kDay, kRefills, kQty, kCost); },
+                 {{"INSERT INTO tblPills (PillID, PillName, PillNumber, Dosage, Qty, Schedule, DocID, Pharmacy, Doctor, "
+                   "Refills, Cost, RefillDate, UserName, UserID, Notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                   "?, ?);",
+                   pillValues}}});
+    p.push_back({"UpdatePill", [](pills::_Pill& x) { x.UpdatePill(fieldsOf(12, "M-5000", 0), kDay, kRefills, kQty, kCost); },
+                 {{"UPDATE tblPills SET PillName = ?, PillNumber = ?, Dosage = ?, Qty = ?, Schedule = ?, Pharmacy = ?, "
+                   "Doctor = ?, Refills = ?, Cost = ?, RefillDate = ?, UserName = ?, UserID = ?, DocID = ?, Notes = ? "
+                   "WHERE PillID = ?;",
+                   {s("v"), s("v"), s("v"), 1, s("v"), s("v"), s("v"), 2, 9.5, jd(kDay), s("v"), s("User-1"), s("DR-1"),
+                    s("v"), s("M-5000")}},
+                  {"UPDATE tblDaily SET Med = ?, Dosage = ?, Qty = ?, Schedule = ?, Pharmacy = ?, DocName = ?, "
+                   "RefillDate = ?, UserName = ? WHERE PillID = ?;",
+                   {s("v"), s("v"), 1, s("v"), s("v"), s("v"), jd(kDay), s("v"), s("M-5000")}}}});
+    p.push_back({"AddDoctor", [](pills::_Pill& x) { x.AddDoctor(fieldsOf(13, "DR-900", 0)); },
+                 {{"INSERT INTO tblDocs (DocID, DocName, ClinicName, Address1, Address2, City, State, Zip, Phone1, "
+                   "Phone2, Email, Notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+                   std::vector<Value>(12, s("value"))}}});
+    p.push_back({"UpdateDoctor", [](pills::_Pill& x) { x.UpdateDoctor(fieldsOf(13, "DR-7", 0)); },
+                 {{"UPDATE tblDocs SET DocName = ?, ClinicName = ?, Address1 = ?, Address2 = ?, City = ?, State = ?, "
+                   "Zip = ?, Phone1 = ?, Phone2 = ?, Email = ?, Notes = ? WHERE DocID = ?;",
+                   [] { std::vector<Value> v(11, s("value")); v.push_back(s("DR-7")); return v; }()},
+                  {"UPDATE tblPills SET Doctor = ? WHERE DocID = ?;", {s("value 1"), s("DR-7")}},
+                  {"UPDATE tblDaily SET DocName = ? WHERE DocID = ?;", {s("value 1"), s("DR-7")}},
+                  {"UPDATE tblAppts SET DocName = ? WHERE DocID = ?;", {s("value 1"), s("DR-7")}}}});
+    p.push_back({"AddUser", [](pills::_Pill& x) { x.AddUser(fieldsOf(5, "User-900", 3)); },
+                 {{"INSERT INTO tblUsers (UserID, LName, FName, FullName, AddDate) VALUES (?, ?, ?, ?, ?);",
+                   {s("User-900"), s("v"), s("v"), s("v"), now}}}});
+    p.push_back({"UpdateUser", [](pills::_Pill& x) { x.UpdateUser(fieldsOf(5, "User-7", 3)); },
+                 {{"UPDATE tblUsers SET LName = ?, FName = ?, FullName = ?, ModDate = ? WHERE UserID = ?;",
+                   {s("v"), s("v"), s("v"), now, s("User-7")}},
+                  {"UPDATE tblDaily SET UserName = ? WHERE UserID = ?;", {s("v"), s("User-7")}},
+                  {"UPDATE tblAppts SET UserName = ? WHERE UserID = ?;", {s("v"), s("User-7")}},
+                  {"UPDATE tblPills SET UserName = ? WHERE UserID = ?;", {s("v"), s("User-7")}}}});
+    p.push_back({"AddReminder",
+                 [](pills::_Pill& x) {
+                     pills::FieldArray f = fieldsOf(42, "D-20001", 38);
+                     f[37] = "3/9/2026";
+                     x.AddReminder(f, kQty);
+                 },
+                 {{"INSERT INTO tblDaily (DailyID, UserName, Med, Dosage, Schedule, Qty, Sun, Mon, Tue, Wed, Thu, Fri, "
+                   "Sat, AM12, AM1, AM2, AM3, AM4, AM5, AM6, AM7, AM8, AM9, AM10, AM11, PM12, PM1, PM2, PM3, PM4, PM5, "
+                   "PM6, PM7, PM8, PM9, PM10, PM11, DocName, Pharmacy, RefillDate, DocID, UserID, PillID) VALUES (?, ?, "
+                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                   "?, ?, ?, ?, ?, ?, ?);",
+                   [] {
+                       std::vector<Value> v(43, s("value"));
+                       v[5] = 1;
+                       v[39] = jd(kDay);
+                       return v;
+                   }()}}});
+    p.push_back({"AddAppt", [](pills::_Pill& x) { x.AddAppt(fieldsOf(14, "A-900", 0), kDay); },
+                 {{"INSERT INTO tblAppts (ApptID, DocName, ClinicName, Address1, Address2, DocID, City, Phone1, Phone2, "
+                   "ApptDate, ApptTime, UserName, UserID, Notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+                   [] {
+                       std::vector<Value> v(14, s("value"));
+                       v[9] = jd(kDay);
+                       return v;
+                   }()}}});
+    p.push_back({"UpdateAppt", [](pills::_Pill& x) { x.UpdateAppt(fieldsOf(8, "A-7", 0), kDay); },
+                 {{"UPDATE tblAppts SET ApptDate = ?, ApptTime = ?, Notes = ?, UserName = ?, UserID = ?, DocID = ?, "
+                   "DocName = ? WHERE ApptID = ?;",
+                   {jd(kDay), s("v"), s("v"), s("v"), s("v"), s("v"), s("v"), s("A-7")}}}});
+    p.push_back({"AddOwner", [](pills::_Pill& x) { x.AddOwner(fieldsOf(11, "Cvn-9", 8)); },
+                 {{"INSERT INTO tblOwner (OwnerID, LName, FName, Address, City, State, Zip, Email, FullName, Reminder, "
+                   "AddDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+                   [now] {
+                       std::vector<Value> v(10, s("value"));
+                       v.push_back(now);
+                       return v;
+                   }()},
+                  {"INSERT INTO tblUsers (UserID, LName, FName, Reminder, FullName) VALUES (?, ?, ?, ?, ?);",
+                   std::vector<Value>(5, s("value"))}}});
+    p.push_back({"UpdateOwner", [](pills::_Pill& x) { x.UpdateOwner(fieldsOf(10, "NO", 8)); },
+                 {{"UPDATE tblOwner SET LName = ?, FName = ?, Address = ?, City = ?, State = ?, Zip = ?, Email = ?, "
+                   "FullName = ?, Reminder = ?, ModDate = ?;",
+                   [now] {
+                       std::vector<Value> v(9, s("value"));
+                       v.push_back(now);
+                       return v;
+                   }()},
+                  {"UPDATE tblUsers SET LName = ?, FName = ?, FullName = ?, Reminder = ?, ModDate = ? WHERE UserID = ?;",
+                   {s("v"), s("v"), s("v"), s("NO"), now, s("Cvn-0")}}}});
+    (void)ten;
+    return p;
+}
+
+// Keeps each run's time per iteration, to print the ratios after the usual table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QTemporaryDir dir;
+    g_dir = &dir;
+    buildDatabase();
+    ui::ScriptedResponder quiet;  // no box may wait for a person
+    const pills::PillPtr pill = pills::createPillIn(dir.path());
+    const std::vector<Pair> all = pairs();
+    for (const Pair& p : all) {
+        benchmark::RegisterBenchmark((std::string("Pill/") + p.name).c_str(), [&p, &pill](benchmark::State& st) {
+            for (auto _ : st) p.throughPill(*pill);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string("Direct/") + p.name).c_str(), [&p](benchmark::State& st) {
+            for (auto _ : st) direct(p.direct);
+        })->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n%-24s %12s %12s %8s\n", "member", "Pill (us)", "direct (us)", "ratio");
+    for (const Pair& p : all) {
+        const auto a = reporter.times.find(std::string("Pill/") + p.name);
+        const auto b = reporter.times.find(std::string("Direct/") + p.name);
+        if (a == reporter.times.end() || b == reporter.times.end()) continue;
+        std::printf("%-24s %12.1f %12.1f %7.2fx%s\n", p.name, a->second, b->second, a->second / b->second,
+                    a->second / b->second > 1.3 ? "  above 1.3x" : "");
+    }
+    if (!quiet.boxes().empty()) std::printf("\n%zu boxes were shown: some member failed\n", quiet.boxes().size());
+    benchmark::Shutdown();
+    return 0;
+}
