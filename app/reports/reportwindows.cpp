@@ -68,8 +68,12 @@ void unloadReport(ReportId id) {
 report::PreviewWindow* showReportWindow(ReportId id) {
     const ReportSettings& s = settingsOf(id);
     // The settings every report applies when its window is created.
+    // A report reads its command's result; without one (the command failed) there is nothing to show.
+    const data::RecordsetPtr& rs = dataReport().recordsetOf(id);
+    if (!isOpen(rs))
+        throw rt::Error(data::adErrObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
     std::shared_ptr<report::Layout> layout = makeLayout(id, strOwnerName);
-    report::Document doc = report::layOut(layout, dataReport().recordsetOf(id));
+    report::Document doc = report::layOut(layout, rs);
     const QString caption = appTitle() + QString::fromLatin1(s.captionSuffix);
     const QIcon icon(programPath(QStringLiteral("images\\quenmark.ico")));
     const QSize size(s.window.width() / kTwipsPerPixel, s.window.height() / kTwipsPerPixel);

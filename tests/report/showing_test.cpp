@@ -1,0 +1,286 @@
+// The data environment and the showing sequence inside the program: real database
+// file, real windows in a child-window area, boxes answered by the scripted responder.
+#include "app/frmMain.h"
+#include "app/global.h"
+#include "app/reports/dataenv.h"
+#include "app/reports/dayschedule.h"
+#include "app/reports/reportwindows.h"
+#include "platform/report/preview.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/error.h"
+#include "platform/ui/msgbox.h"
+#include "store/pillfactory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using reports::ReportId;
+
+namespace {
+
+class ShowingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkpath("med"));
+        QFile schema(QStringLiteral(CORVANE_SOURCE_DIR) + "/db/schema.sql");
+        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+        exec(QString::fromUtf8(schema.readAll()));
+        oldFolder = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        setProgramFolderForTesting(dir.path());
+        // Wednesday 7 March 2012, noon.
+        rt::setClock([] { return QDateTime(QDate(2012, 3, 7), QTime(12, 0)); });
+        strOwnerName = "Pat Owner";
+        window.setCentralWidget(area = new QMdiArea);
+        setMainMdiArea(area);
+        window.show();
+    }
+    void TearDown() override {
+        reports::setBeforeShowHookForTesting({});
+        reports::releaseReports();
+        setMainMdiArea(nullptr);
+        objPill = nullptr;
+        rsShared = nullptr;
+        rt::setClock({});
+        setProgramFolderForTesting({});
+        QDir::setCurrent(oldFolder);
+    }
+
+    void exec(const QString& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.path() + "/med/pills.kvn").toUtf8().constData(), &db), SQLITE_OK);
+        char* err = nullptr;
+        const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+        const QString message = err ? QString::fromUtf8(err) : QString();
+        sqlite3_free(err);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << message.toStdString();
+    }
+    void addPill(const QString& user, double cost) {
+        exec(QString("INSERT INTO tblPills (PillID, PillName, UserName, Doctor, Cost, RefillDate) VALUES "
+                     "('M-%1', 'Pill', '%2', 'Dr A', %3, 2455993.5)").arg(++pills).arg(user).arg(cost));
+    }
+    void addSchedule(const QString& id, const QString& user, const QString& day) {
+        exec(QString("INSERT INTO tblDaily (DailyID, UserName, Med, %3, AM8) VALUES ('%1', '%2', 'Aspirin', 'YES', 'YES')")
+                 .arg(id, user, day));
+    }
+    QStringList fieldTexts(ReportId id, const QString& name) {
+        QStringList out;
+        report::PreviewWindow* w = reports::reportWindow(id);
+        if (!w) return out;
+        for (const report::Page& p : w->document().pages)
+            for (const report::PlacedItem& it : p.items)
+                if (it.name() == name) out << it.text;
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString oldFolder;
+    QMainWindow window;
+    QMdiArea* area = nullptr;
+    ui::ScriptedResponder boxes;
+    int pills = 0;
+};
+
+}  // namespace
+
+TEST_F(ShowingTest, CommandsOpenTheConnectionOnFirstUseAndLeaveTheirResultOpen) {
+    addPill("Ann", 1.5);
+    addSchedule("D-1", "Ann", "Wed");
+    addSchedule("D-2", "Ann", "Wed");
+    reports::DataEnvironment& env = reports::dataReport();
+    EXPECT_FALSE(env.conReport.isOpen());
+    EXPECT_FALSE(reports::isOpen(env.rscmdPills_Grouping));
+    env.cmdPills_Grouping();
+    EXPECT_TRUE(env.conReport.isOpen());
+    EXPECT_EQ(env.conReport.connectionString(),
+              "PROVIDER=MSDataShape;DATA PROVIDER=MICROSOFT.JET.OLEDB.4.0;Data Source=Med\\pills.kvn;Persist Security Info=False;");
+    ASSERT_TRUE(reports::isOpen(env.rscmdPills_Grouping));
+    EXPECT_EQ(env.rscmdPills_Grouping->recordCount(), 1);
+    env.cmdGenericReport_Grouping("D-2");
+    ASSERT_TRUE(reports::isOpen(env.rscmdGenericReport_Grouping));
+    env.rscmdGenericReport_Grouping->moveFirst();
+    EXPECT_EQ(env.rscmdGenericReport_Grouping->chapter("cmdGenericReport")->recordCount(), 1);
+    env.cmdGenericReport_Grouping("D-99");
+    EXPECT_EQ(env.rscmdGenericReport_Grouping->recordCount(), 0);
+    env.cmdDocs();
+    EXPECT_TRUE(reports::isOpen(env.rscmdDocs));
+    env.rscmdDocs->close();
+    EXPECT_FALSE(reports::isOpen(env.rscmdDocs));
+    reports::releaseDataReport();
+    EXPECT_FALSE(reports::dataReportExists());
+}
+
+TEST_F(ShowingTest, SameReportTwiceReplacesItsPreviewWithCurrentData) {
+    addPill("Ann", 1.5);
+    reports::showPillsReport();
+    QPointer<report::PreviewWindow> first = reports::reportWindow(ReportId::Pills);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->windowTitle(), "Corvane  -  Medication");
+    EXPECT_EQ(first->document().layout->title, "Pat Owner");
+    EXPECT_EQ(fieldTexts(ReportId::Pills, "txtCost"), QStringList{"$1.50"});
+    EXPECT_EQ(area->subWindowList().size(), 1);
+
+    addPill("Ann", 2);
+    strOwnerName = "Pat Newname";
+    reports::showPillsReport();
+    EXPECT_FALSE(first);  // the old preview is gone
+    ASSERT_TRUE(reports::reportWindow(ReportId::Pills));
+    EXPECT_EQ(fieldTexts(ReportId::Pills, "txtCost"), (QStringList{"$1.50", "$2.00"}));
+    EXPECT_EQ(reports::reportWindow(ReportId::Pills)->document().layout->title, "Pat Newname");
+    EXPECT_EQ(area->subWindowList().size(), 1);
+
+    // A different report opens beside it.
+    reports::showPillByDocReport();
+    EXPECT_EQ(area->subWindowList().size(), 2);
+    EXPECT_TRUE(reports::reportWindow(ReportId::Pills));
+    EXPECT_EQ(reports::reportWindow(ReportId::PillByDoc)->windowTitle(), "Corvane  -  Medication By Physician");
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(ShowingTest, AReportClosedByTheUserIsShownAgain) {
+    addPill("Ann", 1.5);
+    reports::showPillsReport();
+    ASSERT_TRUE(reports::reportFrame(ReportId::Pills));
+    reports::reportFrame(ReportId::Pills)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(reports::reportWindow(ReportId::Pills));
+    reports::showPillsReport();
+    EXPECT_TRUE(reports::reportWindow(ReportId::Pills));
+    EXPECT_EQ(area->subWindowList().size(), 1);
+}
+
+TEST_F(ShowingTest, AppointmentsOlderThanADayAreLeftOut) {
+    // Julian day of 7 March 2012 00:00 is 2455993.5; the clock stands at noon, so the
+    // limit is 6 March noon: 3 PM that day is listed, noon itself and earlier are not.
+    exec("INSERT INTO tblAppts (ApptID, DocName, ApptDate, ApptTime, UserName) VALUES "
+         "('A-1', 'Dr B', 2455994.5, '9:00 AM', 'Ann'), ('A-2', 'Dr A', 2455993.125, '3:00 PM', 'Ann'),"
+         "('A-3', 'Dr A', 2455993.0, '12:00 PM', 'Ann'), ('A-4', 'Dr A', 2455995.5, '9:00 AM', 'Ann'),"
+         "('A-5', 'Dr C', 2455992.5, '9:00 AM', 'Bob')");
+    reports::showApptsReport();
+    EXPECT_EQ(fieldTexts(ReportId::Appointments, "Text1"), QStringList{"Ann"});
+    EXPECT_EQ(fieldTexts(ReportId::Appointments, "txtDocName"), (QStringList{"Dr A", "Dr A", "Dr B"}));
+    EXPECT_EQ(fieldTexts(ReportId::Appointments, "txtApptDate"), (QStringList{"3/6/2012 3:00:00 PM", "3/9/2012", "3/8/2012"}));
+}
+
+TEST_F(ShowingTest, DayTextsSelectTheirReportAndAreEmptied) {
+    const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    const char* names[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    for (int i = 0; i < 7; ++i) addSchedule(QString("D-%1").arg(i), "Ann", days[i]);
+    for (int i = 0; i < 7; ++i) {
+        QString day = days[i];
+        ShowDaySchedule(day);
+        EXPECT_EQ(day, "");
+        const ReportId id = ReportId(int(ReportId::Sunday) + i);
+        ASSERT_TRUE(reports::reportWindow(id)) << days[i];
+        EXPECT_EQ(reports::reportWindow(id)->windowTitle(), QString("Corvane  -  %1 Schedule").arg(names[i]));
+        EXPECT_EQ(fieldTexts(id, "txtAM8"), QStringList{"YES"});
+    }
+    EXPECT_EQ(area->subWindowList().size(), 7);
+    reports::releaseReports();
+    for (const char* other : {"sun", "", "Sunday", "SAT", " Mon"}) {
+        QString day = other;
+        ShowDaySchedule(day);
+        EXPECT_EQ(day, "") << other;
+    }
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(ShowingTest, AFailedShowingKeepsTheDayTextAndSaysWhy) {
+    addSchedule("D-1", "Ann", "Sun");
+    struct Case {
+        rt::Error error;
+        const char* prompt;
+        int32_t buttons;
+        const char* title;
+    };
+    const Case cases[] = {
+        {rt::Error(482), "Make sure your printer is ON and has paper! ", ui::vbCritical, "Printer Error"},
+        {rt::Error(5, "Invalid procedure call"), "5 - Invalid procedure call", ui::vbOKOnly, "Corvane"},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        reports::setBeforeShowHookForTesting([&](ReportId) { throw c.error; });
+        QString day = "Sun";
+        ShowDaySchedule(day);
+        EXPECT_EQ(day, "Sun");
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].prompt, c.prompt);
+        EXPECT_EQ(boxes.boxes()[0].buttons, c.buttons);
+        EXPECT_EQ(boxes.boxes()[0].title, c.title);
+        EXPECT_FALSE(reports::reportWindow(ReportId::Sunday));
+    }
+}
+
+TEST_F(ShowingTest, WithoutTheDatabaseListReportsShowNothingAndSayNothing) {
+    QFile::remove(dir.path() + "/med/pills.kvn");
+    reports::showPillsReport();
+    reports::showDocListReport();
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_THROW(reports::showGenericReport("D-1"), rt::Error);
+}
+
+TEST_F(ShowingTest, TodaysScheduleShowsOnlyWhenThereIsOne) {
+    objPill = pills::createPillIn(dir.path());
+    ASSERT_TRUE(objPill);
+    ShowTodaysSchedule();  // a Wednesday without schedules
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    EXPECT_TRUE(boxes.boxes().empty());
+    addSchedule("D-1", "Ann", "Thu");
+    addSchedule("D-2", "Ann", "Wed");
+    ShowTodaysSchedule();
+    EXPECT_TRUE(reports::reportWindow(ReportId::Wednesday));
+    EXPECT_FALSE(reports::reportWindow(ReportId::Thursday));
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(ShowingTest, GenericReportPrintsOnlyTheScheduleGiven) {
+    addSchedule("D-1", "Ann", "Mon");
+    addSchedule("D-2", "Ann", "Tue");
+    reports::showGenericReport("D-2");
+    report::PreviewWindow* w = reports::reportWindow(ReportId::Generic);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "Corvane  -  New Medication Schedule");
+    EXPECT_EQ(fieldTexts(ReportId::Generic, "txtPillName"), QStringList{"Aspirin"});
+    EXPECT_EQ(fieldTexts(ReportId::Generic, "lblTitle"), QStringList{"New  Medication  Schedule"});
+}
+
+TEST_F(ShowingTest, PreviewNavigatesAndPrintsThroughAFilePrinter) {
+    for (int i = 0; i < 3; ++i) addSchedule(QString("D-%1").arg(i), QString("User %1").arg(i), "Fri");
+    QString day = "Fri";
+    ShowDaySchedule(day);
+    report::PreviewWindow* w = reports::reportWindow(ReportId::Friday);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->pageCount(), 3);
+    auto* next = w->findChild<QToolButton*>("btnNextPage");
+    auto* last = w->findChild<QToolButton*>("btnLastPage");
+    auto* first = w->findChild<QToolButton*>("btnFirstPage");
+    ASSERT_TRUE(next && last && first);
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(w->currentPage(), 1);
+    QTest::mouseClick(last, Qt::LeftButton);
+    EXPECT_EQ(w->currentPage(), 2);
+    EXPECT_FALSE(next->isEnabled());
+    QTest::mouseClick(first, Qt::LeftButton);
+    EXPECT_EQ(w->currentPage(), 0);
+    w->setZoom(2.0);
+    EXPECT_DOUBLE_EQ(w->zoom(), 2.0);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.path() + "/printed.pdf");
+    w->printOn(printer);
+    EXPECT_GT(QFileInfo(dir.path() + "/printed.pdf").size(), 1000);
+}
