@@ -1,0 +1,466 @@
+// The record-form base, shown working on a small form of its own.
+#include "app/global.h"
+#include "app/recordform.h"
+#include "platform/runtime/format.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/units.h"
+#include "tests/app/fakepill.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+using data::Recordset;
+using rt::Variant;
+
+// A form with a few of everything: name, quantity and notes boxes, a typed list, a
+// physician list with its hidden ID list, and a list view of medications.
+class TestForm : public app::RecordForm {
+public:
+    TestForm() : RecordForm(QStringLiteral("frmTest")) {
+        auto* layout = new QVBoxLayout(this);
+        for (int i = 0; i < 4; ++i) layout->addWidget(lblData.add(i, new ui::Label(QStringLiteral(" Label %1").arg(i), this)));
+        for (int i = 0; i < 3; ++i) layout->addWidget(txtBox.add(i, new ui::TextBox(this)));
+        layout->addWidget(cboBox.add(0, new ui::ComboBox(ui::ComboBox::vbComboDropdown, this)));
+        layout->addWidget(cboBox.add(1, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this)));
+        cboBox.add(2, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this))->hide();
+        layout->addWidget(rtBox = new ui::RichTextBox(this));
+        layout->addWidget(list = new ui::ListView(this));
+        list->addColumn(QStringLiteral("ID"), 900);
+        list->addColumn(QStringLiteral("Name"), 1500);
+        list->addColumn(QStringLiteral("Refills"), 900);
+        for (auto kind : {app::ButtonKind::Save, app::ButtonKind::Clear, app::ButtonKind::Delete, app::ButtonKind::Exit})
+            layout->addWidget(makeButton(kind));
+
+        colourOnFocus({{txtBox[0], lblData[0]}, {txtBox[1], lblData[1]}, {cboBox[0], lblData[2]}, {rtBox, lblData[3]}});
+        addEnterChain({txtBox[0], txtBox[1], cboBox[0], txtBox[2], findChild<QWidget*>(QStringLiteral("cmdSave"))});
+        pairLists(cboBox[1], cboBox[2]);
+        sortOnColumnClick(list);
+    }
+
+    std::vector<app::FieldCheck> checks() {
+        return {
+            {[this] { return txtBox[0]->text().isEmpty(); }, QStringLiteral("Name is missing! "), txtBox[0]},
+            {[this] { return !rt::isNumeric(txtBox[1]->text()); }, QStringLiteral("Quantity must be a number! "), txtBox[1]},
+            {[this] { return cboBox[0]->text().isEmpty(); }, QStringLiteral("Type is missing! "), cboBox[0]},
+        };
+    }
+
+    void save(bool result) {
+        app::ResultBoxes boxes;
+        boxes.success = QStringLiteral("New Test Record Saved! ");
+        boxes.question = QStringLiteral("Do you want to add another Test record? ");
+        boxes.failure = QStringLiteral("Test Record was NOT Saved! ");
+        runSave(checks(), [this, result] {
+            performed << txtBox[0]->text() + QLatin1Char('|') + rtBox->text();
+            quantity = rt::cIntOrZero(txtBox[1]->text());
+            return result;
+        }, boxes);
+    }
+
+    int loads = 0;
+    int clears = 0;
+    QStringList performed;
+    int16_t quantity = -1;
+    ui::ListView* list = nullptr;
+
+protected:
+    void formLoad() override {
+        ++loads;
+        fillCombos([] { return objPill->LoadDocs(); }, {{cboBox[1], QStringLiteral("DocName")}, {cboBox[2], QStringLiteral("DocID")}});
+        fillListView(list, [] { return objPill->LoadPills(); }, QStringLiteral("PillID"),
+                     {{QStringLiteral("PillName")}, {QStringLiteral("Refills"), [](const Variant& v) { return QString::number(v.toDouble()); }}});
+    }
+    void clearForm() override {
+        ++clears;
+        rtBox->setText(QString());
+    }
+};
+
+class RecordFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        factory.script->reads[QStringLiteral("LoadDocs")] = Recordset::create(
+            {QStringLiteral("DocID"), QStringLiteral("DocName")},
+            {{Variant(QStringLiteral("DR-1")), Variant(QStringLiteral("Dr. Adams"))},
+             {Variant(QStringLiteral("DR-2")), Variant(QStringLiteral("Dr. Brown"))},
+             {Variant(QStringLiteral("DR-3")), Variant(QStringLiteral("Dr. Clark"))}});
+        factory.script->reads[QStringLiteral("LoadPills")] = Recordset::create(
+            {QStringLiteral("PillID"), QStringLiteral("PillName"), QStringLiteral("Refills")},
+            {{Variant(QStringLiteral("M-1")), Variant(QStringLiteral("9")), Variant(int16_t(3))},
+             {Variant(QStringLiteral("M-2")), Variant(QStringLiteral("10")), Variant(rt::Null)},
+             {Variant(QStringLiteral("M-3")), Variant(QStringLiteral("2")), Variant(int16_t(1))}});
+        form = new TestForm;
+        form->runLoad();
+        form->show();
+        form->activateWindow();
+        QApplication::setActiveWindow(form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    }
+    void TearDown() override { delete form.data(); }
+
+    void focus(QWidget* w) {
+        w->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+    QStringList column(int c) const {
+        QStringList texts;
+        for (int i = 0; i < form->list->itemCount(); ++i) texts << form->list->item(i)->QTreeWidgetItem::text(c);
+        return texts;
+    }
+    void clickHeader(int c) {
+        QHeaderView* header = form->list->header();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2));
+    }
+
+    test::FakePillFactory factory;
+    ui::ScriptedResponder responder;
+    QPointer<TestForm> form;
+};
+
+TEST_F(RecordFormTest, LoadSetsCaptionMakesAPillAndFillsListsInRowOrder) {
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvane  -  7.0.2"));
+    EXPECT_EQ(factory.created, 1);
+    EXPECT_EQ(form->loads, 1);
+    ASSERT_EQ(form->cboBox[1]->listCount(), 3);
+    ASSERT_EQ(form->cboBox[2]->listCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(form->cboBox[1]->list(i), QStringLiteral("Dr. %1").arg(QStringList{"Adams", "Brown", "Clark"}[i]));
+        EXPECT_EQ(form->cboBox[2]->list(i), QStringLiteral("DR-%1").arg(i + 1));
+    }
+    ASSERT_EQ(form->list->itemCount(), 3);
+    EXPECT_EQ(form->list->item(1)->key(), QStringLiteral("M-2"));
+    EXPECT_EQ(form->list->item(1)->text(), QStringLiteral("M-2"));
+    EXPECT_EQ(form->list->item(1)->subItem(1), QStringLiteral("10"));
+    EXPECT_EQ(form->list->item(1)->subItem(2), QString());  // no value, no text
+    EXPECT_EQ(form->list->item(0)->subItem(2), QStringLiteral("3"));
+    EXPECT_EQ(itmCurrent, form->list->item(2));
+    EXPECT_EQ(rsShared, nullptr);
+    EXPECT_TRUE(responder.boxes().empty());
+    EXPECT_EQ(ui::pointer(form), ui::vbDefault);
+}
+
+TEST(RecordFormLoad, AFailedReadLeavesTheListsEmptyAndShowsNothing) {
+    test::FakePillFactory factory;
+    factory.script->failing << QStringLiteral("LoadDocs") << QStringLiteral("LoadPills");
+    ui::ScriptedResponder responder;
+    TestForm form;
+    form.runLoad();
+    EXPECT_EQ(form.cboBox[1]->listCount(), 0);
+    EXPECT_EQ(form.list->itemCount(), 0);
+    EXPECT_TRUE(responder.boxes().empty());
+
+    // Without any record store object the load still runs to its end.
+    factory.failNext = 1;
+    TestForm second;
+    second.runLoad();
+    EXPECT_EQ(second.loads, 1);
+    EXPECT_EQ(second.list->itemCount(), 0);
+}
+
+TEST_F(RecordFormTest, CaptionLabelTurnsBoldBlueWhileItsFieldHasTheFocus) {
+    const QColor blue = ui::color(0x00FF0000u);
+    ASSERT_EQ(blue, QColor(0, 0, 255));
+    struct Case {
+        QWidget* field;
+        int label;
+    };
+    const std::vector<Case> cases = {{form->txtBox[0], 0}, {form->txtBox[1], 1}, {form->cboBox[0], 2}, {form->rtBox, 3}};
+    for (const Case& c : cases) {
+        focus(c.field);
+        for (int i = 0; i < 4; ++i) {
+            const bool on = i == c.label;
+            EXPECT_EQ(form->lblData[i]->bold(), on) << "label " << i << " with field of label " << c.label;
+            EXPECT_EQ(form->lblData[i]->foreColor(), on ? blue : QColor(0, 0, 0));
+        }
+    }
+    // A field without colouring leaves every label plain.
+    focus(form->txtBox[2]);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(form->lblData[i]->bold());
+}
+
+TEST_F(RecordFormTest, EnterMovesAlongTheOrderPassingOrSwallowingTheKey) {
+    int returns = 0;  // text boxes that received the Enter key themselves
+    for (int i = 0; i < 3; ++i) QObject::connect(form->txtBox[i], &QLineEdit::returnPressed, [&returns] { ++returns; });
+    int saves = 0;
+    auto* save = form->findChild<QPushButton*>(QStringLiteral("cmdSave"));
+    QObject::connect(save, &QPushButton::clicked, [&saves] { ++saves; });
+
+    struct Case {
+        QWidget* from;
+        QWidget* to;
+        int returnsAfter;
+    };
+    const std::vector<Case> cases = {
+        {form->txtBox[0], form->txtBox[1], 1},
+        {form->txtBox[1], form->cboBox[0], 2},
+        {form->cboBox[0], form->txtBox[2], 2},  // the list swallows it
+        {form->txtBox[2], save, 3},             // to the button, not pressing it
+    };
+    for (const Case& c : cases) {
+        focus(c.from);
+        QTest::keyClick(c.from, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), c.to);
+        EXPECT_EQ(returns, c.returnsAfter);
+    }
+    EXPECT_EQ(saves, 0);
+    // Other keys do not move the focus.
+    focus(form->txtBox[0]);
+    QTest::keyClick(form->txtBox[0], Qt::Key_A);
+    EXPECT_EQ(QApplication::focusWidget(), form->txtBox[0]);
+}
+
+TEST(RecordFormEnter, OwnerStyleChainSwallowsInTextBoxes) {
+    app::RecordForm form(QStringLiteral("frmOwnerLike"));
+    auto* layout = new QVBoxLayout(&form);
+    auto* a = form.txtBox.add(0, new ui::TextBox(&form));
+    auto* b = form.txtBox.add(1, new ui::TextBox(&form));
+    auto* save = form.makeButton(app::ButtonKind::Save);
+    layout->addWidget(a);
+    layout->addWidget(b);
+    layout->addWidget(save);
+    form.addEnterChain({a, b, save}, app::EnterKey::Swallow);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    int returns = 0, saves = 0;
+    QObject::connect(a, &QLineEdit::returnPressed, [&] { ++returns; });
+    QObject::connect(b, &QLineEdit::returnPressed, [&] { ++returns; });
+    QObject::connect(save, &QPushButton::clicked, [&] { ++saves; });
+    a->setFocus();
+    QTest::keyClick(a, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), b);
+    QTest::keyClick(b, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), save);
+    EXPECT_EQ(returns, 0);
+    EXPECT_EQ(saves, 0);
+}
+
+TEST(RecordFormButtons, CaptionsColoursAndNames) {
+    struct Case {
+        app::ButtonKind kind;
+        QString caption, name;
+        QColor color;
+    };
+    const std::vector<Case> cases = {
+        {app::ButtonKind::Save, "&Save", "cmdSave", QColor(0, 255, 0)},
+        {app::ButtonKind::Clear, "&Clear", "cmdClear", QColor(255, 255, 0)},
+        {app::ButtonKind::Exit, "e&Xit", "cmdExit", QColor(255, 128, 0)},
+        {app::ButtonKind::Delete, "&Delete", "cmdDelete", QColor(255, 0, 0)},
+        {app::ButtonKind::Update, "&Update", "cmdUpdate", QColor(0, 255, 0)},
+    };
+    app::RecordForm form(QStringLiteral("frmButtons"));
+    for (const Case& c : cases) {
+        ui::GraphicalButton* b = form.makeButton(c.kind);
+        EXPECT_EQ(b->caption(), c.caption);
+        EXPECT_EQ(b->objectName(), c.name);
+        EXPECT_EQ(b->backColor(), c.color) << c.name.toStdString();
+        EXPECT_TRUE(b->font().bold());
+    }
+}
+
+TEST_F(RecordFormTest, ExitUnloadsTheForm) {
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("cmdExit")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(RecordFormTest, SaveStopsAtTheFirstFailedCheckWithItsBoxAndFocus) {
+    struct Case {
+        QString name, quantity, type;
+        QString message;
+        int focusIndex;  // txtBox index, or -1 for the typed list
+    };
+    const std::vector<Case> cases = {
+        {"", "x", "", "Name is missing! ", 0},
+        {"   ", "1", "Tablet", "Name is missing! ", 0},  // blanks are trimmed away first
+        {"Aspirin", "", "Tablet", "Quantity must be a number! ", 1},
+        {"Aspirin", "two", "", "Quantity must be a number! ", 1},
+        {"Aspirin", " 2 ", "", "Type is missing! ", -1},
+    };
+    for (const Case& c : cases) {
+        responder.clear();
+        form->txtBox[0]->setText(c.name);
+        form->txtBox[1]->setText(c.quantity);
+        form->cboBox[0]->setText(c.type);
+        focus(form->txtBox[2]);
+        ui::setPointer(form, ui::vbHourglass);
+        int pointerDuringBox = -1;
+        responder.onShow([&](const ui::ShownBox&) { pointerDuringBox = ui::pointer(form); });
+        form->save(true);
+        ASSERT_EQ(responder.boxes().size(), 1u) << c.message.toStdString();
+        const ui::ShownBox& box = responder.boxes()[0];
+        EXPECT_EQ(box.prompt, c.message);
+        EXPECT_EQ(box.icon(), ui::vbCritical);
+        EXPECT_EQ(box.buttonSet(), ui::vbOKOnly);
+        EXPECT_EQ(box.title, QStringLiteral("Corvane"));
+        EXPECT_EQ(pointerDuringBox, ui::vbDefault);
+        QWidget* expected = c.focusIndex < 0 ? static_cast<QWidget*>(form->cboBox[0]) : form->txtBox[c.focusIndex];
+        QApplication::processEvents();
+        EXPECT_TRUE(expected->hasFocus()) << c.message.toStdString();
+        EXPECT_TRUE(form->performed.isEmpty());
+    }
+}
+
+TEST_F(RecordFormTest, SaveTrimsSendsAndAnswersWithTheResultBoxes) {
+    struct Case {
+        bool committed;
+        ui::MsgBoxResult answer;
+        int clears;
+        bool stillOpen;
+    };
+    const std::vector<Case> cases = {
+        {true, ui::vbYes, 1, true},
+        {false, ui::vbOK, 1, true},
+        {true, ui::vbNo, 0, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(form.isNull());
+        responder.clear();
+        form->clears = 0;
+        form->performed.clear();
+        form->txtBox[0]->setText(QStringLiteral("  Aspirin 32 mg "));
+        form->txtBox[1]->setText(QStringLiteral("2.5"));
+        form->cboBox[0]->setText(QStringLiteral("Tablet"));
+        form->rtBox->setText(QStringLiteral(" with food "));
+        responder.answer(c.answer);
+        form->save(c.committed);
+        EXPECT_EQ(form->performed, QStringList{QStringLiteral("Aspirin 32 mg|with food")});
+        EXPECT_EQ(form->quantity, 2);  // a half goes to the even number
+        ASSERT_EQ(responder.boxes().size(), 1u);
+        const ui::ShownBox& box = responder.boxes()[0];
+        if (c.committed) {
+            EXPECT_EQ(box.prompt, QStringLiteral("New Test Record Saved! \r\n\r\nDo you want to add another Test record? "));
+            EXPECT_EQ(box.buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+            EXPECT_EQ(box.title, QStringLiteral("Record Saved Successfully"));
+        } else {
+            EXPECT_EQ(box.prompt, QStringLiteral("Test Record was NOT Saved! "));
+            EXPECT_EQ(box.buttons, ui::vbOKOnly | ui::vbCritical);
+            EXPECT_EQ(box.title, QStringLiteral(" ERROR"));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(!form.isNull(), c.stillOpen);
+        if (!form.isNull()) EXPECT_EQ(form->clears, c.clears);
+    }
+}
+
+TEST_F(RecordFormTest, NewIdIsThePrefixAndTheHighestNumberPlusOne) {
+    struct Case {
+        data::RecordsetPtr fetched;
+        std::optional<QString> id;
+    };
+    auto one = [](const Variant& v) { return Recordset::create({QStringLiteral("NewPillID")}, {{v}}); };
+    const std::vector<Case> cases = {
+        {one(Variant(rt::Null)), QStringLiteral("M-1")},
+        {one(Variant(int32_t(0))), QStringLiteral("M-1")},
+        {one(Variant(int32_t(41))), QStringLiteral("M-42")},
+        {one(Variant(double(9))), QStringLiteral("M-10")},
+        {Recordset::create({QStringLiteral("NewPillID")}, {}), QStringLiteral("M-1")},
+        {nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(form->newRecordId(QStringLiteral("M-"), [&] { return c.fetched; }, QStringLiteral("NewPillID")), c.id);
+        EXPECT_EQ(rsShared, nullptr);
+        if (c.fetched) EXPECT_FALSE(c.fetched->isOpen());
+    }
+}
+
+TEST_F(RecordFormTest, DeleteNeedsASelectionAndShowsItsResult) {
+    app::ResultBoxes boxes;
+    boxes.kind = app::ResultBoxes::Kind::Delete;
+    boxes.success = QStringLiteral("Test Record Deleted! ");
+    boxes.question = QStringLiteral("Do you want to delete another Test record? ");
+    boxes.successTitle = app::kTitleRemoved;
+    boxes.failure = QStringLiteral("Test Record was NOT Deleted! ");
+    QStringList called;
+    bool result = false;
+    auto member = [&](const QString& id) { called << id; return result; };
+
+    form->runDelete(QString(), member, boxes);
+    ASSERT_EQ(responder.boxes().size(), 1u);
+    EXPECT_EQ(responder.boxes()[0].prompt, QStringLiteral("No record selected! "));
+    EXPECT_EQ(responder.boxes()[0].icon(), ui::vbCritical);
+    EXPECT_TRUE(called.isEmpty());
+
+    responder.clear();
+    form->runDelete(QStringLiteral("M-2"), member, boxes);
+    ASSERT_EQ(responder.boxes().size(), 1u);
+    EXPECT_EQ(responder.boxes()[0].prompt, QStringLiteral("Test Record was NOT Deleted! "));
+    EXPECT_EQ(responder.boxes()[0].buttons, ui::vbOKOnly | ui::vbExclamation);
+    EXPECT_EQ(responder.boxes()[0].title, QStringLiteral("Corvane"));
+    EXPECT_EQ(form->clears, 1);
+
+    responder.clear();
+    result = true;
+    responder.answer(ui::vbYes);
+    form->runDelete(QStringLiteral("M-3"), member, boxes);
+    ASSERT_EQ(responder.boxes().size(), 1u);
+    EXPECT_EQ(responder.boxes()[0].title, QStringLiteral("Record Removed Successfully"));
+    EXPECT_EQ(responder.boxes()[0].buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
+    EXPECT_EQ(called, QStringList({"M-2", "M-3"}));
+    EXPECT_EQ(form->clears, 2);
+}
+
+TEST_F(RecordFormTest, SingleOkBoxVariantAndItsOwnFollowUps) {
+    app::ResultBoxes boxes;
+    boxes.success = QStringLiteral("User Information Saved! ");
+    boxes.failure = QStringLiteral("User Record was NOT Saved! ");
+    boxes.failureTitle = QString();
+    int stayed = 0;
+    boxes.afterOk = [&] { ++stayed; };
+    boxes.afterFailure = [&] { ++stayed; };
+    form->showResult(true, boxes);
+    form->showResult(false, boxes);
+    ASSERT_EQ(responder.boxes().size(), 2u);
+    EXPECT_EQ(responder.boxes()[0].buttons, ui::vbOKOnly | ui::vbExclamation);
+    EXPECT_EQ(responder.boxes()[0].title, QStringLiteral("Record Saved Successfully"));
+    EXPECT_EQ(responder.boxes()[1].buttons, ui::vbOKOnly | ui::vbCritical);
+    EXPECT_EQ(responder.boxes()[1].title, QStringLiteral("Corvane"));
+    EXPECT_EQ(stayed, 2);
+    EXPECT_EQ(form->clears, 0);
+}
+
+TEST_F(RecordFormTest, ColumnClicksAlternateTheDirectionAndLeaveTheListUnsorted) {
+    // Texts compare as texts: "10" before "2" before "9".
+    struct Click {
+        int column;
+        QStringList names;
+    };
+    const std::vector<Click> clicks = {
+        {1, {"9", "2", "10"}},   // first click: descending
+        {1, {"10", "2", "9"}},   // then ascending
+        {0, {"2", "10", "9"}},   // another column still alternates: descending by ID
+        {2, {"10", "2", "9"}},   // ascending by refills: "", "1", "3"
+    };
+    for (const Click& c : clicks) {
+        clickHeader(c.column);
+        EXPECT_EQ(column(1), c.names) << "column " << c.column;
+        EXPECT_FALSE(form->list->sorted());
+        EXPECT_EQ(ui::pointer(form), ui::vbDefault);
+    }
+    // A row added after a sort goes to the end.
+    form->list->addItem(QStringLiteral("M-0"), QStringLiteral("M-0"))->setSubItem(1, QStringLiteral("0"));
+    EXPECT_EQ(column(1).last(), QStringLiteral("0"));
+}
+
+TEST_F(RecordFormTest, HiddenCompanionFollowsTheVisibleList) {
+    for (int i : {2, 0, 1}) {
+        form->cboBox[1]->setListIndex(i);
+        EXPECT_EQ(form->cboBox[2]->listIndex(), i);
+        EXPECT_EQ(form->cboBox[2]->text(), QStringLiteral("DR-%1").arg(i + 1));
+    }
+    // Chosen by the user with the keyboard.
+    focus(form->cboBox[1]);
+    QTest::keyClick(form->cboBox[1], Qt::Key_Down);
+    EXPECT_EQ(form->cboBox[1]->listIndex(), 2);
+    EXPECT_EQ(form->cboBox[2]->listIndex(), 2);
+}
+
+}  // namespace
