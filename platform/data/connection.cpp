@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <limits>
 #include <sqlite3.h>
 
@@ -62,11 +64,27 @@ ColumnKind kindOfDeclared(const void* declared16) {
     return ColumnKind::ByStorage;
 }
 
-QString textOf(sqlite3_stmt* s, int col) {
-    const void* p = sqlite3_column_text16(s, col);
-    const int bytes = sqlite3_column_bytes16(s, col);
-    if (!p) return QString(QLatin1String(""));
-    return QString(static_cast<const QChar*>(p), bytes / 2);
+// The last short text read from one column. Columns repeat their values from row to row
+// ("YES", a user's or physician's name); a repeat shares the text already made.
+struct TextMemo {
+    std::string bytes;
+    QString text;
+    bool valid = false;
+};
+
+QString textOf(sqlite3_stmt* s, int col, TextMemo* memo) {
+    // UTF-8, the file's own encoding, read with its length: NUL characters are kept.
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    const int bytes = sqlite3_column_bytes(s, col);
+    if (!p || bytes == 0) return QString(QLatin1String(""));
+    constexpr int kMemoLimit = 64;
+    if (!memo || bytes > kMemoLimit) return QString::fromUtf8(p, bytes);
+    if (memo->valid && memo->bytes.size() == size_t(bytes) && std::memcmp(memo->bytes.data(), p, size_t(bytes)) == 0)
+        return memo->text;
+    memo->bytes.assign(p, size_t(bytes));
+    memo->text = QString::fromUtf8(p, bytes);
+    memo->valid = true;
+    return memo->text;
 }
 
 rt::Variant wholeNumber(sqlite3_int64 v) {
@@ -75,18 +93,18 @@ rt::Variant wholeNumber(sqlite3_int64 v) {
     return rt::Variant(double(v));
 }
 
-rt::Variant byStorage(sqlite3_stmt* s, int col) {
+rt::Variant byStorage(sqlite3_stmt* s, int col, TextMemo* memo) {
     switch (sqlite3_column_type(s, col)) {
     case SQLITE_NULL: return rt::Variant(rt::Null);
     case SQLITE_INTEGER: return wholeNumber(sqlite3_column_int64(s, col));
     case SQLITE_FLOAT: return rt::Variant(sqlite3_column_double(s, col));
-    default: return rt::Variant(textOf(s, col));
+    default: return rt::Variant(textOf(s, col, memo));
     }
 }
 
 // A value is read by its column's declared type where its storage class fits that type;
 // otherwise by its storage class, so that nothing stored is lost or misread.
-rt::Variant valueOf(sqlite3_stmt* s, int col, ColumnKind kind) {
+rt::Variant valueOf(sqlite3_stmt* s, int col, ColumnKind kind, TextMemo* memo) {
     const int storage = sqlite3_column_type(s, col);
     if (storage == SQLITE_NULL) return rt::Variant(rt::Null);
     const bool number = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
@@ -113,10 +131,10 @@ rt::Variant valueOf(sqlite3_stmt* s, int col, ColumnKind kind) {
         if (number) return rt::Variant::boolean(sqlite3_column_double(s, col) != 0.0);
         break;
     case ColumnKind::Text:
-        if (storage == SQLITE_TEXT) return rt::Variant(textOf(s, col));
+        if (storage == SQLITE_TEXT) return rt::Variant(textOf(s, col, memo));
         break;
     }
-    return byStorage(s, col);
+    return byStorage(s, col, memo);
 }
 
 // Case-insensitive match of one name among a folder's entries (exact spelling first).
@@ -252,6 +270,9 @@ RecordsetPtr Connection::plainQuery(const QString& sql, const std::vector<rt::Va
 
 sqlite3_stmt* Connection::prepare(const QString& sql) {
     if (auto found = statements_->cache.constFind(sql); found != statements_->cache.constEnd()) return found.value();
+    // A program runs a fixed set of statements; a caller that builds texts without end
+    // must not grow the cache without end. No statement is running here.
+    if (statements_->cache.size() >= 256) statements_->clear();
     sqlite3_stmt* stmt = nullptr;
     const void* tail = nullptr;
     const int rc = sqlite3_prepare16_v3(db_, sql.utf16(), int(sql.size() * sizeof(char16_t)), SQLITE_PREPARE_PERSISTENT,
@@ -328,12 +349,13 @@ int Connection::run(const QString& sql, const std::vector<rt::Variant>& params, 
         }
     }
     std::vector<Recordset::Row> copied;
+    std::vector<TextMemo> memos(rows ? size_t(columns) : 0);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         if (!rows) continue;
         Recordset::Row row;
         row.reserve(size_t(columns));
-        for (int c = 0; c < columns; ++c) row.push_back(valueOf(stmt, c, kinds[size_t(c)]));
+        for (int c = 0; c < columns; ++c) row.push_back(valueOf(stmt, c, kinds[size_t(c)], &memos[size_t(c)]));
         copied.push_back(std::move(row));
     }
     inTransaction_ = !sqlite3_get_autocommit(db_);
