@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -110,13 +111,24 @@ void direct(const std::vector<std::pair<const char*, std::vector<Value>>>& state
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
         bindAll(st, values);
+        // The rows are copied out, as a result that outlives the connection must be.
+        std::vector<std::vector<Value>> rows;
         while (sqlite3_step(st) == SQLITE_ROW) {
             const int n = sqlite3_column_count(st);
+            std::vector<Value>& row = rows.emplace_back();
+            row.reserve(size_t(n));
             for (int c = 0; c < n; ++c) {
-                if (sqlite3_column_type(st, c) == SQLITE_TEXT) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                else benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_NULL: row.emplace_back(); break;
+                case SQLITE_INTEGER: row.emplace_back(int(sqlite3_column_int(st, c))); break;
+                case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(st, c)); break;
+                default:
+                    row.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                                 size_t(sqlite3_column_bytes(st, c))));
+                }
             }
         }
+        benchmark::DoNotOptimize(rows.data());
         sqlite3_finalize(st);
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
@@ -136,7 +148,6 @@ std::vector<Pair> pairs() {
     const double today = jd(rt::Date::today()), tomorrow = jd(rt::Date::today().addDays(1));
     const double yesterday = jd(rt::Date::today().addDays(-1));
     const double now = jd(rt::Date::now());
-    std::vector<Value> ten(10, s("value"));
     auto reads = [](const char* sql) { return std::vector<std::pair<const char*, std::vector<Value>>>{{sql, {}}}; };
     std::vector<Pair> p = {
         {"LoadReminder", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadReminder("Sun")); },
@@ -271,7 +282,6 @@ std::vector<Pair> pairs() {
                    }()},
                   {"UPDATE tblUsers SET LName = ?, FName = ?, FullName = ?, Reminder = ?, ModDate = ? WHERE UserID = ?;",
                    {s("v"), s("v"), s("v"), s("NO"), now, s("Cvn-0")}}}});
-    (void)ten;
     return p;
 }
 

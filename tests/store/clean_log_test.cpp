@@ -21,7 +21,7 @@ struct CleanCase {
     QString argumentAfter;
 };
 
-TEST(Clean, DoublesApostrophesDropsNulsAndTrimsOnlyTheResult) {
+TEST(StoreClean, DoublesApostrophesDropsNulsAndTrimsOnlyTheResult) {
     const CleanCase cases[] = {
         {"one apostrophe", "O'Brien", "O''Brien", "O''Brien"},
         {"blanks and an apostrophe", "  O'Brien  ", "O''Brien", "  O''Brien  "},
@@ -42,7 +42,7 @@ TEST(Clean, DoublesApostrophesDropsNulsAndTrimsOnlyTheResult) {
     }
 }
 
-class ErrorLog : public ::testing::Test {
+class StoreErrorLog : public ::testing::Test {
 protected:
     void SetUp() override { fixClock(); }
     void TearDown() override { restoreClock(); }
@@ -56,7 +56,7 @@ const QByteArray kInfo = "% Error Information %\r\n";
 const QByteArray kTitle = "              The Corvane - Error Log\r\n";
 const QByteArray kShortTitle = "             The Corvane - Error Log\r\n";
 
-TEST_F(ErrorLog, MemberEntriesInANewAndAnExistingFile) {
+TEST_F(StoreErrorLog, MemberEntriesInANewAndAnExistingFile) {
     pills::appendErrorLog(folder.path(), "AddPill - DLL Function", 19, "constraint failed", pills::LogEntryKind::Member);
     pills::appendErrorLog(folder.path(), "AddAppt - DLL Function", -2147467259, "Unspecified error",
                           pills::LogEntryKind::Member);
@@ -68,7 +68,7 @@ TEST_F(ErrorLog, MemberEntriesInANewAndAnExistingFile) {
     EXPECT_EQ(folder.log(), expected);
 }
 
-TEST_F(ErrorLog, ShortTitleOnlyWhenItsWriterCreatesTheFile) {
+TEST_F(StoreErrorLog, ShortTitleOnlyWhenItsWriterCreatesTheFile) {
     pills::appendErrorLog(folder.path(), "UpdateUser - DLL Function", 5, "d", pills::LogEntryKind::Member,
                           pills::LogTitle::Short);
     EXPECT_TRUE(folder.log().startsWith(kFrame + kShortTitle + kFrame + kBlank));
@@ -77,7 +77,7 @@ TEST_F(ErrorLog, ShortTitleOnlyWhenItsWriterCreatesTheFile) {
     EXPECT_EQ(folder.log().count("The Corvane - Error Log"), 1);
 }
 
-TEST_F(ErrorLog, CreationEntryCarriesInformationLineOnlyInAnExistingFile) {
+TEST_F(StoreErrorLog, CreationEntryCarriesInformationLineOnlyInAnExistingFile) {
     pills::appendErrorLog(folder.path(), "Initialize Database Connection", 429, "ActiveX component can't create object",
                           pills::LogEntryKind::Creation);
     pills::appendErrorLog(folder.path(), "Initialize Database Connection", 429, "ActiveX component can't create object",
@@ -91,7 +91,7 @@ TEST_F(ErrorLog, CreationEntryCarriesInformationLineOnlyInAnExistingFile) {
     EXPECT_EQ(kShortFrame.size(), 35 + 2);
 }
 
-TEST_F(ErrorLog, WritesTextInUtf8AndIgnoresAnUnwritableFolder) {
+TEST_F(StoreErrorLog, WritesTextInUtf8AndIgnoresAnUnwritableFolder) {
     pills::appendErrorLog(folder.path(), "AddDoctor - DLL Function", 1, QString::fromUtf8("Zoë’s"),
                           pills::LogEntryKind::Member);
     EXPECT_TRUE(folder.log().contains("Zo\xc3\xab\xe2\x80\x99s\r\n"));
@@ -100,7 +100,7 @@ TEST_F(ErrorLog, WritesTextInUtf8AndIgnoresAnUnwritableFolder) {
     EXPECT_FALSE(QFile::exists(folder.path() + "/missing/error.log"));
 }
 
-TEST(SetUp, FailedConnectionObjectShowsBoxLogsAndLeavesAWorkingInstance) {
+TEST(StoreSetUp, FailedConnectionObjectShowsBoxLogsAndLeavesAWorkingInstance) {
     fixClock();
     Folder folder;
     ui::ScriptedResponder responder;
@@ -137,7 +137,7 @@ TEST(SetUp, FailedConnectionObjectShowsBoxLogsAndLeavesAWorkingInstance) {
     restoreClock();
 }
 
-TEST(SetUp, ConnectionStringNamesTheFolderAndTheCursorIsClientSide) {
+TEST(StoreSetUp, ConnectionStringNamesTheFolderAndTheCursorIsClientSide) {
     Folder folder(false);
     ui::ScriptedResponder responder;
     const pills::PillPtr pill = folder.pill();

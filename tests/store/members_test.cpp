@@ -107,7 +107,7 @@ QString expected(const pills::FieldArray& f, const Column& c) {
     return {};
 }
 
-TEST(Members, StoreEachTextAsItsKindAndLeaveTheCallersArrayAlone) {
+TEST(StoreMembers, StoreEachTextAsItsKindAndLeaveTheCallersArrayAlone) {
     for (const StoreCase& c : kStores) {
         Folder folder;
         ui::ScriptedResponder responder;
@@ -128,7 +128,7 @@ TEST(Members, StoreEachTextAsItsKindAndLeaveTheCallersArrayAlone) {
     }
 }
 
-TEST(Members, ScheduleStoresEveryElementUnalteredInItsColumn) {
+TEST(StoreMembers, ScheduleStoresEveryElementUnalteredInItsColumn) {
     static const char* const kColumns[42] = {
         "UserName", "Med", "Dosage", "Schedule", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat",
         "AM12", "AM1", "AM2", "AM3", "AM4", "AM5", "AM6", "AM7", "AM8", "AM9", "AM10", "AM11",
@@ -150,7 +150,7 @@ TEST(Members, ScheduleStoresEveryElementUnalteredInItsColumn) {
     EXPECT_TRUE(folder.cell("SELECT PillName FROM tblDaily").null);
 }
 
-TEST(Members, NumbersAndDatesAreStoredAsPassed) {
+TEST(StoreMembers, NumbersAndDatesAreStoredAsPassed) {
     Folder folder;
     const pills::PillPtr pill = folder.pill();
     pills::FieldArray f = awkwardFields(12);
@@ -178,7 +178,7 @@ TEST(Members, NumbersAndDatesAreStoredAsPassed) {
     EXPECT_EQ(folder.text("SELECT ClinicName FROM tblAppts"), cleanedOf(a[2]));  // kept as saved
 }
 
-TEST(Members, AddAndModifyDatesAreTheClockToTheSecond) {
+TEST(StoreMembers, AddAndModifyDatesAreTheClockToTheSecond) {
     fixClock();
     Folder folder;
     ui::ScriptedResponder responder;
@@ -206,7 +206,7 @@ TEST(Members, AddAndModifyDatesAreTheClockToTheSecond) {
 
 // ---- copies kept in step, and those left alone ----
 
-TEST(Copies, RenamingAPhysicianReachesItsRowsByKeyOnly) {
+TEST(StoreCopies, RenamingAPhysicianReachesItsRowsByKeyOnly) {
     Folder folder;
     for (const char* t : {"tblPills", "tblDaily", "tblAppts"}) {
         const QString col = QString(t) == "tblPills" ? "Doctor" : "DocName";
@@ -232,7 +232,7 @@ TEST(Copies, RenamingAPhysicianReachesItsRowsByKeyOnly) {
     EXPECT_EQ(folder.count("tblDaily", "DocName = 'Old'"), 1);
 }
 
-TEST(Copies, RenamingAUserReachesItsRowsByKeyOnly) {
+TEST(StoreCopies, RenamingAUserReachesItsRowsByKeyOnly) {
     Folder folder;
     for (const char* t : {"tblPills", "tblDaily", "tblAppts"}) {
         folder.exec(QString("INSERT INTO ") + t + " (UserID, UserName) VALUES ('User-1', 'Old')");
@@ -250,7 +250,7 @@ TEST(Copies, RenamingAUserReachesItsRowsByKeyOnly) {
     EXPECT_EQ(folder.text("SELECT FullName FROM tblUsers WHERE UserID = 'User-2'"), "Old");
 }
 
-TEST(Copies, UpdatingAMedicationReachesItsSchedulesButNotTheirKeys) {
+TEST(StoreCopies, UpdatingAMedicationReachesItsSchedulesButNotTheirKeys) {
     Folder folder;
     folder.exec("INSERT INTO tblPills (PillID, DocID, UserID) VALUES ('M-1', 'DR-1', 'User-1')");
     folder.exec("INSERT INTO tblDaily (DailyID, PillID, DocID, UserID, Med) VALUES ('D-1', 'M-1', 'DR-8', 'User-8', 'Old')");
@@ -272,7 +272,7 @@ TEST(Copies, UpdatingAMedicationReachesItsSchedulesButNotTheirKeys) {
     EXPECT_EQ(folder.count("tblPills"), 1);
 }
 
-TEST(Copies, UpdatingTheOwnerWithoutItsUserRowStillSucceeds) {
+TEST(StoreCopies, UpdatingTheOwnerWithoutItsUserRowStillSucceeds) {
     Folder folder;
     folder.exec("INSERT INTO tblOwner (OwnerID, FullName) VALUES ('Cvn-0', 'Old')");
     folder.exec("INSERT INTO tblUsers (UserID, FullName) VALUES ('User-2', 'Other')");
@@ -292,7 +292,7 @@ QStringList column(const pills::RecordsetPtr& rs, const QString& name) {
     return out;
 }
 
-TEST(Reads, ReminderDaysAreTheSevenExactTexts) {
+TEST(StoreReads, ReminderDaysAreTheSevenExactTexts) {
     Folder folder;
     folder.exec("INSERT INTO tblDaily (DailyID, Sun, Mon) VALUES ('D-1', 'YES', 'NO')");
     folder.exec("INSERT INTO tblDaily (DailyID, Sun, Mon) VALUES ('D-2', 'NO', 'YES')");
@@ -306,7 +306,7 @@ TEST(Reads, ReminderDaysAreTheSevenExactTexts) {
         EXPECT_FALSE(pill->LoadReminder(day)) << day;
 }
 
-TEST(Reads, RefillsAreFoundByDayTodayAndTomorrow) {
+TEST(StoreReads, RefillsAreFoundByDayTodayAndTomorrow) {
     struct Case {
         QDate today;
         QDate tomorrow;
@@ -334,7 +334,7 @@ TEST(Reads, RefillsAreFoundByDayTodayAndTomorrow) {
     restoreClock();
 }
 
-TEST(Reads, CurrentAppointmentsStartAtTheBeginningOfYesterday) {
+TEST(StoreReads, CurrentAppointmentsStartAtTheBeginningOfYesterday) {
     fixClock(QDateTime(QDate(2026, 3, 1), QTime(0, 0, 5)));
     Folder folder;
     const rt::Date today = rt::Date::fromYmd(2026, 3, 1);
@@ -353,7 +353,7 @@ TEST(Reads, CurrentAppointmentsStartAtTheBeginningOfYesterday) {
     restoreClock();
 }
 
-TEST(Reads, ResultsCarryTheirColumnsAndStayReadableAfterTheCall) {
+TEST(StoreReads, ResultsCarryTheirColumnsAndStayReadableAfterTheCall) {
     Folder folder;
     folder.exec("INSERT INTO tblDocs (DocID, DocName, ClinicName) VALUES ('DR-1', 'Dr. O''Hara', 'North')");
     folder.exec("INSERT INTO tblDocs (DocID, DocName, ClinicName) VALUES ('DR-2', 'Dr. O''Hara', 'South')");

@@ -253,7 +253,7 @@ void execAll(const Folder& folder, const QString& script) {
         if (!s.trimmed().isEmpty()) folder.exec(s);
 }
 
-TEST(MidCallFailure, UndoesTheEarlierStatementsLogsAndReturnsFalse) {
+TEST(StoreMidCallFailure, UndoesTheEarlierStatementsLogsAndReturnsFalse) {
     for (const MidCallCase& c : kMidCall) {
         Folder folder;
         execAll(folder, c.seed);
@@ -271,7 +271,7 @@ TEST(MidCallFailure, UndoesTheEarlierStatementsLogsAndReturnsFalse) {
     }
 }
 
-TEST(MidCallFailure, ScheduleWithNoDateIsRefusedWithTheDetailBoxAndNoLog) {
+TEST(StoreMidCallFailure, ScheduleWithNoDateIsRefusedWithTheDetailBoxAndNoLog) {
     for (const char* date : {"", "not a date", "2/30/2026"}) {
         Folder folder;
         ui::ScriptedResponder responder;
@@ -288,7 +288,7 @@ TEST(MidCallFailure, ScheduleWithNoDateIsRefusedWithTheDetailBoxAndNoLog) {
     }
 }
 
-TEST(MidCallFailure, ShortArrayFailsTheCallInsteadOfReadingPastIt) {
+TEST(StoreMidCallFailure, ShortArrayFailsTheCallInsteadOfReadingPastIt) {
     Folder folder;
     ui::ScriptedResponder responder;
     const pills::PillPtr pill = folder.pill();
@@ -299,7 +299,7 @@ TEST(MidCallFailure, ShortArrayFailsTheCallInsteadOfReadingPastIt) {
 
 // ---- the delete question ----
 
-TEST(DeleteQuestion, AskedWhileTheDeleteIsHeldAndCommittedOnlyOnYes) {
+TEST(StoreDeleteQuestion, AskedWhileTheDeleteIsHeldAndCommittedOnlyOnYes) {
     for (const DeleteCase& c : kDeletes) {
         for (bool existing : {true, false}) {
             for (ui::MsgBoxResult answer : {ui::vbYes, ui::vbNo}) {
@@ -338,7 +338,7 @@ TEST(DeleteQuestion, AskedWhileTheDeleteIsHeldAndCommittedOnlyOnYes) {
     }
 }
 
-TEST(DeleteQuestion, KeyIsMatchedExactlyAsGiven) {
+TEST(StoreDeleteQuestion, KeyIsMatchedExactlyAsGiven) {
     Folder folder;
     folder.exec("INSERT INTO tblDocs (DocID) VALUES ('DR-1')");
     folder.exec("INSERT INTO tblDocs (DocID) VALUES ('x'' OR ''1''=''1')");
@@ -352,7 +352,7 @@ TEST(DeleteQuestion, KeyIsMatchedExactlyAsGiven) {
 
 // ---- success paths leave nothing open ----
 
-TEST(Patterns, EveryMemberOnAGoodDatabaseEndsClosedWithoutATransaction) {
+TEST(StorePatterns, EveryMemberOnAGoodDatabaseEndsClosedWithoutATransaction) {
     Folder folder;
     ui::ScriptedResponder responder;
     const pills::PillPtr pill = folder.pill();

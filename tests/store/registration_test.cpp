@@ -24,7 +24,7 @@ struct Library {
     void* handle;
 };
 
-class Registration : public ::testing::Test {
+class StoreRegistration : public ::testing::Test {
 protected:
     void SetUp() override { reg::setStorePath(registryDir.path() + "/registry.ini"); }
     void TearDown() override { reg::setStorePath(QString()); }
@@ -33,7 +33,7 @@ protected:
 
 const QString kKey = "CLSID\\{4CE4C3EE-433A-434D-8154-FC47681EDB93}";
 
-TEST_F(Registration, RecordsTheClassAndRemovesExactlyThat) {
+TEST_F(StoreRegistration, RecordsTheClassAndRemovesExactlyThat) {
     Library lib(PILLS_LIBRARY);
     ASSERT_TRUE(lib.handle) << dlerror();
     auto registerServer = lib.entry<com::DllRegisterServerFn>("DllRegisterServer");
@@ -61,7 +61,7 @@ TEST_F(Registration, RecordsTheClassAndRemovesExactlyThat) {
 
 // A program folder of its own: a copy of the library beside med/pills.kvn. The instance
 // finds its database beside the library file, wherever the current folder is.
-TEST_F(Registration, CreatedByClassIdItWorksInTheLibrarysFolder) {
+TEST_F(StoreRegistration, CreatedByClassIdItWorksInTheLibrarysFolder) {
     Folder folder;
     const QString copy = folder.path() + "/pills.so";
     ASSERT_TRUE(QFile::copy(PILLS_LIBRARY, copy));
@@ -105,7 +105,7 @@ TEST_F(Registration, CreatedByClassIdItWorksInTheLibrarysFolder) {
     lib.entry<com::DllUnregisterServerFn>("DllUnregisterServer")();
 }
 
-TEST_F(Registration, FactoryServesOnlyPillAndItsLocksHoldTheLibrary) {
+TEST_F(StoreRegistration, FactoryServesOnlyPillAndItsLocksHoldTheLibrary) {
     Library lib(PILLS_LIBRARY);
     ASSERT_TRUE(lib.handle);
     auto getClassObject = lib.entry<com::DllGetClassObjectFn>("DllGetClassObject");
@@ -132,6 +132,26 @@ TEST_F(Registration, FactoryServesOnlyPillAndItsLocksHoldTheLibrary) {
     com::ComPtr<com::IUnknown> outer;
     EXPECT_EQ(factory->CreateInstance(reinterpret_cast<com::IUnknown*>(&factory), pills::IID__Pill, outer.receive()),
               com::CLASS_E_NOAGGREGATION);
+}
+
+}  // namespace
+
+namespace {
+
+// The exported factory of the shipped library: what other folders' tests use.
+TEST_F(StoreRegistration, ExportedFactoryMakesAPillForAnotherFolder) {
+    Folder folder;
+    folder.exec("INSERT INTO tblUsers (UserID, FullName) VALUES ('Cvn-0', 'Owner')");
+    Library lib(PILLS_LIBRARY);
+    auto canUnload = lib.entry<com::DllCanUnloadNowFn>("DllCanUnloadNow");
+    {
+        const pills::PillPtr pill = pills::createPillIn(folder.path());
+        EXPECT_EQ(canUnload(), com::S_FALSE);  // the same library, holding its instance
+        const pills::RecordsetPtr rs = pill->LoadUsers();
+        ASSERT_TRUE(rs);
+        EXPECT_EQ(rs->field("FullName").toString(), "Owner");
+    }
+    EXPECT_EQ(canUnload(), com::S_OK);
 }
 
 }  // namespace
