@@ -8,6 +8,8 @@
 #include "app/frmSplash.h"
 #include "app/frmUpdateOwner.h"
 #include "app/global.h"
+#include "app/reports/dayschedule.h"
+#include "app/reports/reportwindows.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/format.h"
@@ -225,7 +227,11 @@ void Main() {
         },
         [] { OfferBackup(); },
         [] { LoadOwnerProfile(); },
-        [&s] { s.mainWindow = loadMainWindow(); },
+        [&s] {
+            // The reports join the menus and the emergency exit before the main window loads.
+            rt::tryStep([] { reports::install(); });
+            s.mainWindow = loadMainWindow();
+        },
         [] {
             auto splash = std::make_unique<frmSplash>();
             splash->load();
@@ -241,6 +247,7 @@ void Main() {
             if (blnDailyReminder) {
                 defaultPointer();
                 if (s.todaysSchedule) s.todaysSchedule();
+                else ShowTodaysSchedule();
             }
         },
         [&s] {

@@ -1,0 +1,300 @@
+// The owner profile forms and the About window, driven through their widgets.
+#include "app/forms.h"
+#include "app/frmAboutCorvane.h"
+#include "app/frmAddOwner.h"
+#include "app/frmUpdateOwner.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/units.h"
+#include "scenario.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using namespace scenario;
+
+namespace {
+
+enum class Kind { Add, Update };
+
+std::unique_ptr<OwnerForm> makeForm(Kind kind) {
+    std::unique_ptr<OwnerForm> form;
+    if (kind == Kind::Add) form = std::make_unique<frmAddOwner>();
+    else form = std::make_unique<frmUpdateOwner>();
+    form->runLoad();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    return form;
+}
+
+void fill(OwnerForm* form, const QStringList& values) {
+    for (int i = 0; i < 7; ++i) form->txtBox[i]->setText(values.value(i));
+}
+
+const QStringList kComplete = {"Lee", "Ann", "12 Elm Street", "Springfield", "IL", "", ""};
+
+}  // namespace
+
+class OwnerFormTest : public StartupTest, public ::testing::WithParamInterface<Kind> {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        if (GetParam() == Kind::Add) store->owner.reset();
+    }
+    const std::vector<QStringList>& writes() const {
+        return GetParam() == Kind::Add ? store->addOwnerCalls : store->updateOwnerCalls;
+    }
+};
+
+TEST_P(OwnerFormTest, ChecksStopAtTheFirstFailureWithTheFocusOnItsBox) {
+    struct Case {
+        QStringList values;
+        QString message;
+        int focus;
+    };
+    const std::vector<Case> cases = {
+        {{"", "", "", "", "", "", ""}, "Last Name is missing! ", 0},
+        {{"   ", "Ann", "x", "y", "IL"}, "Last Name is missing! ", 0},
+        {{"Lee", "", "x", "y", "IL"}, "First Name is missing! ", 1},
+        {{"Lee", "Ann", " ", "y", "IL"}, "Address is missing! ", 2},
+        {{"Lee", "Ann", "x", "", "IL"}, "City Name is missing! ", 3},
+        {{"Lee", "Ann", "x", "y", "I"}, "State/Prov is incomplete! ", 4},
+        {{"Lee", "Ann", "x", "y", " I  "}, "State/Prov is incomplete! ", 4},
+    };
+    auto form = makeForm(GetParam());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString() + " for " + c.values.join('|').toStdString());
+        responder.clear();
+        fill(form.get(), c.values);
+        form->cmdSave_Click();
+        ASSERT_EQ(responder.boxes().size(), 1u);
+        EXPECT_EQ(responder.boxes()[0].prompt, c.message);
+        EXPECT_EQ(responder.boxes()[0].icon(), ui::vbCritical);
+        EXPECT_EQ(responder.boxes()[0].title, QStringLiteral("Corvane"));
+        EXPECT_EQ(QApplication::focusWidget(), form->txtBox[c.focus]);
+        EXPECT_TRUE(writes().empty());
+        EXPECT_TRUE(form->isVisible());
+    }
+}
+
+TEST_P(OwnerFormTest, SavesTrimmedValuesWithCaseChangesAndTheFullName) {
+    auto form = makeForm(GetParam());
+    fill(form.get(), {"  O'Hara ", " Mary", "4 Bay Road ", "Halifax", " ns ", "b3h 1a1", " Mary@Example.COM "});
+    form->optBox[1]->setValue(true);
+    form->cmdSave_Click();
+
+    ASSERT_EQ(writes().size(), 1u);
+    QStringList expected = {"O'Hara", "Mary", "4 Bay Road", "Halifax", "NS", "B3H 1A1", "mary@example.com", "Mary O'Hara"};
+    if (GetParam() == Kind::Add) expected << "Cvn-0" << "NO" << "";
+    else expected << "NO" << "";
+    EXPECT_EQ(writes()[0], expected);
+    EXPECT_EQ(strOwnerName, QStringLiteral("Mary O'Hara"));
+    EXPECT_FALSE(blnDailyReminder);
+    ASSERT_EQ(responder.boxes().size(), 1u);
+    EXPECT_EQ(responder.boxes()[0].prompt, QStringLiteral("Owner Information Saved! "));
+    EXPECT_EQ(responder.boxes()[0].icon(), ui::vbExclamation);
+    EXPECT_EQ(responder.boxes()[0].buttonSet(), ui::vbOKOnly);
+    EXPECT_EQ(responder.boxes()[0].title, QStringLiteral("Record Saved Successfully"));
+}
+
+TEST_P(OwnerFormTest, EmptyPostalCodeAndEmailPass) {
+    auto form = makeForm(GetParam());
+    fill(form.get(), kComplete);
+    form->cmdSave_Click();
+    ASSERT_EQ(writes().size(), 1u);
+    EXPECT_EQ(writes()[0].mid(5, 3), (QStringList{"", "", "Ann Lee"}));
+}
+
+TEST_P(OwnerFormTest, FailedSaveKeepsTheFormAndStillSetsTheOwnerSettings) {
+    store->writesFail = true;
+    blnDailyReminder = false;
+    auto form = makeForm(GetParam());
+    fill(form.get(), kComplete);
+    form->cmdSave_Click();
+    ASSERT_EQ(responder.boxes().size(), 1u);
+    EXPECT_EQ(responder.boxes()[0].prompt, QStringLiteral("Owner Record was NOT Saved! "));
+    EXPECT_EQ(responder.boxes()[0].icon(), ui::vbCritical);
+    EXPECT_EQ(responder.boxes()[0].title, QStringLiteral("Corvane"));
+    EXPECT_TRUE(form->isVisible());
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(form->txtBox[i]->text(), kComplete[i]);
+    EXPECT_EQ(strOwnerName, QStringLiteral("Ann Lee"));
+    EXPECT_TRUE(blnDailyReminder);
+}
+
+TEST_P(OwnerFormTest, EnterWalksTheBoxesToSaveWithoutSaving) {
+    auto form = makeForm(GetParam());
+    fill(form.get(), kComplete);
+    form->txtBox[0]->setFocus();
+    std::vector<QWidget*> visited;
+    for (int i = 0; i < 7; ++i) {
+        QWidget* from = QApplication::focusWidget();
+        QTest::keyClick(from, Qt::Key_Return);
+        visited.push_back(QApplication::focusWidget());
+    }
+    std::vector<QWidget*> expected;
+    for (int i = 1; i < 7; ++i) expected.push_back(form->txtBox[i]);
+    expected.push_back(form->cmdSave);
+    EXPECT_EQ(visited, expected);
+    EXPECT_TRUE(writes().empty());
+    EXPECT_TRUE(responder.boxes().empty());
+    // Other keys reach the box as typed.
+    form->txtBox[3]->setFocus();
+    QTest::keyClicks(form->txtBox[3], QStringLiteral("ville"));
+    EXPECT_EQ(form->txtBox[3]->text(), QStringLiteral("Springfieldville"));
+}
+
+TEST_P(OwnerFormTest, LabelsStartBoldAndFollowTheFocus) {
+    auto form = makeForm(GetParam());
+    for (int i = 0; i < 7; ++i) EXPECT_TRUE(form->lblData[i]->bold()) << i;
+    EXPECT_TRUE(form->optBox[0]->value());
+    EXPECT_FALSE(form->optBox[1]->value());
+    EXPECT_EQ(form->txtBox[0]->maxLength(), 35);
+    EXPECT_EQ(form->txtBox[4]->maxLength(), 25);
+    EXPECT_EQ(form->txtBox[5]->maxLength(), 10);
+    EXPECT_EQ(form->txtBox[6]->maxLength(), 45);
+
+    form->txtBox[2]->setFocus();
+    EXPECT_TRUE(form->lblData[2]->bold());
+    EXPECT_EQ(form->lblData[2]->foreColor(), ui::color(0x00FF0000u));
+    form->txtBox[3]->setFocus();
+    EXPECT_FALSE(form->lblData[2]->bold());
+    EXPECT_EQ(form->lblData[2]->foreColor(), ui::color(0x00000000u));
+    EXPECT_TRUE(form->lblData[3]->bold());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, OwnerFormTest, ::testing::Values(Kind::Add, Kind::Update),
+                         [](const auto& info) { return info.param == Kind::Add ? "frmAddOwner" : "frmUpdateOwner"; });
+
+TEST_F(StartupTest, UpdateOwnerLoadsTheRowAndAlwaysOpensOnYes) {
+    store->setOwner(QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("NO"));
+    auto form = std::make_unique<frmUpdateOwner>();
+    form->runLoad();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvane  -  7.0.2"));
+    const QStringList expected = {"Lee", "Ann", "12 Elm Street", "Springfield", "IL", "62701", "owner@example.com"};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(form->txtBox[i]->text(), expected[i]) << i;
+    EXPECT_TRUE(form->optBox[0]->value());
+    EXPECT_EQ(rsShared, nullptr);
+
+    // Saved untouched, it stores YES, and a successful save unloads it.
+    QPointer<frmUpdateOwner> alive = form.release();
+    alive->show();
+    alive->cmdSave_Click();
+    ASSERT_EQ(store->updateOwnerCalls.size(), 1u);
+    EXPECT_EQ(store->updateOwnerCalls[0].value(8), QStringLiteral("YES"));
+    EXPECT_EQ(store->updateOwnerCalls[0].size(), 10);
+    EXPECT_TRUE(blnDailyReminder);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+}
+
+TEST_F(StartupTest, UpdateOwnerWithoutRowOpensEmpty) {
+    store->ownerReadFails = true;
+    frmUpdateOwner form;
+    form.runLoad();
+    for (int i = 0; i < 7; ++i) EXPECT_TRUE(form.txtBox[i]->text().isEmpty());
+    EXPECT_TRUE(responder.boxes().empty());
+}
+
+TEST_F(StartupTest, AddOwnerSavedHidesItselfAndClosesWithoutQuestion) {
+    store->owner.reset();
+    frmAddOwner form;
+    form.runLoad();
+    EXPECT_TRUE(form.windowTitle().isEmpty());
+    EXPECT_TRUE(form.windowIcon().isNull());
+    form.show();
+    fill(&form, kComplete);
+    form.cmdSave_Click();
+    EXPECT_TRUE(form.saved());
+    EXPECT_FALSE(form.isVisible());
+    responder.clear();
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(responder.boxes().empty());
+}
+
+// ---- About ----
+
+class AboutTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        reg::setStorePath(path(QStringLiteral("registry.dat")));
+    }
+    void TearDown() override {
+        reg::setStorePath(QString());
+        StartupTest::TearDown();
+    }
+};
+
+TEST_F(AboutTest, ShowsVersionCaptionAndTheFormattedText) {
+    std::unique_ptr<frmAboutCorvane> about(frmAboutCorvane::create());
+    ASSERT_TRUE(about);
+    EXPECT_EQ(about->lblVersion->caption(), QStringLiteral("7.0.2"));
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("Corvane"));
+    EXPECT_FALSE(about->windowIcon().isNull());
+    EXPECT_TRUE(about->rtbox->isReadOnly());
+    const QString text = about->rtbox->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Corvane\n"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('\\')));
+    EXPECT_TRUE(QTextCursor(about->rtbox->document()->firstBlock()).charFormat().font().bold() ||
+                about->rtbox->document()->firstBlock().begin().fragment().charFormat().font().bold());
+}
+
+TEST_F(AboutTest, MissingAboutFileShowsNothing) {
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("text/About.rtf"))));
+    EXPECT_EQ(frmAboutCorvane::create(), nullptr);
+    EXPECT_EQ(forms::showModalForm(QStringLiteral("frmAboutCorvane")), nullptr);
+    EXPECT_EQ(findWindow(QStringLiteral("frmAboutCorvane")), nullptr);
+    EXPECT_TRUE(responder.boxes().empty());
+}
+
+TEST_F(AboutTest, MakerButtonStartsTheBrowserWithTheAddress) {
+    struct Case {
+        const char* command;  // the registry's command for web pages, or nullptr
+        const char* site;     // the address setting, or nullptr
+        QString program;
+        QStringList arguments;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, nullptr, "xdg-open", {"http://www.quenmark.com"}},
+        {"  firefox  ", nullptr, "firefox", {"http://www.quenmark.com"}},
+        {"firefox --new-window", "https://example.org/corvane", "firefox", {"--new-window", "https://example.org/corvane"}},
+    };
+    std::unique_ptr<frmAboutCorvane> about(frmAboutCorvane::create());
+    ASSERT_TRUE(about);
+    about->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        reg::deleteKey(reg::HKEY_CLASSES_ROOT, QStringLiteral("htmlfile"));
+        reg::deleteKey(reg::HKEY_CURRENT_USER, QStringLiteral("Software\\Quenmark"));
+        if (c.command) {
+            ASSERT_TRUE(reg::writeValue(reg::HKEY_CLASSES_ROOT, QStringLiteral("htmlfile\\shell\\open\\command"), QString(),
+                                        QString::fromLatin1(c.command)));
+        }
+        if (c.site) {
+            ASSERT_TRUE(reg::writeValue(reg::HKEY_CURRENT_USER, QStringLiteral("Software\\Quenmark\\Corvane"),
+                                        QStringLiteral("WebSite"), QString::fromLatin1(c.site)));
+        }
+        launches.clear();
+        QTest::mouseClick(about->cmdQuenmark, Qt::LeftButton);
+        ASSERT_EQ(launches.launches().size(), 1u);
+        EXPECT_EQ(launches.launches()[0].program, c.program);
+        EXPECT_EQ(launches.launches()[0].arguments, c.arguments);
+        EXPECT_TRUE(about->isVisible());
+    }
+    // A command that cannot start shows nothing.
+    launches.setResult(0);
+    QTest::mouseClick(about->cmdQuenmark, Qt::LeftButton);
+    EXPECT_TRUE(responder.boxes().empty());
+    EXPECT_TRUE(about->isVisible());
+}
+
+TEST_F(AboutTest, OkClosesTheWindow) {
+    QPointer<frmAboutCorvane> about = frmAboutCorvane::create();
+    ASSERT_TRUE(about);
+    about->show();
+    QTest::mouseClick(about->cmdOK, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(about);
+}

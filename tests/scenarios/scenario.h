@@ -1,0 +1,147 @@
+#pragma once
+// The stage for whole start-ups in this process: a program folder of its own, a clock
+// that moves on by itself, a scripted responder, the record store in memory, recorded
+// sounds and program starts, and hooks in place of the process's own ends.
+#include "app/global.h"
+#include "app/modMain.h"
+#include "fakepill.h"
+#include "platform/runtime/clock.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/system.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace scenario {
+
+// Thrown by the emergency exit's final step so that the test gets control back.
+struct ProgramEnded {};
+
+inline QDateTime clockStart() { return QDateTime(QDate(2024, 3, 14), QTime(10, 0, 0, 0)); }
+
+inline bool writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Every window of the program that is still there, visible or not.
+inline QList<QWidget*> programWindows() {
+    QList<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!w->parentWidget()) windows << w;
+    return windows;
+}
+
+inline QWidget* findWindow(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name) return w;
+    return nullptr;
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        folder = QDir(dir.path()).canonicalPath();
+        setProgramFolderForTesting(folder);
+        ui::setProgramFolder(folder);
+        const QString resources = QStringLiteral(CORVANE_SOURCE_DIR "/resources");
+        for (const char* file : {"images/RX.png", "images/quenmark.ico", "sounds/drumroll.wav", "text/About.rtf"})
+            ASSERT_TRUE(writeFile(path(QString::fromLatin1(file)), readFile(resources + QLatin1Char('/') + QString::fromLatin1(file))));
+        ASSERT_TRUE(writeFile(path(QStringLiteral("med/pills.kvn")), database));
+
+        store = std::make_shared<fake::FakeStore>();
+        store->setOwner(QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("NO"));
+        setPillFactory(fake::factoryFor(store));
+
+        // Each reading of the clock moves it on a tenth of a second.
+        ticks = 0;
+        rt::setClock([this] {
+            const QDateTime now = clockStart().addMSecs(100 * ticks++);
+            if (onClock) onClock();
+            return now;
+        });
+        setEndProgramExit([this] {
+            ++endProgramCalls;
+            throw ProgramEnded{};
+        });
+        startup::setInstanceTest([this] { return anotherInstance; });
+        startup::setProcessEnd([this] { ++processEnds; });
+        startup::setProgramEnd([this] { ++programEnds; });
+        startup::setTodaysScheduleShower([this] {
+            ++schedulesShown;
+            if (scheduleStep) scheduleStep();
+        });
+        strOwnerName.clear();
+        blnDailyReminder = false;
+        strProcedure.clear();
+    }
+
+    void TearDown() override {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : programWindows()) windows << w;
+        for (const QPointer<QWidget>& w : windows) delete w.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        startup::resetForTesting();
+        startup::setInstanceTest({});
+        startup::setProcessEnd({});
+        startup::setProgramEnd({});
+        startup::setTodaysScheduleShower({});
+        setEndProgramExit({});
+        rsShared.reset();
+        objPill.reset();
+        setPillFactory({});
+        rt::setClock({});
+        QDir::setCurrent(QDir::tempPath());
+        setProgramFolderForTesting(QString());
+        ui::setProgramFolder(QString());
+    }
+
+    QString path(const QString& relative) const { return folder + QLatin1Char('/') + relative; }
+
+    // Runs the start-up; true when it came to the emergency exit.
+    bool runMain() {
+        try {
+            Main();
+        } catch (const ProgramEnded&) {
+            return true;
+        }
+        return false;
+    }
+
+    QStringList prompts() const {
+        QStringList list;
+        for (const ui::ShownBox& box : responder.boxes()) list << box.prompt;
+        return list;
+    }
+
+    const QByteArray database = QByteArray("SQLite format 3\0 the household's records", 41);
+    QTemporaryDir dir;
+    QString folder;
+    std::shared_ptr<fake::FakeStore> store;
+    ui::ScriptedResponder responder;
+    ui::SoundRecorder sounds;
+    ui::LaunchRecorder launches;
+    int ticks = 0;
+    std::function<void()> onClock;
+    bool anotherInstance = false;
+    int processEnds = 0;
+    int programEnds = 0;
+    int endProgramCalls = 0;
+    int schedulesShown = 0;
+    std::function<void()> scheduleStep;
+};
+
+}  // namespace scenario

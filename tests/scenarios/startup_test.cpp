@@ -1,0 +1,576 @@
+// Whole start-ups, in this process, from the first step to the main window or the end.
+#include "app/frmAddOwner.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+#include "platform/runtime/error.h"
+#include "platform/ui/pointer.h"
+#include "scenario.h"
+
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+using namespace scenario;
+
+namespace {
+
+const QString kBackupQuestion =
+    QStringLiteral("Do you want to make a backup copy of your current database before you begin?");
+const QString kNotFound = QStringLiteral(
+    "Database Not Found.\r\n\r\nThe database must reside in the folder where it was originally installed.");
+const QString kTodayAlarm = QStringLiteral(
+    "You have one or more prescriptions with a Refill Date scheduled for today!  Thursday, March 14, 2024.  "
+    "Check your daily schedules for this information. ");
+const QString kTomorrowAlarm = QStringLiteral(
+    "You have one or more prescriptions with a Refill Date scheduled for tomomorrow!  Friday, March 15, 2024.  "
+    "Check your daily schedules for this information. ");
+
+QString backupDone(const QString& folder) {
+    return QStringLiteral("A copy of your database has been placed in the ") + folder +
+           QStringLiteral("/DataBackup folder \r\n\r\nRefer to the help file for instructions on restoring this "
+                          "database in case your current database is lost or damaged. ");
+}
+
+}  // namespace
+
+TEST_F(StartupTest, RunsThroughToTheMainWindowWithSplashAndRegistration) {
+    responder.answer(ui::vbNo);  // no backup
+    std::vector<int> barValues;
+    QString splashOwner, splashVersion;
+    bool mainHiddenDuringSplash = false;
+    QPointer<frmSplash> seen;
+    onClock = [&] {
+        auto* splash = qobject_cast<frmSplash*>(findWindow(QStringLiteral("frmSplash")));
+        if (!splash || !splash->isVisible()) return;
+        if (seen != splash) {
+            seen = splash;
+            barValues.push_back(splash->proBar->value());
+            QObject::connect(splash->proBar, &QProgressBar::valueChanged, [&](int value) { barValues.push_back(value); });
+        }
+        splashOwner = splash->lblOwnerName->caption();
+        splashVersion = splash->lblVersion->caption();
+        mainHiddenDuringSplash = mainWindow() && !mainWindow()->isVisible();
+    };
+
+    EXPECT_FALSE(runMain());
+
+    EXPECT_EQ(startup::state(), startup::State::Running);
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_TRUE(mainWindow()->isVisible());
+    EXPECT_TRUE(mainWindow()->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("Corvane  -  7.0.2    Ann Lee"));
+    EXPECT_EQ(strOwnerName, QStringLiteral("Ann Lee"));
+    EXPECT_FALSE(blnDailyReminder);
+    EXPECT_EQ(schedulesShown, 0);
+
+    // The bar filled in eight pauses while the main window waited hidden; the splash has gone.
+    EXPECT_EQ(barValues, (std::vector<int>{0, 2, 4, 6, 8, 10, 12, 14, 16}));
+    EXPECT_EQ(splashOwner, QStringLiteral("Ann Lee"));
+    EXPECT_EQ(splashVersion, QStringLiteral("7.0.2"));
+    EXPECT_TRUE(mainHiddenDuringSplash);
+    EXPECT_EQ(findWindow(QStringLiteral("frmSplash")), nullptr);
+    EXPECT_GE(ticks, 8 * 10);
+
+    ASSERT_EQ(launches.launches().size(), 1u);
+    EXPECT_TRUE(launches.launches()[0].program.endsWith(QStringLiteral("regsvr32")));
+    EXPECT_EQ(launches.launches()[0].arguments, (QStringList{QStringLiteral("/s"), QStringLiteral("pills.dll")}));
+    EXPECT_EQ(startup::helpFile(), folder + QStringLiteral("\\Help\\corvane help.chm"));
+    EXPECT_EQ(QDir::currentPath(), folder);
+    EXPECT_EQ(ui::screenPointer(), ui::vbDefault);
+    EXPECT_EQ(prompts(), QStringList{kBackupQuestion});
+    EXPECT_TRUE(sounds.sounds().empty());
+
+    // Closing the main window ends the program.
+    EXPECT_EQ(programEnds, 0);
+    mainWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(startup::state(), startup::State::Ended);
+}
+
+TEST_F(StartupTest, SecondInstanceIsRefusedBeforeAnythingElse) {
+    anotherInstance = true;
+    EXPECT_FALSE(runMain());
+
+    ASSERT_EQ(responder.boxes().size(), 1u);
+    const ui::ShownBox& box = responder.boxes()[0];
+    EXPECT_EQ(box.prompt, QStringLiteral("Corvane is already running on this computer! "));
+    EXPECT_EQ(box.icon(), ui::vbExclamation);
+    EXPECT_EQ(box.buttonSet(), ui::vbOKOnly);
+    EXPECT_EQ(box.title, QStringLiteral("Corvane"));
+    EXPECT_EQ(processEnds, 1);
+    EXPECT_EQ(startup::state(), startup::State::Ended);
+    // Nothing registered, created, tested or shown.
+    EXPECT_TRUE(launches.launches().empty());
+    EXPECT_EQ(store->pillsCreated, 0);
+    EXPECT_TRUE(store->calls.isEmpty());
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_TRUE(startup::helpFile().isEmpty());
+}
+
+TEST_F(StartupTest, MissingDatabaseEndsTheProgramWithoutTheBackupQuestion) {
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("med/pills.kvn"))));
+    EXPECT_TRUE(runMain());
+
+    ASSERT_EQ(responder.boxes().size(), 1u);
+    const ui::ShownBox& box = responder.boxes()[0];
+    EXPECT_EQ(box.prompt, kNotFound);
+    EXPECT_EQ(box.icon(), ui::vbCritical);
+    EXPECT_EQ(box.title, QStringLiteral(" ERROR - DATABASE NOT FOUND"));
+    EXPECT_EQ(endProgramCalls, 1);
+    EXPECT_EQ(store->pillsCreated, 1);        // the record store object came first
+    EXPECT_TRUE(store->calls.isEmpty());      // no owner read
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("DataBackup"))));
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_EQ(QDir::currentPath(), folder);
+}
+
+TEST_F(StartupTest, DatabaseFolderIsFoundWhateverItsCase) {
+    ASSERT_TRUE(QDir(folder).rename(QStringLiteral("med"), QStringLiteral("Med")));
+    responder.answer(ui::vbNo);
+    EXPECT_FALSE(runMain());
+    EXPECT_EQ(startup::state(), startup::State::Running);
+    EXPECT_FALSE(prompts().contains(kNotFound));
+}
+
+// ---- Backup ----
+
+struct BackupCase {
+    const char* name;
+    bool answerYes;
+    bool folderBefore;         // DataBackup exists before the start
+    const char* backupBefore;  // its pills.kvn before the start, or nullptr
+    bool copyExpected;
+};
+
+void PrintTo(const BackupCase& c, std::ostream* os) { *os << c.name; }
+
+class BackupTest : public StartupTest, public ::testing::WithParamInterface<BackupCase> {};
+
+TEST_P(BackupTest, OffersAndMakesTheCopy) {
+    const BackupCase& c = GetParam();
+    const QString backup = path(QStringLiteral("DataBackup/pills.kvn"));
+    if (c.folderBefore) {
+        ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("DataBackup")));
+    }
+    if (c.backupBefore) {
+        ASSERT_TRUE(writeFile(backup, c.backupBefore));
+    }
+    responder.answer(c.answerYes ? ui::vbYes : ui::vbNo);
+
+    EXPECT_FALSE(runMain());
+    EXPECT_EQ(startup::state(), startup::State::Running);
+
+    ASSERT_GE(responder.boxes().size(), 1u);
+    const ui::ShownBox& question = responder.boxes()[0];
+    EXPECT_EQ(question.prompt, kBackupQuestion);
+    EXPECT_EQ(question.icon(), ui::vbQuestion);
+    EXPECT_EQ(question.buttonSet(), ui::vbYesNo);
+    EXPECT_EQ(question.defaultButton(), ui::vbDefaultButton1);
+    EXPECT_EQ(question.title, QStringLiteral("Corvane"));
+
+    if (c.copyExpected) {
+        EXPECT_EQ(readFile(backup), database);
+        ASSERT_EQ(responder.boxes().size(), 2u);
+        EXPECT_EQ(responder.boxes()[1].prompt, backupDone(folder));
+        EXPECT_EQ(responder.boxes()[1].icon(), ui::vbInformation);
+        EXPECT_EQ(responder.boxes()[1].title, QStringLiteral("Corvane"));
+        // Nothing but the copy is left in the folder.
+        EXPECT_EQ(QDir(path(QStringLiteral("DataBackup"))).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("pills.kvn")});
+    } else {
+        EXPECT_EQ(responder.boxes().size(), 1u);
+        EXPECT_EQ(QFileInfo::exists(path(QStringLiteral("DataBackup"))), c.folderBefore);
+        EXPECT_EQ(readFile(backup), c.backupBefore ? QByteArray(c.backupBefore) : QByteArray("<missing>"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BackupTest,
+                         ::testing::Values(BackupCase{"NoMakesNothing", false, false, nullptr, false},
+                                           BackupCase{"NoKeepsTheOldCopy", false, true, "old copy", false},
+                                           BackupCase{"FirstBackupMakesTheFolder", true, false, nullptr, true},
+                                           BackupCase{"LaterBackupReplacesTheCopy", true, true, "old copy", true},
+                                           BackupCase{"EmptyFolderGetsTheCopy", true, true, nullptr, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, BackupThatCannotBeMadeKeepsTheOldCopyAndStillConfirms) {
+    // The database cannot be read as a file: the copy fails on its way.
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("med/pills.kvn"))));
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("med/pills.kvn")));
+    ASSERT_TRUE(writeFile(path(QStringLiteral("DataBackup/pills.kvn")), "the backup that was there"));
+    responder.answer(ui::vbYes);
+
+    OfferBackup();
+
+    EXPECT_EQ(readFile(path(QStringLiteral("DataBackup/pills.kvn"))), QByteArray("the backup that was there"));
+    EXPECT_EQ(QDir(path(QStringLiteral("DataBackup"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("pills.kvn")});
+    EXPECT_EQ(prompts(), (QStringList{kBackupQuestion, backupDone(folder)}));
+}
+
+TEST(CopyFileReplacing, FailuresLeaveTheTargetAsItWas) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("pills.kvn"));
+    ASSERT_TRUE(writeFile(target, "kept"));
+    struct Case {
+        QString source;
+        int32_t number;
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    for (const Case& c : {Case{dir.filePath(QStringLiteral("missing.kvn")), rt::errFileNotFound},
+                          Case{dir.filePath(QStringLiteral("folder")), rt::errFileNotFound}}) {
+        try {
+            startup::copyFileReplacing(c.source, target);
+            ADD_FAILURE() << "no failure for " << c.source.toStdString();
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.number(), c.number);
+        }
+        EXPECT_EQ(readFile(target), QByteArray("kept"));
+    }
+    const QString source = dir.filePath(QStringLiteral("new.kvn"));
+    QByteArray big(3 * 1024 * 1024 + 17, 'x');
+    big[0] = 'S';
+    ASSERT_TRUE(writeFile(source, big));
+    startup::copyFileReplacing(source, target);
+    EXPECT_EQ(readFile(target), big);
+}
+
+// ---- Owner profile ----
+
+struct ReminderCase {
+    const char* name;
+    rt::Variant reminder;
+    bool shown;
+};
+
+void PrintTo(const ReminderCase& c, std::ostream* os) { *os << c.name; }
+
+class ReminderTest : public StartupTest, public ::testing::WithParamInterface<ReminderCase> {};
+
+TEST_P(ReminderTest, OpensTodaysScheduleOnlyForExactlyYes) {
+    store->setOwner(QStringLiteral("Ann"), QStringLiteral("Lee"), GetParam().reminder);
+    responder.answer(ui::vbNo);
+    EXPECT_FALSE(runMain());
+    EXPECT_EQ(blnDailyReminder, GetParam().shown);
+    EXPECT_EQ(schedulesShown, GetParam().shown ? 1 : 0);
+    EXPECT_EQ(strOwnerName, QStringLiteral("Ann Lee"));
+    EXPECT_EQ(startup::state(), startup::State::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReminderTest,
+                         ::testing::Values(ReminderCase{"Yes", rt::Variant(QStringLiteral("YES")), true},
+                                           ReminderCase{"SmallLetters", rt::Variant(QStringLiteral("yes")), false},
+                                           ReminderCase{"No", rt::Variant(QStringLiteral("NO")), false},
+                                           ReminderCase{"WithBlank", rt::Variant(QStringLiteral("YES ")), false},
+                                           ReminderCase{"NoValue", rt::Variant(rt::NullValue{}), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, OwnerWithoutNameLeavesTheNameEmpty) {
+    store->setOwner(QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("YES"));
+    (*store->owner)[QStringLiteral("FullName")] = rt::Variant(rt::NullValue{});
+    responder.answer(ui::vbNo);
+    EXPECT_FALSE(runMain());
+    EXPECT_TRUE(strOwnerName.isEmpty());
+    EXPECT_TRUE(blnDailyReminder);
+}
+
+// Fills the first-use form like a person once it is on the screen, then runs `after`.
+class FirstUse : public QObject {
+public:
+    explicit FirstUse(std::function<void(frmAddOwner*)> act) : act_(std::move(act)) {
+        timer_.setInterval(5);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* form = qobject_cast<frmAddOwner*>(findWindow(QStringLiteral("frmAddOwner")));
+            if (!form || !form->isVisible() || busy_) return;
+            busy_ = true;
+            ++visits;
+            act_(form);
+            busy_ = false;
+        });
+        timer_.start();
+    }
+    int visits = 0;
+
+private:
+    QTimer timer_;
+    std::function<void(frmAddOwner*)> act_;
+    bool busy_ = false;
+};
+
+void typeOwner(frmAddOwner* form) {
+    const char* values[] = {"O'Hara", "Mary", "4 Bay Road", "Halifax", "ns", "b3h 1a1", "Mary@Example.COM"};
+    for (int i = 0; i < 7; ++i) QTest::keyClicks(form->txtBox[i], QString::fromLatin1(values[i]));
+}
+
+TEST_F(StartupTest, FirstUseAsksForTheOwnerBeforeTheSplash) {
+    store->owner.reset();
+    responder.answer(ui::vbNo);  // no backup
+    QStringList order;
+    bool mainLoadedAtOwnerForm = true;
+    QString splashOwner;
+    onClock = [&] {
+        auto* splash = qobject_cast<frmSplash*>(findWindow(QStringLiteral("frmSplash")));
+        if (splash && splash->isVisible()) {
+            if (!order.contains(QStringLiteral("splash"))) order << QStringLiteral("splash");
+            splashOwner = splash->lblOwnerName->caption();
+        }
+    };
+    FirstUse user([&](frmAddOwner* form) {
+        order << QStringLiteral("owner form");
+        mainLoadedAtOwnerForm = mainWindow() != nullptr;
+        EXPECT_TRUE(form->isModal());
+        EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_TRUE(form->windowTitle().isEmpty());
+        typeOwner(form);
+        form->optBox[0]->setValue(true);
+        QTest::mouseClick(form->cmdSave, Qt::LeftButton);
+    });
+
+    EXPECT_FALSE(runMain());
+
+    EXPECT_EQ(order, (QStringList{QStringLiteral("owner form"), QStringLiteral("splash")}));
+    EXPECT_FALSE(mainLoadedAtOwnerForm);
+    EXPECT_EQ(splashOwner, QStringLiteral("Mary O'Hara"));
+    EXPECT_EQ(strOwnerName, QStringLiteral("Mary O'Hara"));
+    EXPECT_TRUE(blnDailyReminder);
+    EXPECT_EQ(schedulesShown, 1);
+    ASSERT_EQ(store->addOwnerCalls.size(), 1u);
+    EXPECT_EQ(store->addOwnerCalls[0],
+              (QStringList{"O'Hara", "Mary", "4 Bay Road", "Halifax", "NS", "B3H 1A1", "mary@example.com",
+                           "Mary O'Hara", "Cvn-0", "YES", ""}));
+    EXPECT_EQ(prompts(), (QStringList{kBackupQuestion, QStringLiteral("Owner Information Saved! ")}));
+    EXPECT_EQ(startup::state(), startup::State::Running);
+
+    // The saved form stays hidden and goes with the main window, asking nothing.
+    QPointer<QWidget> owner = startup::ownerFormLoaded();
+    ASSERT_TRUE(owner);
+    EXPECT_FALSE(owner->isVisible());
+    mainWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_FALSE(owner);
+    EXPECT_EQ(responder.boxes().size(), 2u);
+}
+
+TEST_F(StartupTest, OwnerReadThatFailsCountsAsFirstUse) {
+    store->ownerReadFails = true;
+    responder.answer(ui::vbNo);
+    FirstUse user([&](frmAddOwner* form) {
+        typeOwner(form);
+        QTest::mouseClick(form->cmdSave, Qt::LeftButton);
+    });
+    EXPECT_FALSE(runMain());
+    EXPECT_EQ(user.visits, 1);
+    EXPECT_EQ(store->addOwnerCalls.size(), 1u);
+    EXPECT_EQ(startup::state(), startup::State::Running);
+}
+
+TEST_F(StartupTest, ExitAnsweredNoKeepsTheFormAndItsValues) {
+    store->owner.reset();
+    responder.answer(ui::vbNo);  // no backup
+    responder.answer(ui::vbNo);  // do not close the program
+    QStringList valuesAfterNo;
+    bool visibleAfterNo = false;
+    FirstUse user([&](frmAddOwner* form) {
+        typeOwner(form);
+        QTest::mouseClick(form->cmdExit, Qt::LeftButton);
+        visibleAfterNo = form->isVisible();
+        for (int i = 0; i < 7; ++i) valuesAfterNo << form->txtBox[i]->text();
+        // A close sent by the system asks the same question.
+        responder.answer(ui::vbNo);
+        form->close();
+        QTest::mouseClick(form->cmdSave, Qt::LeftButton);
+    });
+
+    EXPECT_FALSE(runMain());
+
+    EXPECT_TRUE(visibleAfterNo);
+    EXPECT_EQ(valuesAfterNo, (QStringList{"O'Hara", "Mary", "4 Bay Road", "Halifax", "ns", "b3h 1a1",
+                                          "Mary@Example.COM"}));
+    ASSERT_EQ(responder.boxes().size(), 4u);
+    const QString question = QStringLiteral(
+        "This form must be completed before Corvane can continue! \r\n\r\nDo you want to close the Corvane program now? ");
+    for (int i : {1, 2}) {
+        EXPECT_EQ(responder.boxes()[i].prompt, question);
+        EXPECT_EQ(responder.boxes()[i].title, QStringLiteral("Continue or Exit"));
+        EXPECT_EQ(responder.boxes()[i].icon(), ui::vbQuestion);
+        EXPECT_EQ(responder.boxes()[i].buttonSet(), ui::vbYesNo);
+        EXPECT_EQ(responder.boxes()[i].defaultButton(), ui::vbDefaultButton2);
+    }
+    EXPECT_EQ(responder.boxes()[3].prompt, QStringLiteral("Owner Information Saved! "));
+    EXPECT_EQ(endProgramCalls, 0);
+    EXPECT_EQ(startup::state(), startup::State::Running);
+}
+
+TEST_F(StartupTest, ExitAnsweredYesEndsTheProgramWritingNothing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            store->owner.reset();
+            setEndProgramExit([this] {
+                std::fprintf(stderr, "ended: owner rows written %d, main window %s\n",
+                             int(store->addOwnerCalls.size()), mainWindow() ? "loaded" : "absent");
+            });
+            responder.answer(ui::vbNo);   // no backup
+            responder.answer(ui::vbYes);  // close the program
+            responder.onShow([](const ui::ShownBox& box) { std::fprintf(stderr, "box: %s\n", qPrintable(box.title)); });
+            FirstUse user([&](frmAddOwner* form) {
+                typeOwner(form);
+                QTest::mouseClick(form->cmdExit, Qt::LeftButton);
+            });
+            Main();
+            std::fprintf(stderr, "start-up went on\n");
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "box: Continue or Exit\nended: owner rows written 0, main window absent");
+}
+
+// ---- Refill alarms ----
+
+struct RefillCase {
+    const char* name;
+    bool today, tomorrow;
+    QStringList alarms;
+};
+
+void PrintTo(const RefillCase& c, std::ostream* os) { *os << c.name; }
+
+class RefillTest : public StartupTest, public ::testing::WithParamInterface<RefillCase> {};
+
+TEST_P(RefillTest, SoundsAndTellsOncePerDay) {
+    store->refillsToday = GetParam().today;
+    store->refillsTomorrow = GetParam().tomorrow;
+    responder.answer(ui::vbNo);
+    EXPECT_FALSE(runMain());
+
+    QStringList shown = prompts();
+    shown.removeFirst();  // the backup question
+    EXPECT_EQ(shown, GetParam().alarms);
+    for (size_t i = 1; i < responder.boxes().size(); ++i) {
+        EXPECT_EQ(responder.boxes()[i].title, QStringLiteral("Corvane  Refill Alarm "));
+        EXPECT_EQ(responder.boxes()[i].icon(), ui::vbExclamation);
+    }
+    ASSERT_EQ(sounds.sounds().size(), size_t(GetParam().alarms.size()));
+    for (const auto& sound : sounds.sounds()) {
+        EXPECT_EQ(sound.path, folder + QStringLiteral("/sounds/drumroll.wav"));
+        EXPECT_EQ(sound.flags, uint32_t(ui::SND_ASYNC | ui::SND_NODEFAULT));
+    }
+    EXPECT_EQ(store->calls.filter(QStringLiteral("Refills")),
+              (QStringList{QStringLiteral("RefreshRefillsToday"), QStringLiteral("RefreshRefillsTomorrow")}));
+    EXPECT_EQ(rsShared, nullptr);
+    EXPECT_EQ(startup::state(), startup::State::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefillTest,
+                         ::testing::Values(RefillCase{"None", false, false, {}},
+                                           RefillCase{"TodayOnly", true, false, {kTodayAlarm}},
+                                           RefillCase{"TomorrowOnly", false, true, {kTomorrowAlarm}},
+                                           RefillCase{"BothTodayFirst", true, true, {kTodayAlarm, kTomorrowAlarm}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The start-up error handler ----
+
+struct FailureCase {
+    const char* name;
+    int32_t number;
+    const char* item;  // the error item of the time-stamp line
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FailureTest : public StartupTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailureTest, LogsShowsItsBoxAndLeavesNoWindow) {
+    const FailureCase& c = GetParam();
+    store->setOwner(QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("YES"));
+    responder.answer(ui::vbNo);
+    bool mainLoaded = false;
+    scheduleStep = [&] {
+        mainLoaded = mainWindow() != nullptr;
+        throw rt::Error(c.number, QStringLiteral("Method 'Show' of object failed"));
+    };
+
+    EXPECT_FALSE(runMain());
+
+    EXPECT_TRUE(mainLoaded);
+    EXPECT_EQ(startup::state(), startup::State::Ended);
+    ASSERT_EQ(responder.boxes().size(), 2u);
+    const ui::ShownBox& box = responder.boxes()[1];
+    EXPECT_EQ(box.prompt, QStringLiteral("ERROR #") + QString::number(c.number) +
+                              QStringLiteral("\r\n\r\nMethod 'Show' of object failed\r\nIn the: ModMain code module\r\n"
+                                             "Procedure: SubMain Load Procedure"));
+    EXPECT_EQ(box.icon(), ui::vbCritical);
+    EXPECT_EQ(box.title, QStringLiteral("Corvane"));
+    EXPECT_EQ(strProcedure, QStringLiteral("SubMain Load Procedure"));
+
+    const QString frame = QStringLiteral("%---------------------------------------------------%");
+    const QString blank = QStringLiteral("%                                                   %");
+    const QStringList lines = QString::fromLocal8Bit(readFile(path(QStringLiteral("error.log")))).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 10) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines[0], frame);
+    EXPECT_EQ(lines[1], QStringLiteral("               Corvane - Error Log"));
+    EXPECT_EQ(lines[2], frame);
+    EXPECT_EQ(lines[3], blank);
+    const QRegularExpression stamp(QStringLiteral("^3/14/2024\\d{1,2}:\\d\\d:\\d\\d (AM|PM)") +
+                                   QRegularExpression::escape(QString::fromLatin1(c.item)) + QStringLiteral("$"));
+    EXPECT_TRUE(stamp.match(lines[4]).hasMatch()) << lines[4].toStdString();
+    EXPECT_EQ(lines.mid(5), (QStringList{"SubMain Load Procedure", "---", "Method 'Show' of object failed", frame, ""}));
+
+    // No window of the program is left, loaded or shown.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_TRUE(programWindows().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailureTest,
+                         ::testing::Values(FailureCase{"Positive", 5, "Error: 5"},
+                                           FailureCase{"Negative", -2147217900, "Error:-2147217900"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, SecondFailureAppendsWithoutHeading) {
+    ASSERT_TRUE(startup::appendStartupLogEntry(7, QStringLiteral("Out of memory")));
+    ASSERT_TRUE(startup::appendStartupLogEntry(-5, QStringLiteral("Automation error")));
+    const QStringList lines = QString::fromLocal8Bit(readFile(path(QStringLiteral("error.log")))).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 16);
+    EXPECT_EQ(lines.filter(QStringLiteral("Error Log")).size(), 1);
+    EXPECT_TRUE(lines[4].endsWith(QStringLiteral("Error: 7")));
+    EXPECT_TRUE(lines[10].endsWith(QStringLiteral("Error:-5")));
+    EXPECT_EQ(lines[9], QStringLiteral("%                                                   %"));
+    EXPECT_EQ(lines.mid(11, 3), (QStringList{"SubMain Load Procedure", "---", "Automation error"}));
+}
+
+TEST_F(StartupTest, FileErrorsArePassedOverAndStartUpGoesOn) {
+    for (int32_t number : {rt::errFileNotFound, rt::errPathFileAccess}) {
+        SCOPED_TRACE(number);
+        store->setOwner(QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("YES"));
+        responder.clear();
+        responder.answer(ui::vbNo);
+        scheduleStep = [number] { throw rt::Error(number); };
+        EXPECT_FALSE(runMain());
+        EXPECT_EQ(startup::state(), startup::State::Running);
+        ASSERT_NE(mainWindow(), nullptr);
+        EXPECT_TRUE(mainWindow()->isVisible());
+        EXPECT_EQ(prompts(), QStringList{kBackupQuestion});
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("error.log"))));
+        delete mainWindow();
+        startup::resetForTesting();
+    }
+}
+
+TEST_F(StartupTest, MainWindowThatCannotLoadEndsTheProgram) {
+    responder.answer(ui::vbNo);
+    startup::setMainWindowLoader([]() -> QWidget* {
+        auto* window = new QMainWindow();
+        window->setObjectName(QStringLiteral("halfLoaded"));
+        throw rt::Error(429, QStringLiteral("ActiveX component can't create object"));
+    });
+    EXPECT_FALSE(runMain());
+    startup::setMainWindowLoader({});
+    EXPECT_EQ(startup::state(), startup::State::Ended);
+    EXPECT_TRUE(prompts().last().startsWith(QStringLiteral("ERROR #429\r\n\r\nActiveX component")));
+    EXPECT_EQ(findWindow(QStringLiteral("frmSplash")), nullptr);
+    EXPECT_EQ(findWindow(QStringLiteral("halfLoaded")), nullptr);
+    EXPECT_TRUE(sounds.sounds().empty());
+}
