@@ -96,6 +96,24 @@ TEST_F(ConnectionTest, NullAndEmptyTextStayDistinct) {
     EXPECT_EQ(empties->field("PillID").asString(), "b");
 }
 
+TEST_F(ConnectionTest, RepeatedAndChangingColumnValuesReadRowByRow) {
+    // Neighbouring rows with equal, equal-length, empty, Null and long texts in one column.
+    const QString longText(100, QChar('y'));
+    const QString nulText = QStringLiteral("YE") + QChar(0);
+    const std::vector<Variant> values = {"YES", "YES", "NO", "NOO", "YES", Variant(QString()), Variant(rt::Null),
+                                         "YES", nulText, "YES", longText, longText, longText + "z"};
+    con_.beginTrans();
+    for (size_t i = 0; i < values.size(); ++i)
+        con_.execute("INSERT INTO tblDaily (DailyID, Sun) VALUES (?, ?);", {int32_t(i), values[i]});
+    con_.commitTrans();
+    RecordsetPtr rs = con_.query("SELECT Sun FROM tblDaily ORDER BY ID;");
+    ASSERT_EQ(rs->recordCount(), long(values.size()));
+    for (size_t i = 0; i < values.size(); ++i, rs->moveNext()) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(rs->field("Sun") == values[i]);
+    }
+}
+
 // ---- each parameter kind, read back by the column's declared type ----
 
 TEST_F(ConnectionTest, ParameterKindsRoundTripByDeclaredType) {
