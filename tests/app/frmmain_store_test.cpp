@@ -1,0 +1,120 @@
+// The main window's checks against the real record store over a fresh database.
+#include "app/forms.h"
+#include "app/frmMain.h"
+#include "app/global.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/system.h"
+#include "store/pillfactory.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kMsgD = "No Physician records were found! \r\n\r\nYou must add at least one Physician Record before \r\nyou can add medication records.\r\n"
+                      "See the Help file for instructions on adding therequired physician records. ";
+const QString kMsgC = "No Medication records were found! \r\n\r\nYou must add at least one Medication record before adding Schedule information. \r\n"
+                      "See the Help file for instructions on adding the required medication and physician records. ";
+const QString kMsgG = "No Appointment records were found! \r\n\r\nYou must add at least one Appointment record \r\nbefore you can edit these records. \r\n\r\n"
+                      "See the Help file for instructions on adding the\r\nrequired appointment records. ";
+
+// A program folder with med/pills.kvn made from the schema, written to directly.
+class ProgramFolder {
+public:
+    ProgramFolder() {
+        QDir(dir.path()).mkpath(QStringLiteral("med"));
+        QFile schema(QStringLiteral(CORVANE_SOURCE_DIR "/db/schema.sql"));
+        if (!schema.open(QIODevice::ReadOnly)) return;
+        exec(QString::fromUtf8(schema.readAll()));
+    }
+    QString path() const { return dir.path(); }
+    bool exec(const QString& sql) const {
+        sqlite3* db = nullptr;
+        bool ok = sqlite3_open(QFile::encodeName(dir.filePath(QStringLiteral("med/pills.kvn"))).constData(), &db) == SQLITE_OK;
+        ok = ok && sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return ok;
+    }
+    QTemporaryDir dir;
+};
+
+class MainWindowOnStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QFile::exists(folder.dir.filePath("med/pills.kvn")));
+        setProgramFolderForTesting(folder.path());
+        setPillFactory([this] { return pills::createPillIn(folder.path()); });
+        for (const QString& name : {QStringLiteral("frmAddReminder"), QStringLiteral("frmEditAppts"), QStringLiteral("frmAddPill")})
+            forms::registerForm(name, [name] {
+                auto* w = new QWidget;
+                w->resize(200, 100);
+                w->setObjectName(name);
+                return w;
+            });
+        window = std::make_unique<frmMain>();
+        window->load();
+        responder.clear();  // pictures are not in the folder: their boxes are not the subject here
+    }
+    void TearDown() override {
+        window.reset();
+        forms::closeAllForms();
+        for (const QString& name : {QStringLiteral("frmAddReminder"), QStringLiteral("frmEditAppts"), QStringLiteral("frmAddPill")})
+            forms::unregisterForm(name);
+        setPillFactory({});
+        objPill.reset();
+        setProgramFolderForTesting(QString());
+    }
+    QStringList run(const QString& item) {
+        responder.clear();
+        window->menuItem(item)->trigger();
+        QStringList prompts;
+        for (const ui::ShownBox& b : responder.boxes()) prompts << b.prompt;
+        return prompts;
+    }
+
+    ProgramFolder folder;
+    ui::ScriptedResponder responder;
+    ui::LaunchRecorder launches;
+    std::unique_ptr<frmMain> window;
+};
+
+TEST_F(MainWindowOnStore, EmptyDatabaseAnswersEveryCheckWithItsMessage) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"mnuFileAddReminder", kMsgC},
+        {"mnuUtilsUpdateAppointments", kMsgG},
+        {"mnuUtilDeleteSchedules", "No Schedule records were found! "},
+        {"mnuReportsDocList", "No Physician records were found! "},
+        {"mnuSchedulesFriday", "No medication scheduled for Friday! "},
+    };
+    for (const auto& [item, message] : cases) EXPECT_EQ(run(item), QStringList{message}) << item.toStdString();
+    EXPECT_TRUE(window->mdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(MainWindowOnStore, MedicationsWithoutPhysicianShowD) {
+    ASSERT_TRUE(folder.exec("INSERT INTO tblPills (PillID, PillName) VALUES ('M-1', 'Aspirin');"));
+    EXPECT_EQ(run("mnuFileAddReminder"), QStringList{kMsgD});
+    ASSERT_TRUE(folder.exec("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-1', 'Dr. Adams');"));
+    EXPECT_EQ(run("mnuFileAddReminder"), QStringList());
+    EXPECT_NE(forms::openForm("frmAddReminder"), nullptr);
+}
+
+TEST_F(MainWindowOnStore, OnlyOldAppointmentsShowG) {
+    ASSERT_TRUE(folder.exec("INSERT INTO tblAppts (ApptID, DocName, ApptDate) "
+                            "VALUES ('A-1', 'Dr. Adams', julianday('now', 'localtime', 'start of day', '-3 days'));"));
+    EXPECT_EQ(run("mnuUtilsUpdateAppointments"), QStringList{kMsgG});
+    EXPECT_EQ(run("mnuReportsApptSchedule"), QStringList{"No current or advance Appointment records were found! "});
+    EXPECT_EQ(forms::openForm("frmEditAppts"), nullptr);
+    // One dated yesterday counts.
+    ASSERT_TRUE(folder.exec("INSERT INTO tblAppts (ApptID, DocName, ApptDate) "
+                            "VALUES ('A-2', 'Dr. Adams', julianday('now', 'localtime', 'start of day', '-1 days'));"));
+    EXPECT_EQ(run("mnuUtilsUpdateAppointments"), QStringList());
+    EXPECT_NE(forms::openForm("frmEditAppts"), nullptr);
+}
+
+}  // namespace
