@@ -92,9 +92,9 @@ void Pill::initialize(const ConnectionMaker& makeConnection) {
 
 Pill::~Pill() {
     if (conDataBase_) {
+        // Every member has closed it already; a connection put in from outside is the
+        // putter's to close.
         rt::tryStep([&] { conDataBase_->clearErrors(); });
-        // Members close the connection themselves; this covers one replaced from outside.
-        settle(conDataBase_);
         conDataBase_.reset();
     }
 }
