@@ -112,17 +112,15 @@ QString programPath(const QString& relative) {
 void setPillFactory(PillFactory factory) { pillFactory() = std::move(factory); }
 
 void newPill() {
-    // The old object goes first, as an assignment of a new instance releases it.
     pills::PillPtr created;
     if (pillFactory()) {
         created = pillFactory()();
         if (!created) throw rt::Error(rt::errObjectNotSet);
     } else {
         const com::HRESULT hr = com::coCreateInstance(pillClass(), pillInterface(), created.receive());
-        if (!com::succeeded(hr) || !created) {
-            objPill.reset();
+        if (!com::succeeded(hr) || !created)
+            // A failed creation assigns nothing: the object held before stays.
             throw rt::Error(com::creationErrorNumber(hr), com::creationErrorDescription(hr));
-        }
     }
     objPill = std::move(created);
 }
