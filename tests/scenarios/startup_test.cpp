@@ -6,6 +6,8 @@
 #include "platform/ui/pointer.h"
 #include "scenario.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -37,6 +39,7 @@ QString backupDone(const QString& folder) {
 
 TEST_F(StartupTest, RunsThroughToTheMainWindowWithSplashAndRegistration) {
     responder.answer(ui::vbNo);  // no backup
+    QGuiApplication::clipboard()->setText(QStringLiteral("left over"));
     std::vector<int> barValues;
     QString splashOwner, splashVersion;
     bool mainHiddenDuringSplash = false;
@@ -81,6 +84,7 @@ TEST_F(StartupTest, RunsThroughToTheMainWindowWithSplashAndRegistration) {
     EXPECT_EQ(ui::screenPointer(), ui::vbDefault);
     EXPECT_EQ(prompts(), QStringList{kBackupQuestion});
     EXPECT_TRUE(sounds.sounds().empty());
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
 
     // Closing the main window ends the program.
     EXPECT_EQ(programEnds, 0);
