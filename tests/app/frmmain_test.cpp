@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -458,6 +460,35 @@ TEST_F(MainWindowTest, HelpOpensTheHelpFileAndReportsNothingWhenItIsMissing) {
     trigger("mnuHelpShowHelp");
     ASSERT_EQ(launches.launches().size(), 1u);
     EXPECT_TRUE(launches.launches()[0].arguments.join(' ').endsWith("Help/corvane help.html"));
+}
+
+TEST_F(MainWindowTest, WindowMenuListsTheOpenChildWindows) {
+    trigger("mnuFileAddDoctor");
+    trigger("mnuFileAddNewUser");
+    QMenu* menu = window->menu("mnuWindow");
+    emit menu->aboutToShow();
+    QStringList listed;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->objectName().isEmpty()) listed << a->text();
+    EXPECT_EQ(listed.size(), 2);
+    for (const QString& text : listed) EXPECT_TRUE(text.endsWith("Corvane  -  7.0.2")) << text.toStdString();
+}
+
+TEST_F(MainWindowTest, AboutIsShownModallyWhenItsFormIsThere) {
+    bool wasModal = false;
+    forms::registerForm("frmAboutCorvane", [&wasModal] {
+        auto* about = new QDialog;
+        QTimer::singleShot(0, about, [about, &wasModal] {
+            wasModal = about->isModal() && about->isVisible();
+            about->accept();
+        });
+        return about;
+    });
+    trigger("mnuHelpAbout");
+    EXPECT_TRUE(wasModal);
+    EXPECT_EQ(childCount(), 0);
+    forms::unregisterForm("frmAboutCorvane");
+    forms::closeAllForms();
 }
 
 TEST_F(MainWindowTest, AboutOpensNothingUntilItsFormIsThere) {

@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <cstdio>
 
 namespace {
 
@@ -192,6 +194,28 @@ TEST(SharedModule, EndProgramRunsItsStepsInOrderAndEndsEvenWithNothingCreated) {
     setEndProgramExit({});
     setProgramFolderForTesting(QString());
     QDir::setCurrent(before);
+}
+
+// A window that tells when it is closed or destroyed.
+class Noisy : public QWidget {
+protected:
+    void closeEvent(QCloseEvent*) override { std::fputs("window closed\n", stderr); }
+};
+
+TEST(SharedModuleDeathTest, EndProgramEndsTheProcessWithoutFurtherWindowEvents) {
+    EXPECT_EXIT(
+        {
+            auto* w = new Noisy;
+            w->show();
+            QObject::connect(w, &QObject::destroyed, [] { std::fputs("window destroyed\n", stderr); });
+            QMetaObject::invokeMethod(qApp, [] { std::fputs("event ran\n", stderr); }, Qt::QueuedConnection);
+            objPill.reset();
+            std::fputs("ending\n", stderr);
+            EndProgram();
+        },
+        ::testing::ExitedWithCode(0),
+        ::testing::AllOf(::testing::HasSubstr("ending"), ::testing::Not(::testing::HasSubstr("window")),
+                         ::testing::Not(::testing::HasSubstr("event ran"))));
 }
 
 class RegistryRead : public ::testing::Test {
