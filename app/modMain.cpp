@@ -56,7 +56,7 @@ StartupState& S() {
 // The forms the menus open by name live in this program whenever start-up does.
 const bool formsRegistered = [] {
     forms::registerForm(QStringLiteral("frmUpdateOwner"), [] { return new frmUpdateOwner(); });
-    forms::registerForm(QStringLiteral("frmAboutCorvane"), [] { return frmAboutCorvane::create(); });
+    forms::registerForm(QStringLiteral("frmAboutCorvane"), [] { return frmAboutCorvane::create(mainWindow()); });
     return true;
 }();
 

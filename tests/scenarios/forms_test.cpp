@@ -2,6 +2,7 @@
 #include "app/forms.h"
 #include "app/frmAboutCorvane.h"
 #include "app/frmAddOwner.h"
+#include "app/frmMain.h"
 #include "app/frmUpdateOwner.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/units.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -297,4 +299,42 @@ TEST_F(AboutTest, OkClosesTheWindow) {
     QTest::mouseClick(about->cmdOK, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(about);
+}
+
+TEST_F(AboutTest, HelpMenuShowsItModallyUntilOk) {
+    frmMain main;
+    main.load();
+    QString version;
+    bool modal = false;
+    QTimer::singleShot(20, [&] {
+        auto* about = qobject_cast<frmAboutCorvane*>(QApplication::activeModalWidget());
+        if (!about) return;
+        modal = about->isModal() && about->isVisible();
+        version = about->lblVersion->caption();
+        QTest::mouseClick(about->cmdOK, Qt::LeftButton);
+    });
+    main.mnuHelpAbout_Click();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(version, QStringLiteral("7.0.2"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(findWindow(QStringLiteral("frmAboutCorvane")), nullptr);
+
+    // Without its text the command shows nothing and says nothing.
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("text/About.rtf"))));
+    responder.clear();
+    main.mnuHelpAbout_Click();
+    EXPECT_EQ(findWindow(QStringLiteral("frmAboutCorvane")), nullptr);
+    EXPECT_TRUE(responder.boxes().empty());
+}
+
+TEST_F(StartupTest, UtilitiesMenuOpensUpdateOwnerAsAChildWindow) {
+    frmMain main;
+    main.load();
+    main.show();
+    main.mnuUtilsEditUserProfile_Click();
+    auto* form = qobject_cast<frmUpdateOwner*>(forms::openForm(QStringLiteral("frmUpdateOwner")));
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->txtBox[0]->text(), QStringLiteral("Lee"));
+    forms::closeAllForms();
 }
