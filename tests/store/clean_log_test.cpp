@@ -100,6 +100,25 @@ TEST_F(StoreErrorLog, WritesTextInUtf8AndIgnoresAnUnwritableFolder) {
     EXPECT_FALSE(QFile::exists(folder.path() + "/missing/error.log"));
 }
 
+// A real failing member writes the same bytes, with the number and description of its
+// failure (read back from its library error box).
+TEST_F(StoreErrorLog, FailingMembersWriteTheirEntriesWithTheirTitles) {
+    ui::ScriptedResponder responder;
+    const pills::PillPtr pill = folder.pill();  // no database in the folder
+    ASSERT_EQ(pill->UpdateOwner({"L", "F", "", "", "", "", "", "F L", "YES", ""}), rt::False);
+    ASSERT_EQ(pill->AddUser({"L", "F", "F L", "User-2", ""}), rt::False);
+    ASSERT_EQ(responder.boxes().size(), 2u);
+    auto part = [&](int box, int line) { return responder.boxes()[size_t(box)].prompt.split("\r\n")[line]; };
+    const QByteArray number0 = part(0, 0).mid(8).toUtf8(), number1 = part(1, 0).mid(8).toUtf8();
+    const QByteArray expected = kFrame + kShortTitle + kFrame +
+                                kBlank + "3/5/20262:07:09 PM Error: " + number0 + "\r\n" +
+                                "UpdateOwner - DLL Function\r\n" + kFrame + part(0, 2).toUtf8() + "\r\n" + kFrame +
+                                kBlank + "3/5/20262:07:09 PMError: " + number1 + "\r\n" +
+                                "AddUser - DLL Function\r\n" + kFrame + part(1, 2).toUtf8() + "\r\n" + kFrame;
+    EXPECT_EQ(folder.log(), expected);
+    EXPECT_FALSE(number0.isEmpty());
+}
+
 TEST(StoreSetUp, FailedConnectionObjectShowsBoxLogsAndLeavesAWorkingInstance) {
     fixClock();
     Folder folder;

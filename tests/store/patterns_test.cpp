@@ -158,7 +158,9 @@ TEST_P(BrokenDatabase, WritesLogShowTheirBoxAndReturnFalse) {
         EXPECT_TRUE(settled(pill)) << c.name;
         if (c.logs) ++entries;
         EXPECT_EQ(folder.logEntries(), entries) << c.name;
-        if (c.logs) EXPECT_TRUE(folder.log().contains(QByteArray(c.name) + " - DLL Function\r\n")) << c.name;
+        if (c.logs) {
+            EXPECT_TRUE(folder.log().contains(QByteArray(c.name) + " - DLL Function\r\n")) << c.name;
+        }
         if (c.box == Box::None) {
             EXPECT_TRUE(responder.boxes().empty()) << c.name;
             continue;
@@ -267,7 +269,9 @@ TEST(StoreMidCallFailure, UndoesTheEarlierStatementsLogsAndReturnsFalse) {
         const QString description = QString::fromUtf8(folder.log()).section("\r\n", -3, -3);
         EXPECT_TRUE(description.contains("refused")) << c.name << ": " << description.toStdString();
         ASSERT_EQ(responder.boxes().size(), c.box == Box::None ? 0u : 1u) << c.name;
-        if (c.box != Box::None) EXPECT_TRUE(responder.boxes()[0].prompt.contains(description)) << c.name;
+        if (c.box != Box::None) {
+            EXPECT_TRUE(responder.boxes()[0].prompt.contains(description)) << c.name;
+        }
     }
 }
 
