@@ -20,6 +20,7 @@ using namespace scenario;
 namespace {
 
 enum class Kind { Add, Update };
+void PrintTo(Kind kind, std::ostream* os) { *os << (kind == Kind::Add ? "frmAddOwner" : "frmUpdateOwner"); }
 
 std::unique_ptr<OwnerForm> makeForm(Kind kind) {
     std::unique_ptr<OwnerForm> form;
