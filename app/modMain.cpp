@@ -325,13 +325,8 @@ void OfferBackup() {
             if (QFileInfo::exists(existingPath(QStringLiteral("DataBackup")))) throw rt::Error(rt::errPathFileAccess);
             if (!QDir(programFolder()).mkdir(QStringLiteral("DataBackup"))) throw rt::Error(rt::errPathFileAccess);
         });
-        rt::tryStep(processEvents);
-        rt::tryStep(processEvents);
-        rt::tryStep([] {
-            startup::copyFileReplacing(existingPath(QStringLiteral("med\\pills.kvn")),
-                                       existingPath(QStringLiteral("DataBackup")) + QStringLiteral("/pills.kvn"));
-        });
-        rt::tryStep(processEvents);
+        // After the folder, the same copy as when a backup exists.
+        CopyDatabaseToBackup();
     }
     Pause(0);
     defaultPointer();
