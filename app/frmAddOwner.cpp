@@ -25,6 +25,7 @@ constexpr BoxRow kRows[] = {
 
 constexpr int kLeft = 120;
 constexpr int kFieldLeft = 1800;
+constexpr int kPopUpChoiceLeft = 2100;
 constexpr int kRowTop = 510;
 constexpr int kRowStep = 375;
 
@@ -67,7 +68,8 @@ OwnerForm::OwnerForm(const QString& name, const QString& title, int insideHeight
 
     lblPopUp = new ui::Label(QStringLiteral("Pop Up Reminder"), this);
     lblPopUp->setObjectName(QStringLiteral("lblPopUp"));
-    lblPopUp->setGeometry(ui::twipsRect(kLeft, kRowTop + 7 * kRowStep + 30, 1575, 255));
+    // Wider than the caption labels: its text is the longest and must not be cut.
+    lblPopUp->setGeometry(ui::twipsRect(kLeft, kRowTop + 7 * kRowStep + 30, kPopUpChoiceLeft - kLeft - 60, 255));
     lblPopUp->setBackColor(ui::color(app::kWhite));
     lblPopUp->setToolTip(QStringLiteral(" Do you want to be reminded of your dosage for today? "));
     lblPopUp->setBold(true);
@@ -75,7 +77,7 @@ OwnerForm::OwnerForm(const QString& name, const QString& title, int insideHeight
     // The two options share a parent of their own, so they exclude each other.
     auto* choice = new QWidget(this);
     choice->setObjectName(QStringLiteral("fraPopUp"));
-    choice->setGeometry(ui::twipsRect(kFieldLeft, kRowTop + 7 * kRowStep, 3600, 315));
+    choice->setGeometry(ui::twipsRect(kPopUpChoiceLeft, kRowTop + 7 * kRowStep, 5550 - kPopUpChoiceLeft, 315));
     ui::setBackColor(choice, ui::color(app::kWhite));
     const char* options[] = {"YES", "NO"};
     for (int i = 0; i < 2; ++i) {
