@@ -5,15 +5,14 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/system.h"
 #include "store/pillfactory.h"
+#include "tests/common/database.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -24,30 +23,11 @@ const QString kMsgC = "No Medication records were found! \r\n\r\nYou must add at
 const QString kMsgG = "No Appointment records were found! \r\n\r\nYou must add at least one Appointment record \r\nbefore you can edit these records. \r\n\r\n"
                       "See the Help file for instructions on adding the\r\nrequired appointment records. ";
 
-// A program folder with med/pills.kvn made from the schema, written to directly.
-class ProgramFolder {
-public:
-    ProgramFolder() {
-        QDir(dir.path()).mkpath(QStringLiteral("med"));
-        QFile schema(QStringLiteral(CORVANE_SOURCE_DIR "/db/schema.sql"));
-        if (!schema.open(QIODevice::ReadOnly)) return;
-        exec(QString::fromUtf8(schema.readAll()));
-    }
-    QString path() const { return dir.path(); }
-    bool exec(const QString& sql) const {
-        sqlite3* db = nullptr;
-        bool ok = sqlite3_open(QFile::encodeName(dir.filePath(QStringLiteral("med/pills.kvn"))).constData(), &db) == SQLITE_OK;
-        ok = ok && sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_close(db);
-        return ok;
-    }
-    QTemporaryDir dir;
-};
-
 class MainWindowOnStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(QFile::exists(folder.dir.filePath("med/pills.kvn")));
+        ASSERT_TRUE(folder.made());
+        ASSERT_TRUE(QFile::exists(folder.filePath("med/pills.kvn")));
         setProgramFolderForTesting(folder.path());
         setPillFactory([this] { return pills::createPillIn(folder.path()); });
         for (const QString& name : {QStringLiteral("frmAddReminder"), QStringLiteral("frmEditAppts"), QStringLiteral("frmAddPill")})
@@ -78,7 +58,7 @@ protected:
         return prompts;
     }
 
-    ProgramFolder folder;
+    test::ProgramFolder folder;
     ui::ScriptedResponder responder;
     ui::LaunchRecorder launches;
     std::unique_ptr<frmMain> window;

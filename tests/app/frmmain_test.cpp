@@ -7,7 +7,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/system.h"
-#include "tests/app/fakepill.h"
+#include "tests/common/fakepill.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "platform/runtime/error.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/pointer.h"
-#include "tests/app/fakepill.h"
+#include "tests/common/fakepill.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/units.h"
-#include "tests/app/fakepill.h"
+#include "tests/common/fakepill.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh medication database in a temporary folder, made from the project's schema.
 #include "platform/data/connection.h"
+#include "tests/common/database.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,26 +11,7 @@
 
 namespace datatest {
 
-inline QByteArray schemaText() {
-    QFile f(QStringLiteral(CORVANE_SOURCE_DIR "/db/schema.sql"));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
-
-// Creates a database file from the schema; false when that fails.
-inline bool makeDatabase(const QString& path) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return false;
-    }
-    const QByteArray schema = "BEGIN;" + schemaText() + "COMMIT;";
-    const bool ok = schema.size() > 13 && sqlite3_exec(db, schema.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
+using test::makeDatabase;
 
 inline QString jetConnectionString(const QString& source) {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=;Data Source=%1;Persist Security Info=False;")

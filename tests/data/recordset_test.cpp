@@ -1,5 +1,6 @@
 #include "platform/data/recordset.h"
 #include "platform/runtime/error.h"
+#include "tests/common/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,7 @@ using rt::Variant;
 
 namespace {
 
-int32_t errorNumberOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using test::errorNumber;
 
 RecordsetPtr twoRows() {
     return Recordset::create({"DocID", "DocName", "docid"},
@@ -71,7 +65,7 @@ TEST(Recordset, MisuseFailsWithItsNumber) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RecordsetPtr rs = twoRows();
-        EXPECT_EQ(errorNumberOf([&] { c.step(*rs); }), c.number);
+        EXPECT_EQ(errorNumber([&] { c.step(*rs); }), c.number);
     }
 }
 
@@ -82,8 +76,8 @@ TEST(Recordset, EmptyHasBothEndsAndNoCurrentRow) {
     EXPECT_EQ(rs->recordCount(), 0);
     EXPECT_NO_THROW(rs->moveFirst());
     EXPECT_TRUE(rs->eof() && rs->bof());
-    EXPECT_EQ(errorNumberOf([&] { rs->field("ID"); }), data::adErrNoCurrentRecord);
-    EXPECT_EQ(errorNumberOf([&] { rs->moveNext(); }), data::adErrNoCurrentRecord);
+    EXPECT_EQ(errorNumber([&] { rs->field("ID"); }), data::adErrNoCurrentRecord);
+    EXPECT_EQ(errorNumber([&] { rs->moveNext(); }), data::adErrNoCurrentRecord);
     EXPECT_TRUE(rs->isOpen());
     rs->close();
     EXPECT_FALSE(rs->isOpen());
@@ -101,14 +95,14 @@ TEST(Recordset, ChaptersFollowTheCurrentRow) {
     ASSERT_EQ(parent->chapter("child"), b);
     EXPECT_EQ(b->recordCount(), 2);
     parent->moveNext();
-    EXPECT_EQ(errorNumberOf([&] { parent->chapter("Child"); }), data::adErrNoCurrentRecord);
+    EXPECT_EQ(errorNumber([&] { parent->chapter("Child"); }), data::adErrNoCurrentRecord);
 }
 
 TEST(Recordset, ChaptersMustCoverEveryRow) {
     RecordsetPtr parent = Recordset::create({"UserName"}, {{Variant("Ann")}, {Variant("Bob")}});
     RecordsetPtr child = Recordset::create({"Med"}, {});
-    EXPECT_NE(errorNumberOf([&] { parent->setChapters({"Child"}, {{child}}); }), 0);
-    EXPECT_NE(errorNumberOf([&] { parent->setChapters({"Child"}, {{child}, {}}); }), 0);
+    EXPECT_NE(errorNumber([&] { parent->setChapters({"Child"}, {{child}}); }), 0);
+    EXPECT_NE(errorNumber([&] { parent->setChapters({"Child"}, {{child}, {}}); }), 0);
     EXPECT_EQ(parent->chapter("Child"), nullptr);  // nothing half set
 }
 

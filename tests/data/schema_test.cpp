@@ -63,7 +63,7 @@ QByteArray digestOf(const QString& path) {
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-const QString kSchema = QStringLiteral(CORVANE_SOURCE_DIR "/db/schema.sql");
+const QString kSchema = test::schemaFile();
 
 class SchemaTest : public datatest::DatabaseTest {
 protected:

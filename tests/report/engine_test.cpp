@@ -6,6 +6,7 @@
 #include "platform/report/render.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/format.h"
+#include "tests/report/placeditems.h"
 
 #include <QImage>
 #include <QPainter>
@@ -70,18 +71,8 @@ data::RecordsetPtr groups(const std::vector<std::pair<QString, int>>& rows) {
     return data::groupRows(*data::Recordset::create({"Who", "N"}, std::move(r)), "rows", "Who");
 }
 
-std::vector<const PlacedItem*> named(const Page& page, const QString& name) {
-    std::vector<const PlacedItem*> out;
-    for (const PlacedItem& p : page.items)
-        if (p.name() == name) out.push_back(&p);
-    return out;
-}
-
-QStringList texts(const Page& page, const QString& name) {
-    QStringList out;
-    for (const PlacedItem* p : named(page, name)) out << p->text;
-    return out;
-}
+using test::named;
+using test::texts;
 
 LayoutOptions fixedDate() { return LayoutOptions{rt::Date::fromYmd(2012, 3, 7)}; }
 

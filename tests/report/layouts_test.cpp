@@ -5,6 +5,7 @@
 #include "platform/report/render.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/format.h"
+#include "tests/report/placeditems.h"
 
 #include <QFile>
 #include <QMap>
@@ -69,17 +70,8 @@ Values schedule(const QString& user, const QString& med, const QStringList& yesH
     return v;
 }
 
-std::vector<const PlacedItem*> named(const Page& page, const QString& name) {
-    std::vector<const PlacedItem*> out;
-    for (const PlacedItem& p : page.items)
-        if (p.name() == name) out.push_back(&p);
-    return out;
-}
-QStringList texts(const Page& page, const QString& name) {
-    QStringList out;
-    for (const PlacedItem* p : named(page, name)) out << p->text;
-    return out;
-}
+using test::named;
+using test::texts;
 const PlacedItem* withText(const Page& page, const QString& text) {
     for (const PlacedItem& p : page.items)
         if (p.text == text) return &p;

@@ -4,13 +4,12 @@
 #include "platform/data/shape.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
+#include "tests/common/database.h"
 
 #include <QDir>
 #include <algorithm>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -131,25 +130,12 @@ TEST(ShapeGroup, OneParentPerValueInFirstAppearanceOrderKeepingRowOrder) {
 class ShapeQueryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QDir(dir.path()).mkpath("med"));
-        path = dir.path() + "/med/pills.kvn";
-        QFile schema(QStringLiteral(CORVANE_SOURCE_DIR) + "/db/schema.sql");
-        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
-        exec(QString::fromUtf8(schema.readAll()));
+        ASSERT_TRUE(folder.made());
+        path = folder.databaseFile();
     }
     void TearDown() override { rt::setClock({}); }
 
-    void exec(const QString& sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-        char* err = nullptr;
-        const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
-        const QString message = err ? QString::fromUtf8(err) : QString();
-        sqlite3_free(err);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << message.toStdString();
-    }
+    void exec(const QString& sql) { ASSERT_TRUE(folder.exec(sql)); }
 
     data::RecordsetPtr run(const QString& text, std::vector<rt::Variant> params = {}) {
         connection.setConnectionString(
@@ -159,7 +145,7 @@ protected:
         return connection.query(text, params);
     }
 
-    QTemporaryDir dir;
+    test::ProgramFolder folder;
     QString path;
     data::Connection connection;
 };

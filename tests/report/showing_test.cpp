@@ -10,6 +10,7 @@
 #include "platform/runtime/error.h"
 #include "platform/ui/msgbox.h"
 #include "store/pillfactory.h"
+#include "tests/common/database.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,11 +18,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using reports::ReportId;
 
@@ -30,14 +29,10 @@ namespace {
 class ShowingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QDir(dir.path()).mkpath("med"));
-        QFile schema(QStringLiteral(CORVANE_SOURCE_DIR) + "/db/schema.sql");
-        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
-        exec(QString::fromUtf8(schema.readAll()));
+        ASSERT_TRUE(folder.made());
         oldFolder = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        setProgramFolderForTesting(dir.path());
+        QDir::setCurrent(folder.path());
+        setProgramFolderForTesting(folder.path());
         // Wednesday 7 March 2012, noon.
         rt::setClock([] { return QDateTime(QDate(2012, 3, 7), QTime(12, 0)); });
         strOwnerName = "Pat Owner";
@@ -56,16 +51,7 @@ protected:
         QDir::setCurrent(oldFolder);
     }
 
-    void exec(const QString& sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((dir.path() + "/med/pills.kvn").toUtf8().constData(), &db), SQLITE_OK);
-        char* err = nullptr;
-        const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
-        const QString message = err ? QString::fromUtf8(err) : QString();
-        sqlite3_free(err);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << message.toStdString();
-    }
+    void exec(const QString& sql) { ASSERT_TRUE(folder.exec(sql)); }
     void addPill(const QString& user, double cost) {
         exec(QString("INSERT INTO tblPills (PillID, PillName, UserName, Doctor, Cost, RefillDate) VALUES "
                      "('M-%1', 'Pill', '%2', 'Dr A', %3, 2455993.5)").arg(++pills).arg(user).arg(cost));
@@ -84,7 +70,7 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir;
+    test::ProgramFolder folder;
     QString oldFolder;
     QMainWindow window;
     QMdiArea* area = nullptr;
@@ -224,7 +210,7 @@ TEST_F(ShowingTest, AFailedShowingKeepsTheDayTextAndSaysWhy) {
 }
 
 TEST_F(ShowingTest, WithoutTheDatabaseListReportsShowNothingAndSayNothing) {
-    QFile::remove(dir.path() + "/med/pills.kvn");
+    QFile::remove(folder.path() + "/med/pills.kvn");
     reports::showPillsReport();
     reports::showDocListReport();
     EXPECT_TRUE(area->subWindowList().isEmpty());
@@ -233,7 +219,7 @@ TEST_F(ShowingTest, WithoutTheDatabaseListReportsShowNothingAndSayNothing) {
 }
 
 TEST_F(ShowingTest, TodaysScheduleShowsOnlyWhenThereIsOne) {
-    objPill = pills::createPillIn(dir.path());
+    objPill = pills::createPillIn(folder.path());
     ASSERT_TRUE(objPill);
     ShowTodaysSchedule();  // a Wednesday without schedules
     EXPECT_TRUE(area->subWindowList().isEmpty());
@@ -280,7 +266,7 @@ TEST_F(ShowingTest, PreviewNavigatesAndPrintsThroughAFilePrinter) {
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.path() + "/printed.pdf");
+    printer.setOutputFileName(folder.path() + "/printed.pdf");
     w->printOn(printer);
-    EXPECT_GT(QFileInfo(dir.path() + "/printed.pdf").size(), 1000);
+    EXPECT_GT(QFileInfo(folder.path() + "/printed.pdf").size(), 1000);
 }

@@ -1,5 +1,6 @@
 // Number conversions the forms use, and the numeric test.
 #include "platform/runtime/error.h"
+#include "tests/common/errors.h"
 #include "platform/runtime/format.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,7 @@
 
 namespace {
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using test::errorNumber;
 
 TEST(CInt, RoundsHalfToEven) {
     const struct { double in; int16_t out; } cases[] = {
@@ -33,7 +27,7 @@ TEST(CInt, RoundsHalfToEven) {
 TEST(CInt, OverflowsOutsideSixteenBits) {
     for (double v : {32767.5, 32768.0, -32768.6, -32769.0, 1e10, double(INFINITY), double(NAN)}) {
         SCOPED_TRACE(v);
-        EXPECT_EQ(errorOf([v] { rt::cInt(v); }), rt::errOverflow);
+        EXPECT_EQ(errorNumber([v] { rt::cInt(v); }), rt::errOverflow);
     }
 }
 
@@ -54,7 +48,7 @@ TEST(CInt, FromText) {
     for (const TextConversion& c : cases) {
         SCOPED_TRACE(c.text);
         int16_t got = -999;
-        EXPECT_EQ(errorOf([&] { got = rt::cInt(QString::fromUtf8(c.text)); }), c.error);
+        EXPECT_EQ(errorNumber([&] { got = rt::cInt(QString::fromUtf8(c.text)); }), c.error);
         if (c.error == 0) {
             EXPECT_EQ(got, int16_t(c.value));
         }
@@ -71,13 +65,13 @@ TEST(CSng, FromText) {
     for (const TextConversion& c : cases) {
         SCOPED_TRACE(c.text);
         float got = -999;
-        EXPECT_EQ(errorOf([&] { got = rt::cSng(QString::fromUtf8(c.text)); }), c.error);
+        EXPECT_EQ(errorNumber([&] { got = rt::cSng(QString::fromUtf8(c.text)); }), c.error);
         if (c.error == 0) {
             EXPECT_FLOAT_EQ(got, float(c.value));
         }
         EXPECT_FLOAT_EQ(rt::cSngOrZero(QString::fromUtf8(c.text)), c.error ? 0.f : float(c.value));
     }
-    EXPECT_EQ(errorOf([] { rt::cSng(double(FLT_MAX) * 2); }), rt::errOverflow);
+    EXPECT_EQ(errorNumber([] { rt::cSng(double(FLT_MAX) * 2); }), rt::errOverflow);
 }
 
 TEST(Numeric, ByTheLocaleRules) {

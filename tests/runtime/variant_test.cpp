@@ -1,5 +1,6 @@
 // The Variant: its kinds, Null against the empty text, conversions.
 #include "platform/runtime/error.h"
+#include "tests/common/errors.h"
 #include "platform/runtime/variant.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,7 @@ namespace {
 using rt::Variant;
 using Type = Variant::Type;
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using test::errorNumber;
 
 TEST(VariantKinds, EachValueKeepsItsKind) {
     const struct { Variant v; Type type; } cases[] = {
@@ -51,10 +45,10 @@ TEST(VariantKinds, NullIsNeverAnEmptyText) {
     EXPECT_FALSE(empty.isNull());
     EXPECT_FALSE(null == empty);
     EXPECT_FALSE(null == Variant());
-    EXPECT_EQ(errorOf([&] { null.toString(); }), rt::errTypeMismatch);
-    EXPECT_EQ(errorOf([&] { null.toDouble(); }), rt::errTypeMismatch);
-    EXPECT_EQ(errorOf([&] { null.toDate(); }), rt::errTypeMismatch);
-    EXPECT_EQ(errorOf([&] { null.toBool(); }), rt::errTypeMismatch);
+    EXPECT_EQ(errorNumber([&] { null.toString(); }), rt::errTypeMismatch);
+    EXPECT_EQ(errorNumber([&] { null.toDouble(); }), rt::errTypeMismatch);
+    EXPECT_EQ(errorNumber([&] { null.toDate(); }), rt::errTypeMismatch);
+    EXPECT_EQ(errorNumber([&] { null.toBool(); }), rt::errTypeMismatch);
     EXPECT_EQ(empty.toString(), "");
     EXPECT_EQ(Variant().toString(), "");
     EXPECT_EQ(Variant().toDouble(), 0.0);
@@ -86,17 +80,17 @@ TEST(VariantConversions, ToText) {
 TEST(VariantConversions, ToNumberAndDate) {
     EXPECT_EQ(Variant("1,234.5").toDouble(), 1234.5);
     EXPECT_EQ(Variant(int16_t(7)).toDouble(), 7.0);
-    EXPECT_EQ(errorOf([] { Variant("abc").toDouble(); }), rt::errTypeMismatch);
-    EXPECT_EQ(errorOf([] { Variant("").toDouble(); }), rt::errTypeMismatch);
+    EXPECT_EQ(errorNumber([] { Variant("abc").toDouble(); }), rt::errTypeMismatch);
+    EXPECT_EQ(errorNumber([] { Variant("").toDouble(); }), rt::errTypeMismatch);
     EXPECT_EQ(Variant("3/7/2012").toDate(), rt::Date::fromYmd(2012, 3, 7));
     EXPECT_EQ(Variant(40975.0).toDate(), rt::Date::fromYmd(2012, 3, 7));
     EXPECT_EQ(Variant(rt::Date::fromYmd(2012, 3, 7)).toDouble(), 40975.0);
-    EXPECT_EQ(errorOf([] { Variant("soon").toDate(); }), rt::errTypeMismatch);
+    EXPECT_EQ(errorNumber([] { Variant("soon").toDate(); }), rt::errTypeMismatch);
     EXPECT_EQ(Variant().toDate(), rt::Date::fromSerial(0));
     EXPECT_TRUE(Variant("True").toBool());
     EXPECT_FALSE(Variant("false").toBool());
     EXPECT_TRUE(Variant("2").toBool());
-    EXPECT_EQ(errorOf([] { Variant("maybe").toBool(); }), rt::errTypeMismatch);
+    EXPECT_EQ(errorNumber([] { Variant("maybe").toBool(); }), rt::errTypeMismatch);
 }
 
 TEST(VariantConversions, EqualityIsByKindAndValue) {

@@ -4,7 +4,7 @@
 // sounds and program starts, and hooks in place of the process's own ends.
 #include "app/global.h"
 #include "app/modMain.h"
-#include "fakepill.h"
+#include "tests/common/fakepill.h"
 #include "platform/runtime/clock.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/system.h"
@@ -62,9 +62,9 @@ protected:
             ASSERT_TRUE(writeFile(path(QString::fromLatin1(file)), readFile(resources + QLatin1Char('/') + QString::fromLatin1(file))));
         ASSERT_TRUE(writeFile(path(QStringLiteral("med/pills.kvn")), database));
 
-        store = std::make_shared<fake::FakeStore>();
+        store = std::make_shared<test::FakeStore>();
         store->setOwner(QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("NO"));
-        setPillFactory(fake::factoryFor(store));
+        setPillFactory(test::factoryFor(store));
 
         // Each reading of the clock moves it on a tenth of a second.
         ticks = 0;
@@ -130,7 +130,7 @@ protected:
     const QByteArray database = QByteArray("SQLite format 3\0 the household's records", 41);
     QTemporaryDir dir;
     QString folder;
-    std::shared_ptr<fake::FakeStore> store;
+    std::shared_ptr<test::FakeStore> store;
     ui::ScriptedResponder responder;
     ui::SoundRecorder sounds;
     ui::LaunchRecorder launches;

@@ -4,6 +4,7 @@
 #include "app/frmMain.h"
 #include "scenario.h"
 #include "store/pillfactory.h"
+#include "tests/common/database.h"
 
 #include <QTest>
 #include <QTimer>
@@ -18,18 +19,12 @@ protected:
     void SetUp() override {
         StartupTest::SetUp();
         ASSERT_TRUE(QFile::remove(path(QStringLiteral("med/pills.kvn"))));
-        QFile schema(QStringLiteral(CORVANE_SOURCE_DIR "/db/schema.sql"));
-        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(exec(QString::fromUtf8(schema.readAll())));
+        ASSERT_TRUE(test::makeDatabase(path(QStringLiteral("med/pills.kvn"))));
         setPillFactory([this] { return pills::createPillIn(folder); });
     }
 
-    bool exec(const QString& sql) const {
-        sqlite3* db = nullptr;
-        bool ok = sqlite3_open(QFile::encodeName(path(QStringLiteral("med/pills.kvn"))).constData(), &db) == SQLITE_OK;
-        ok = ok && sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_close(db);
-        return ok;
+    ::testing::AssertionResult exec(const QString& sql) const {
+        return test::execSql(path(QStringLiteral("med/pills.kvn")), sql);
     }
 
     QStringList rows(const QString& sql) const {

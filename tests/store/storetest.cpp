@@ -43,18 +43,8 @@ sqlite3_stmt* prepare(sqlite3* db, const QString& sql, const QStringList& texts)
 
 }  // namespace
 
-Folder::Folder(bool withDatabase) {
-    if (!withDatabase) return;
-    QDir(dir_.path()).mkpath("med");
-    QFile schema(QStringLiteral(CORVANE_SOURCE_DIR "/db/schema.sql"));
-    if (!schema.open(QIODevice::ReadOnly)) throw std::runtime_error("schema.sql missing");
-    Db d(databaseFile());
-    char* err = nullptr;
-    if (sqlite3_exec(d.db, schema.readAll().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const std::string m = err ? err : "?";
-        sqlite3_free(err);
-        throw std::runtime_error("schema: " + m);
-    }
+Folder::Folder(bool withDatabase) : folder_(withDatabase) {
+    if (!folder_.made()) throw std::runtime_error(std::string("program folder: ") + folder_.made().message());
 }
 
 Folder::~Folder() = default;

@@ -5,6 +5,7 @@
 
 #include "platform/runtime/date.h"
 #include "platform/ui/msgbox.h"
+#include "tests/common/database.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,9 +31,9 @@ public:
     explicit Folder(bool withDatabase = true);
     ~Folder();
 
-    QString path() const { return dir_.path(); }
-    QString databaseFile() const { return dir_.path() + "/med/pills.kvn"; }
-    QString logFile() const { return dir_.path() + "/error.log"; }
+    QString path() const { return folder_.path(); }
+    QString databaseFile() const { return folder_.databaseFile(); }
+    QString logFile() const { return folder_.path() + "/error.log"; }
     QByteArray log() const;  // "" when there is none
     int logEntries() const;  // entries begin with the blank frame line
 
@@ -45,7 +46,7 @@ public:
     int count(const QString& table, const QString& where = QString(), const QStringList& texts = {}) const;
 
 private:
-    QTemporaryDir dir_;
+    test::ProgramFolder folder_;
 };
 
 // A second connection that holds the database locked until it is released.

@@ -1,6 +1,7 @@
 // The small controls: the rules the forms rely on, driven through real widgets.
 #include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
+#include "tests/common/errors.h"
 #include "platform/ui/controlarray.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/events.h"
@@ -16,14 +17,7 @@
 
 namespace {
 
-int errorNumber(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using test::errorNumber;
 
 // ---- colours and twips
 

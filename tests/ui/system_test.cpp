@@ -1,5 +1,6 @@
 // Pictures, clipboard, starting programs, sound and the single-instance test.
 #include "platform/runtime/error.h"
+#include "tests/common/errors.h"
 #include "platform/ui/system.h"
 
 #include <QApplication>
@@ -14,14 +15,7 @@
 
 namespace {
 
-int errorNumber(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using test::errorNumber;
 
 void writeFile(const QString& path, const QByteArray& data) {
     QDir().mkpath(QFileInfo(path).path());

@@ -1,7 +1,9 @@
 #pragma once
-// A record store object for the frame's tests: each read member answers with the rows
-// set for it (none set: an empty result), can be made to fail or raise, and every call
-// is counted. Writes answer with the result set for them.
+// A record store object for tests, with no database behind it. Each read member answers
+// with the rows set for it (none set: an empty result), each write member with the result
+// set for it (none set: false); a member can be made to fail or raise, or be answered by
+// the test's own function; every call is counted. FakeStore builds on it: an owner table
+// and refill answers in memory, shared by every instance as a database file would be.
 #include "app/global.h"
 #include "platform/com/com.h"
 #include "platform/data/recordset.h"
@@ -10,8 +12,11 @@
 
 #include <QMap>
 #include <QStringList>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace test {
 
@@ -21,6 +26,9 @@ struct PillScript {
     QStringList failing;                 // return no recordset
     QMap<QString, int32_t> raising;       // raise this error number
     QMap<QString, bool> writes;          // result of write members (default false)
+    // Members answered by these in place of the tables above (after counting).
+    QMap<QString, std::function<data::RecordsetPtr()>> readAnswers;
+    QMap<QString, std::function<bool(const pills::FieldArray&)>> writeAnswers;
     QMap<QString, int> calls;
     QStringList days;                    // the day texts LoadReminder was asked for
     QList<pills::FieldArray> arrays;     // arrays passed to write members
@@ -95,6 +103,12 @@ public:
         return com::DISP_E_MEMBERNOTFOUND;
     }
 
+protected:
+    void* findInterface(const com::IID& iid) override {
+        if (iid == pills::IID__Pill || iid == com::IID_IDispatch) return static_cast<pills::_Pill*>(this);
+        return com::Object<pills::_Pill>::findInterface(iid);
+    }
+
 private:
     void count(const QString& name) {
         script_->calls[name] += 1;
@@ -103,6 +117,7 @@ private:
     data::RecordsetPtr read(const QString& name) {
         count(name);
         if (script_->failing.contains(name)) return nullptr;
+        if (const auto answer = script_->readAnswers.value(name)) return answer();
         if (data::RecordsetPtr rs = script_->reads.value(name)) {
             // Each call gets a fresh copy, as the store hands out a new result each time.
             auto copy = data::Recordset::create(rs->fieldNames(), rs->rows());
@@ -113,6 +128,7 @@ private:
     rt::Boolean write(const QString& name, const pills::FieldArray& a) {
         count(name);
         script_->arrays << a;
+        if (const auto answer = script_->writeAnswers.value(name)) return rt::toBoolean(answer(a));
         return rt::toBoolean(script_->writes.value(name, false));
     }
     rt::Boolean remove(const QString& name, const QString& id) {
@@ -146,5 +162,89 @@ public:
     int failNext = 0;
     int32_t failNumber = rt::errObjectNotSet;
 };
+
+// The owner row and the refill answers that start-up and the owner forms ask for.
+struct FakeStore {
+    // The owner row by column; none: an empty owner table.
+    std::optional<std::map<QString, rt::Variant>> owner;
+    bool ownerReadFails = false;   // LoadOwner returns no recordset
+    bool refillsToday = false;
+    bool refillsTomorrow = false;
+    bool writesFail = false;       // AddOwner and UpdateOwner return false
+    int pillsCreated = 0;
+    std::vector<QStringList> addOwnerCalls;
+    std::vector<QStringList> updateOwnerCalls;
+    QStringList calls;             // owner and refill member names in call order
+
+    void setOwner(const QString& first, const QString& last, const rt::Variant& reminder) {
+        owner = std::map<QString, rt::Variant>{
+            {QStringLiteral("OwnerID"), QStringLiteral("Cvn-0")},
+            {QStringLiteral("LName"), last},
+            {QStringLiteral("FName"), first},
+            {QStringLiteral("Address"), QStringLiteral("12 Elm Street")},
+            {QStringLiteral("City"), QStringLiteral("Springfield")},
+            {QStringLiteral("State"), QStringLiteral("IL")},
+            {QStringLiteral("Zip"), QStringLiteral("62701")},
+            {QStringLiteral("Email"), QStringLiteral("owner@example.com")},
+            {QStringLiteral("FullName"), first + QLatin1Char(' ') + last},
+            {QStringLiteral("Reminder"), reminder},
+        };
+    }
+
+    data::RecordsetPtr ownerRows() const {
+        QStringList columns;
+        data::Recordset::Row row;
+        if (owner)
+            for (const auto& [name, value] : *owner) {
+                columns << name;
+                row.push_back(value);
+            }
+        if (columns.isEmpty()) columns << QStringLiteral("FullName") << QStringLiteral("Reminder");
+        std::vector<data::Recordset::Row> rows;
+        if (owner) rows.push_back(row);
+        return data::Recordset::create(columns, rows);
+    }
+
+    static data::RecordsetPtr refills(bool due) {
+        std::vector<data::Recordset::Row> rows;
+        if (due) rows.push_back({rt::Variant(QStringLiteral("Amoxicillin"))});
+        return data::Recordset::create({QStringLiteral("PillName")}, rows);
+    }
+};
+
+// A factory for setPillFactory: each call a new FakePill whose owner and refill members
+// answer from the store; everything else gets the script's empty answers.
+inline PillFactory factoryFor(const std::shared_ptr<FakeStore>& store) {
+    auto script = std::make_shared<PillScript>();
+    script->readAnswers[QStringLiteral("RefreshRefillsToday")] = [store] {
+        store->calls << QStringLiteral("RefreshRefillsToday");
+        return FakeStore::refills(store->refillsToday);
+    };
+    script->readAnswers[QStringLiteral("RefreshRefillsTomorrow")] = [store] {
+        store->calls << QStringLiteral("RefreshRefillsTomorrow");
+        return FakeStore::refills(store->refillsTomorrow);
+    };
+    script->readAnswers[QStringLiteral("LoadOwner")] = [store]() -> data::RecordsetPtr {
+        store->calls << QStringLiteral("LoadOwner");
+        if (store->ownerReadFails) return nullptr;
+        return store->ownerRows();
+    };
+    script->writeAnswers[QStringLiteral("AddOwner")] = [store](const pills::FieldArray& fields) {
+        store->calls << QStringLiteral("AddOwner");
+        store->addOwnerCalls.push_back(fields);
+        if (store->writesFail) return false;
+        store->setOwner(fields.value(1), fields.value(0), fields.value(9));
+        return true;
+    };
+    script->writeAnswers[QStringLiteral("UpdateOwner")] = [store](const pills::FieldArray& fields) {
+        store->calls << QStringLiteral("UpdateOwner");
+        store->updateOwnerCalls.push_back(fields);
+        return !store->writesFail;
+    };
+    return [store, script] {
+        ++store->pillsCreated;
+        return pills::PillPtr::attach(new FakePill(script));
+    };
+}
 
 }  // namespace test
