@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint32_t kGrey = 0x00E0E0E0u;
 constexpr uint32_t kLightYellow = 0x0080FFFFu;
-const QString kDefaultAddress = QStringLiteral("http://www.quenmark.com");
 
 ui::Label* makeLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& place,
                      double points, bool bold) {
@@ -97,12 +96,6 @@ void frmAboutCorvane::load() {
 
 void frmAboutCorvane::cmdOK_Click() { accept(); }
 
-QString frmAboutCorvane::makerAddress() {
-    const QString address =
-        ReadRegistryString(QStringLiteral("Software\\Quenmark\\Corvane"), QStringLiteral("WebSite"), 0, 0, -1, 0, 0, 0, 0, 0);
-    return address.isEmpty() ? kDefaultAddress : address;
-}
-
 QString frmAboutCorvane::browserCommand() {
     const QString command =
         ReadRegistryString(QStringLiteral("htmlfile\\shell\\open\\command"), QString(), -1, 0, -1, 0, 0, 0, 0, 0);
@@ -111,5 +104,10 @@ QString frmAboutCorvane::browserCommand() {
 }
 
 void frmAboutCorvane::cmdQuenmark_Click() {
-    rt::tryStep([] { ui::shell(browserCommand() + QLatin1Char(' ') + makerAddress(), ui::vbNormalFocus); });
+    rt::tryStep([] {
+        // The setting may name the site without its scheme, as the report footers print it.
+        QString address = makerWebAddress();
+        if (!address.contains(QLatin1String("://"))) address.prepend(QLatin1String("http://"));
+        ui::shell(browserCommand() + QLatin1Char(' ') + address, ui::vbNormalFocus);
+    });
 }

@@ -21,9 +21,6 @@ public:
     // Opens the maker's web page with the browser command; every failure is passed over.
     void cmdQuenmark_Click();
 
-    // The maker's web page: the setting WebSite under HKEY_CURRENT_USER
-    // "Software\Quenmark\Corvane", or the maker's own address.
-    static QString makerAddress();
     static QString browserCommand();  // the registry's command for web pages, else the desktop's opener
 
     ui::Label* lblProductName = nullptr;

@@ -1,6 +1,8 @@
 // Program-wide state and the small shared procedures.
 #include "app/global.h"
 
+#include "app/reports/layouts.h"
+
 #include "platform/com/com.h"
 #include "platform/registry/registry.h"
 #include "platform/runtime/clock.h"
@@ -216,6 +218,12 @@ QString ReadRegistryString(const QString& keyPath, const QString& valueName, int
         reg::regCloseKey(key);
     });
     return result;
+}
+
+QString makerWebAddress() {
+    const QString address = ReadRegistryString(QStringLiteral("Software\\Quenmark\\Corvane"), QStringLiteral("WebSite"),
+                                               0, 0, -1, 0, 0, 0, 0, 0);
+    return address.isEmpty() ? QString::fromLatin1(reports::kDefaultMakerWebAddress) : address;
 }
 
 QMdiArea* mainMdiArea() { return mdiArea().data(); }

@@ -33,6 +33,11 @@ void setProgramFolderForTesting(const QString& folder);  // empty: back to the e
 // A path under the program folder from a text written with "\" ("images\quenmark.ico").
 QString programPath(const QString& relative);
 
+// The maker's web page address: the setting WebSite under HKEY_CURRENT_USER
+// "Software\Quenmark\Corvane", else the maker's own address. The report footers print it
+// and the About window opens it.
+QString makerWebAddress();
+
 // Creates a new Pill through its class factory into objPill (the old one is released).
 // Throws rt::Error with the automation error number when creation fails.
 void newPill();

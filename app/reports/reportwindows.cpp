@@ -159,6 +159,7 @@ void install() {
         }
     });
     setReportEnvironmentReleaser([] { releaseReports(); });
+    setMakerWebAddress(::makerWebAddress());
 }
 
 }  // namespace reports
