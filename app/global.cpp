@@ -54,17 +54,6 @@ std::function<void()>& endProgramExit() {
     return f;
 }
 
-// The class and interface of the record store, as its header gives them; kept here so the
-// program needs nothing of the library but its registration.
-const com::CLSID& pillClass() {
-    static const com::CLSID id = com::GUID::parse(QStringLiteral("{4CE4C3EE-433A-434D-8154-FC47681EDB93}"));
-    return id;
-}
-const com::IID& pillInterface() {
-    static const com::IID id = com::GUID::parse(QStringLiteral("{83272243-2CDF-428B-AFC3-9686EC0B481F}"));
-    return id;
-}
-
 QPointer<QMdiArea>& mdiArea() {
     static QPointer<QMdiArea> area;
     return area;
@@ -119,7 +108,7 @@ void newPill() {
         created = pillFactory()();
         if (!created) throw rt::Error(rt::errObjectNotSet);
     } else {
-        const com::HRESULT hr = com::coCreateInstance(pillClass(), pillInterface(), created.receive());
+        const com::HRESULT hr = com::coCreateInstance(pills::CLSID_Pill, pills::IID__Pill, created.receive());
         if (!com::succeeded(hr) || !created)
             // A failed creation assigns nothing: the object held before stays.
             throw rt::Error(com::creationErrorNumber(hr), com::creationErrorDescription(hr));
