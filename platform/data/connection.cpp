@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <limits>
+#include <new>
 #include <sqlite3.h>
 
 namespace data {
@@ -64,6 +65,62 @@ ColumnKind kindOfDeclared(const void* declared16) {
     return ColumnKind::ByStorage;
 }
 
+// The texts of one result are written one after another into shared blocks instead of
+// one allocation each: every text holds a reference to its block, so it stays valid after
+// the recordset and the connection are gone, and a text that is changed later detaches as
+// any shared text does. Texts are stored NUL-terminated, as every text's data is.
+class TextBlocks {
+public:
+    TextBlocks() = default;
+    TextBlocks(const TextBlocks&) = delete;
+    TextBlocks& operator=(const TextBlocks&) = delete;
+    ~TextBlocks() { release(); }
+
+    // The text of UTF-8 bytes; texts with other than ASCII characters, and long ones,
+    // are made the ordinary way.
+    QString make(const char* p, int bytes) {
+        if (bytes > kLongText) return QString::fromUtf8(p, bytes);
+        if (left_ < qsizetype(bytes) + 1) renew();
+        char16_t* out = next_;
+        unsigned char high = 0;
+        for (int i = 0; i < bytes; ++i) {
+            const auto c = static_cast<unsigned char>(p[i]);
+            high |= c;
+            out[i] = c;
+        }
+        if (high & 0x80) return QString::fromUtf8(p, bytes);
+        out[bytes] = 0;
+        next_ += bytes + 1;
+        left_ -= bytes + 1;
+        block_->ref();
+        return QString(QStringPrivate(block_, out, bytes));
+    }
+
+private:
+    using Block = QTypedArrayData<char16_t>;
+    static constexpr int kLongText = 256;
+    static constexpr qsizetype kBlockChars = 2048;
+
+    void renew() {
+        release();
+        auto [block, data] = Block::allocate(kBlockChars);
+        if (!block) throw std::bad_alloc();
+        block_ = block;
+        next_ = data;
+        left_ = kBlockChars;
+    }
+    void release() {
+        if (block_ && !block_->deref()) Block::deallocate(block_);
+        block_ = nullptr;
+        next_ = nullptr;
+        left_ = 0;
+    }
+
+    Block* block_ = nullptr;
+    char16_t* next_ = nullptr;
+    qsizetype left_ = 0;
+};
+
 // The last short text read from one column. Columns repeat their values from row to row
 // ("YES", a user's or physician's name); a repeat shares the text already made.
 struct TextMemo {
@@ -72,17 +129,24 @@ struct TextMemo {
     bool valid = false;
 };
 
-QString textOf(sqlite3_stmt* s, int col, TextMemo* memo) {
+struct TextReader {
+    TextBlocks blocks;
+    std::vector<TextMemo> memos;  // one per column
+};
+
+QString textOf(sqlite3_stmt* s, int col, TextReader* reader) {
     // UTF-8, the file's own encoding, read with its length: NUL characters are kept.
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
     const int bytes = sqlite3_column_bytes(s, col);
     if (!p || bytes == 0) return QString(QLatin1String(""));
     constexpr int kMemoLimit = 64;
-    if (!memo || bytes > kMemoLimit) return QString::fromUtf8(p, bytes);
+    if (!reader) return QString::fromUtf8(p, bytes);
+    if (bytes > kMemoLimit) return reader->blocks.make(p, bytes);
+    TextMemo* memo = &reader->memos[size_t(col)];
     if (memo->valid && memo->bytes.size() == size_t(bytes) && std::memcmp(memo->bytes.data(), p, size_t(bytes)) == 0)
         return memo->text;
     memo->bytes.assign(p, size_t(bytes));
-    memo->text = QString::fromUtf8(p, bytes);
+    memo->text = reader->blocks.make(p, bytes);
     memo->valid = true;
     return memo->text;
 }
@@ -93,18 +157,18 @@ rt::Variant wholeNumber(sqlite3_int64 v) {
     return rt::Variant(double(v));
 }
 
-rt::Variant byStorage(sqlite3_stmt* s, int col, TextMemo* memo) {
+rt::Variant byStorage(sqlite3_stmt* s, int col, TextReader* reader) {
     switch (sqlite3_column_type(s, col)) {
     case SQLITE_NULL: return rt::Variant(rt::Null);
     case SQLITE_INTEGER: return wholeNumber(sqlite3_column_int64(s, col));
     case SQLITE_FLOAT: return rt::Variant(sqlite3_column_double(s, col));
-    default: return rt::Variant(textOf(s, col, memo));
+    default: return rt::Variant(textOf(s, col, reader));
     }
 }
 
 // A value is read by its column's declared type where its storage class fits that type;
 // otherwise by its storage class, so that nothing stored is lost or misread.
-rt::Variant valueOf(sqlite3_stmt* s, int col, ColumnKind kind, TextMemo* memo) {
+rt::Variant valueOf(sqlite3_stmt* s, int col, ColumnKind kind, TextReader* reader) {
     const int storage = sqlite3_column_type(s, col);
     if (storage == SQLITE_NULL) return rt::Variant(rt::Null);
     const bool number = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
@@ -131,10 +195,10 @@ rt::Variant valueOf(sqlite3_stmt* s, int col, ColumnKind kind, TextMemo* memo) {
         if (number) return rt::Variant::boolean(sqlite3_column_double(s, col) != 0.0);
         break;
     case ColumnKind::Text:
-        if (storage == SQLITE_TEXT) return rt::Variant(textOf(s, col, memo));
+        if (storage == SQLITE_TEXT) return rt::Variant(textOf(s, col, reader));
         break;
     }
-    return byStorage(s, col, memo);
+    return byStorage(s, col, reader);
 }
 
 // Case-insensitive match of one name among a folder's entries (exact spelling first).
@@ -196,15 +260,18 @@ void Connection::open(const QString& userId, const QString& password) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, gBusyTimeoutMs.load());
     // Opening reads nothing; reading the schema proves the file is a database and that no
-    // other connection keeps it locked beyond the busy timeout.
-    char* message = nullptr;
-    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, &message) != SQLITE_OK) {
+    // other connection keeps it locked beyond the busy timeout. Preparing a statement on the
+    // schema table reads the schema (waiting out a lock as any statement does); running it
+    // would only take the lock a second time.
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master;", -1, &check, nullptr) != SQLITE_OK) {
         const int32_t number = sqlite3_extended_errcode(db);
-        const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
-        sqlite3_free(message);
+        const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(check);
         sqlite3_close_v2(db);
         fail(number, text);
     }
+    sqlite3_finalize(check);
     db_ = db;
     shaping_ = shaping;
     inTransaction_ = false;
@@ -349,13 +416,14 @@ int Connection::run(const QString& sql, const std::vector<rt::Variant>& params, 
         }
     }
     std::vector<Recordset::Row> copied;
-    std::vector<TextMemo> memos(rows ? size_t(columns) : 0);
+    TextReader reader;
+    reader.memos.resize(rows ? size_t(columns) : 0);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         if (!rows) continue;
         Recordset::Row row;
         row.reserve(size_t(columns));
-        for (int c = 0; c < columns; ++c) row.push_back(valueOf(stmt, c, kinds[size_t(c)], &memos[size_t(c)]));
+        for (int c = 0; c < columns; ++c) row.push_back(valueOf(stmt, c, kinds[size_t(c)], &reader));
         copied.push_back(std::move(row));
     }
     inTransaction_ = !sqlite3_get_autocommit(db_);
