@@ -1,6 +1,8 @@
 // Each read, fetch and write member through Pill, beside the same statement done directly
 // on SQLite (open, begin, statement, commit, close), on 10,000 medications and 10,000
-// schedules. Prints the ratio of each pair at the end.
+// schedules. Prints the ratio of each pair at the end. On a shared machine run it with
+// --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true: the ratio then
+// compares medians of interleaved runs.
 #include "store/pillfactory.h"
 
 #include "platform/data/recordset.h"
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -289,11 +292,20 @@ std::vector<Pair> pairs() {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        // With --benchmark_repetitions the median stands for the member, the machine being shared.
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            if (r.run_type == Run::RT_Iteration && !medians.count(r.run_name.str()))
+                times[r.run_name.str()] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                times[r.run_name.str()] = r.GetAdjustedRealTime();
+                medians.insert(r.run_name.str());
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::set<std::string> medians;
 };
 
 }  // namespace
