@@ -1,8 +1,8 @@
 // Each read, fetch and write member through Pill, beside the same statement done directly
 // on SQLite (open, begin, statement, commit, close), on 10,000 medications and 10,000
 // schedules. Prints the ratio of each pair at the end. On a shared machine run it with
-// --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true: the ratio then
-// compares medians of interleaved runs.
+// --benchmark_repetitions=5: the ratio then compares medians. Random interleaving suits the
+// reads alone (--benchmark_filter='Load|Refresh|Fetch'): the writes add rows as they go.
 #include "store/pillfactory.h"
 
 #include "platform/data/recordset.h"
