@@ -14,7 +14,6 @@
 #include <cstring>
 #include <string>
 #include <limits>
-#include <new>
 #include <sqlite3.h>
 
 namespace data {
@@ -65,62 +64,6 @@ ColumnKind kindOfDeclared(const void* declared16) {
     return ColumnKind::ByStorage;
 }
 
-// The texts of one result are written one after another into shared blocks instead of
-// one allocation each: every text holds a reference to its block, so it stays valid after
-// the recordset and the connection are gone, and a text that is changed later detaches as
-// any shared text does. Texts are stored NUL-terminated, as every text's data is.
-class TextBlocks {
-public:
-    TextBlocks() = default;
-    TextBlocks(const TextBlocks&) = delete;
-    TextBlocks& operator=(const TextBlocks&) = delete;
-    ~TextBlocks() { release(); }
-
-    // The text of UTF-8 bytes; texts with other than ASCII characters, and long ones,
-    // are made the ordinary way.
-    QString make(const char* p, int bytes) {
-        if (bytes > kLongText) return QString::fromUtf8(p, bytes);
-        if (left_ < qsizetype(bytes) + 1) renew();
-        char16_t* out = next_;
-        unsigned char high = 0;
-        for (int i = 0; i < bytes; ++i) {
-            const auto c = static_cast<unsigned char>(p[i]);
-            high |= c;
-            out[i] = c;
-        }
-        if (high & 0x80) return QString::fromUtf8(p, bytes);
-        out[bytes] = 0;
-        next_ += bytes + 1;
-        left_ -= bytes + 1;
-        block_->ref();
-        return QString(QStringPrivate(block_, out, bytes));
-    }
-
-private:
-    using Block = QTypedArrayData<char16_t>;
-    static constexpr int kLongText = 256;
-    static constexpr qsizetype kBlockChars = 2048;
-
-    void renew() {
-        release();
-        auto [block, data] = Block::allocate(kBlockChars);
-        if (!block) throw std::bad_alloc();
-        block_ = block;
-        next_ = data;
-        left_ = kBlockChars;
-    }
-    void release() {
-        if (block_ && !block_->deref()) Block::deallocate(block_);
-        block_ = nullptr;
-        next_ = nullptr;
-        left_ = 0;
-    }
-
-    Block* block_ = nullptr;
-    char16_t* next_ = nullptr;
-    qsizetype left_ = 0;
-};
-
 // The last short text read from one column. Columns repeat their values from row to row
 // ("YES", a user's or physician's name); a repeat shares the text already made.
 struct TextMemo {
@@ -130,7 +73,6 @@ struct TextMemo {
 };
 
 struct TextReader {
-    TextBlocks blocks;
     std::vector<TextMemo> memos;  // one per column
 };
 
@@ -141,12 +83,12 @@ QString textOf(sqlite3_stmt* s, int col, TextReader* reader) {
     if (!p || bytes == 0) return QString(QLatin1String(""));
     constexpr int kMemoLimit = 64;
     if (!reader) return QString::fromUtf8(p, bytes);
-    if (bytes > kMemoLimit) return reader->blocks.make(p, bytes);
+    if (bytes > kMemoLimit) return QString::fromUtf8(p, bytes);
     TextMemo* memo = &reader->memos[size_t(col)];
     if (memo->valid && memo->bytes.size() == size_t(bytes) && std::memcmp(memo->bytes.data(), p, size_t(bytes)) == 0)
         return memo->text;
     memo->bytes.assign(p, size_t(bytes));
-    memo->text = reader->blocks.make(p, bytes);
+    memo->text = QString::fromUtf8(p, bytes);
     memo->valid = true;
     return memo->text;
 }
