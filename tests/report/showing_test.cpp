@@ -270,3 +270,43 @@ TEST_F(ShowingTest, PreviewNavigatesAndPrintsThroughAFilePrinter) {
     w->printOn(printer);
     EXPECT_GT(QFileInfo(folder.path() + "/printed.pdf").size(), 1000);
 }
+
+TEST(ReportCommands, EachReportRunsItsOwnTextBlanksIncluded) {
+    struct Case {
+        ReportId id;
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {ReportId::Pills, "cmdPills_Grouping",
+         " SHAPE {Select * FROM tblPills}  AS cmdPills COMPUTE cmdPills BY 'UserName'"},
+        {ReportId::DocList, "cmdDocs", "SELECT * FROM tblDocs ORDER BY DocName"},
+        {ReportId::PillByDoc, "cmdPillByDoc_Grouping",
+         " SHAPE {SELECT * FROM tblPills ORDER BY Doctor}  AS cmdPillByDoc COMPUTE cmdPillByDoc BY 'Doctor'"},
+        {ReportId::Appointments, "cmdAppts_Grouping",
+         " SHAPE {SELECT * FROM tblAppts WHERE ApptDate > (Now - 1) ORDER BY DocName,ApptDate}  AS cmdAppts COMPUTE cmdAppts BY 'UserName'"},
+        {ReportId::Sunday, "cmdSunReminder_Grouping",
+         " SHAPE {SELECT * FROM tblDaily WHERE Sun = 'YES'}  AS cmdSunReminder COMPUTE cmdSunReminder BY 'UserName'"},
+        {ReportId::Monday, "cmdMonReminder_Grouping",
+         " SHAPE {SELECT * FROM tblDaily WHERE Mon = 'YES'}  AS cmdMonReminder COMPUTE cmdMonReminder BY 'UserName'"},
+        {ReportId::Tuesday, "cmdTueReminder_Grouping",
+         " SHAPE {SELECT * FROM tblDaily WHERE Tue = 'YES'}  AS cmdTueReminder COMPUTE cmdTueReminder BY 'UserName'"},
+        {ReportId::Wednesday, "cmdWedReminder_Grouping",
+         " SHAPE {SELECT * FROM tblDaily WHERE Wed = 'YES'}  AS cmdWedReminder COMPUTE cmdWedReminder BY 'UserName'"},
+        {ReportId::Thursday, "cmdThuReminder_Grouping",
+         " SHAPE {SELECT * FROM tblDaily WHERE Thu = 'YES'}  AS cmdThuReminder COMPUTE cmdThuReminder BY 'UserName'"},
+        // Friday's text has one blank more before the brace.
+        {ReportId::Friday, "cmdFriReminder_Grouping",
+         " SHAPE {SELECT * FROM tblDaily WHERE Fri = 'YES' }  AS cmdFriReminder COMPUTE cmdFriReminder BY 'UserName'"},
+        {ReportId::Saturday, "cmdSatReminder_Grouping",
+         " SHAPE {SELECT * FROM tblDaily WHERE Sat = 'YES'}  AS cmdSatReminder COMPUTE cmdSatReminder BY 'UserName'"},
+        {ReportId::Generic, "cmdGenericReport_Grouping",
+         " SHAPE {SELECT * FROM tblDaily WHERE DailyID = ?}  AS cmdGenericReport COMPUTE cmdGenericReport BY 'UserName'"},
+    };
+    ASSERT_EQ(std::size(cases), size_t(reports::kReportCount));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(reports::DataEnvironment::commandName(c.id), c.name);
+        EXPECT_EQ(reports::DataEnvironment::commandText(c.id), c.text);
+    }
+}
