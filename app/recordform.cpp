@@ -25,6 +25,10 @@ void RecordForm::runLoad() {
         rt::tryStep([this] { setWindowIcon(ui::loadIcon(programPath(QStringLiteral("images\\quenmark.ico")))); });
     }
     rt::tryStep([] { newPill(); });
+    // The notes box of a record form takes no more than the notes column holds.
+    rt::tryStep([this] {
+        if (rtBox && rtBox->maxLength() == 0) rtBox->setMaxLength(kNotesMaxLength);
+    });
     loaded_ = true;
     rt::tryStep([this] { formLoad(); });
     defaultPointer();
@@ -152,14 +156,58 @@ void RecordForm::fillCombos(const std::function<data::RecordsetPtr()>& load, con
     hourglass();
     rsShared.reset();
     rt::tryStep([&] { rsShared = load(); });
+    // When the first list keeps its items sorted, each unsorted companion takes its item at
+    // the place the first list gave its own, so that item k of every list is one record.
+    ui::ComboBox* lead = lists.empty() ? nullptr : lists.front().list;
+    const bool follow = lead && lead->sorted();
+    struct Mirror {
+        QStringList items;
+        int selected = -1;
+        bool changed = false;
+    };
+    std::vector<Mirror> mirrors(lists.size());
+    if (follow) {
+        for (size_t i = 1; i < lists.size(); ++i) {
+            rt::tryStep([&] {
+                if (!lists[i].list || lists[i].list->sorted()) return;
+                for (int k = 0; k < lists[i].list->listCount(); ++k) mirrors[i].items << lists[i].list->list(k);
+                mirrors[i].selected = lists[i].list->listIndex();
+            });
+        }
+    }
+    auto mirrored = [&](size_t i) { return follow && i > 0 && lists[i].list && !lists[i].list->sorted(); };
     if (rsShared) {
         rt::tryStep([&] {
             if (!(rsShared->eof() && rsShared->bof())) rsShared->moveFirst();
             while (!rsShared->eof()) {
-                for (const ComboFill& fill : lists)
-                    rt::tryStep([&] { fill.list->addItem(fieldText(rsShared->field(fill.field))); });
+                int at = -1;
+                for (size_t i = 0; i < lists.size(); ++i) {
+                    rt::tryStep([&] {
+                        const QString text = fieldText(rsShared->field(lists[i].field));
+                        if (i == 0) {
+                            at = lists[i].list->addItem(text);
+                        } else if (mirrored(i)) {
+                            Mirror& m = mirrors[i];
+                            const int place = at < 0 || at > m.items.size() ? int(m.items.size()) : at;
+                            m.items.insert(place, text);
+                            if (m.selected >= place) ++m.selected;
+                            m.changed = true;
+                        } else {
+                            lists[i].list->addItem(text);
+                        }
+                    });
+                }
                 rsShared->moveNext();
             }
+        });
+    }
+    for (size_t i = 1; i < lists.size(); ++i) {
+        if (!mirrored(i) || !mirrors[i].changed) continue;
+        rt::tryStep([&] {
+            ui::ComboBox* list = lists[i].list;
+            list->clear();
+            for (const QString& item : mirrors[i].items) list->addItem(item);
+            if (mirrors[i].selected >= 0) list->setListIndex(mirrors[i].selected);
         });
     }
     CloseSharedRecordset();

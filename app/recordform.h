@@ -32,6 +32,9 @@ inline constexpr uint32_t kClearYellow = 0x0000FFFFu;
 inline constexpr uint32_t kExitOrange = 0x000080FFu;
 inline constexpr uint32_t kDeleteRed = 0x000000FFu;
 
+// The most characters a notes box accepts.
+inline constexpr int kNotesMaxLength = 254;
+
 // The titles of the result boxes.
 inline const QString kTitleSaved = QStringLiteral("Record Saved Successfully");
 inline const QString kTitleUpdated = QStringLiteral("Record Updated Successfully");
@@ -133,7 +136,8 @@ public:
     void pairLists(ui::ComboBox* visible, ui::ComboBox* hidden);
 
     // Fills lists from a load member through rsShared, one item per row in each list, in
-    // the order the rows come; the lists are not emptied first.
+    // the order the rows come; the lists are not emptied first. When the first list is
+    // sorted, an unsorted companion follows its order entry for entry.
     void fillCombos(const std::function<data::RecordsetPtr()>& load, const std::vector<ComboFill>& lists);
 
     // Fills a list view through rsShared and itmCurrent: key and text the idField, then

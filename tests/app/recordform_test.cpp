@@ -464,3 +464,82 @@ TEST_F(RecordFormTest, HiddenCompanionFollowsTheVisibleList) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sorted name list and its unsorted hidden ID list, filled from rows that do not come
+// in name order: item k of both lists must still be the same record.
+class SortedCompanionForm : public app::RecordForm {
+public:
+    SortedCompanionForm() : RecordForm(QStringLiteral("frmSortedTest")) {
+        cboBox.add(0, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this))->setSorted(true);
+        cboBox.add(1, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this))->hide();
+        pairLists(cboBox[0], cboBox[1]);
+    }
+    void fill() {
+        fillCombos([] { return objPill->LoadDocs(); }, {{cboBox[0], QStringLiteral("DocName")}, {cboBox[1], QStringLiteral("DocID")}});
+    }
+
+protected:
+    void formLoad() override { fill(); }
+};
+
+TEST(RecordFormCompanion, HiddenListFollowsASortedVisibleListEntryForEntry) {
+    test::FakePillFactory factory;
+    ui::ScriptedResponder responder;
+    auto docs = [] {
+        return Recordset::create({QStringLiteral("DocID"), QStringLiteral("DocName")},
+                                 {{Variant(QStringLiteral("DR-1")), Variant(QStringLiteral("Dr. Clark"))},
+                                  {Variant(QStringLiteral("DR-2")), Variant(QStringLiteral("Dr. Adams"))},
+                                  {Variant(QStringLiteral("DR-3")), Variant(QStringLiteral("dr. Brown"))},
+                                  {Variant(QStringLiteral("DR-4")), Variant(QStringLiteral("Dr. Adams"))}});
+    };
+    factory.script->reads[QStringLiteral("LoadDocs")] = docs();
+    SortedCompanionForm form;
+    form.runLoad();
+
+    struct Row {
+        const char* name;
+        const char* id;
+    };
+    const Row expected[] = {{"Dr. Adams", "DR-2"}, {"Dr. Adams", "DR-4"}, {"dr. Brown", "DR-3"}, {"Dr. Clark", "DR-1"}};
+    ASSERT_EQ(form.cboBox[0]->listCount(), 4);
+    ASSERT_EQ(form.cboBox[1]->listCount(), 4);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(form.cboBox[0]->list(k), QString::fromLatin1(expected[k].name)) << k;
+        EXPECT_EQ(form.cboBox[1]->list(k), QString::fromLatin1(expected[k].id)) << k;
+    }
+    // Choosing a name picks its own ID.
+    form.cboBox[0]->setListIndex(3);
+    EXPECT_EQ(form.cboBox[1]->text(), QStringLiteral("DR-1"));
+
+    // A second fill into lists that hold items already keeps the pairs together, and the
+    // companion's selection stays on its record.
+    factory.script->reads[QStringLiteral("LoadDocs")] =
+        Recordset::create({QStringLiteral("DocID"), QStringLiteral("DocName")},
+                          {{Variant(QStringLiteral("DR-5")), Variant(QStringLiteral("Dr. Baker"))}});
+    form.fill();
+    ASSERT_EQ(form.cboBox[1]->listCount(), 5);
+    EXPECT_EQ(form.cboBox[0]->list(2), QStringLiteral("Dr. Baker"));
+    EXPECT_EQ(form.cboBox[1]->list(2), QStringLiteral("DR-5"));
+    EXPECT_EQ(form.cboBox[1]->text(), QStringLiteral("DR-1"));
+    for (int k = 0; k < 5; ++k) {
+        form.cboBox[0]->setListIndex(k);
+        EXPECT_EQ(form.cboBox[1]->listIndex(), k);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordFormTest, NotesBoxTakesAtMost254Characters) {
+    EXPECT_EQ(form->rtBox->maxLength(), 254);
+    focus(form->rtBox);
+    form->rtBox->setText(QString(250, QLatin1Char('a')));
+    form->rtBox->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form->rtBox, QStringLiteral("bcdefgh"));
+    EXPECT_EQ(form->rtBox->text(), QString(250, QLatin1Char('a')) + QStringLiteral("bcde"));
+}
+
+}  // namespace
