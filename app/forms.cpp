@@ -57,7 +57,8 @@ void bringForward(QWidget* form) {
     }
 }
 
-// Ends a local event loop when the watched form is hidden or goes.
+// Ends a local event loop when the watched form is hidden or goes. A close request that
+// the form refuses hides nothing and so keeps the loop running.
 class HideWatcher : public QObject {
 public:
     HideWatcher(QWidget* form, QEventLoop* loop) : loop_(loop) {
@@ -67,7 +68,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Hide || event->type() == QEvent::Close) loop_->quit();
+        if (event->type() == QEvent::Hide) loop_->quit();
         return QObject::eventFilter(watched, event);
     }
 
@@ -127,17 +128,19 @@ QWidget* showModalForm(const QString& name) {
     if (!form) form = create(name);
     if (!form) return nullptr;
     QPointer<QWidget> alive = form;
-    if (auto* dialog = qobject_cast<QDialog*>(form)) {
-        dialog->exec();
-    } else {
-        form->setWindowModality(Qt::ApplicationModal);
-        QEventLoop loop;
-        HideWatcher watcher(form, &loop);
-        form->show();
-        if (alive && form->isVisible()) loop.exec();
-        if (alive) form->removeEventFilter(&watcher);
-    }
+    if (auto* dialog = qobject_cast<QDialog*>(form)) dialog->exec();
+    else showModally(form);
     return alive.data();
+}
+
+void showModally(QWidget* window) {
+    QPointer<QWidget> alive = window;
+    window->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    HideWatcher watcher(window, &loop);
+    window->show();
+    if (alive && alive->isVisible()) loop.exec();
+    if (alive) alive->removeEventFilter(&watcher);
 }
 
 void closeAllForms() {

@@ -29,6 +29,8 @@ QWidget* showChildForm(const QString& name);
 
 // Shows the form modally and returns when it is closed or hidden. nullptr when none.
 QWidget* showModalForm(const QString& name);
+// Shows a window modally until it is hidden or goes; a close it refuses keeps it up.
+void showModally(QWidget* window);
 
 // Closes every open form at once, asking nothing (the main window's closing).
 void closeAllForms();

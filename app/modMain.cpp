@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -79,35 +78,6 @@ QString textOf(const rt::Variant& value) {
 QString existingPath(const QString& relative) { return ui::resolvePath(programPath(relative)); }
 
 void processEvents() { QCoreApplication::processEvents(); }
-
-// Ends a local event loop when the watched window is hidden or goes. A close request
-// that the window refuses hides nothing and so keeps the loop running.
-class HiddenWatcher : public QObject {
-public:
-    HiddenWatcher(QWidget* window, QEventLoop* loop) : loop_(loop) {
-        window->installEventFilter(this);
-        connect(window, &QObject::destroyed, loop, &QEventLoop::quit);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Hide) loop_->quit();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QEventLoop* loop_;
-};
-
-void showModally(QWidget* window) {
-    QPointer<QWidget> alive = window;
-    window->setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    HiddenWatcher watcher(window, &loop);
-    window->show();
-    if (alive && alive->isVisible()) loop.exec();
-    if (alive) alive->removeEventFilter(&watcher);
-}
 
 // Everything start-up left on the screen or in memory goes: nothing of the program stays.
 void discardWindows() {
@@ -359,7 +329,7 @@ void LoadOwnerProfile() {
             auto* form = new frmAddOwner();
             S().ownerForm = form;
             form->runLoad();
-            showModally(form);
+            forms::showModally(form);
         });
         defaultPointer();
         CloseSharedRecordset();
