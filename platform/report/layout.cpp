@@ -9,12 +9,8 @@
 
 namespace report {
 
-QString valueText(const rt::Variant& value, const QString& format) {
-    if (value.isNull() || value.isEmpty()) return QString();
-    if (!format.isEmpty()) return rt::format(value, format);
-    if (value.type() == rt::Variant::Type::Date) return rt::dateText(value.asDate());
-    return value.toString();
-}
+// Format already gives "" for Null and Empty and the ordinary text for no pattern.
+QString valueText(const rt::Variant& value, const QString& format) { return rt::format(value, format); }
 
 namespace {
 
