@@ -3,6 +3,7 @@
 #include "platform/data/connection.h"
 
 #include "platform/data/shape.h"
+#include "platform/runtime/pathcase.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -141,15 +142,6 @@ rt::Variant valueOf(sqlite3_stmt* s, int col, ColumnKind kind, TextReader* reade
         break;
     }
     return byStorage(s, col, reader);
-}
-
-// Case-insensitive match of one name among a folder's entries (exact spelling first).
-QString matchEntry(const QDir& dir, const QString& name) {
-    if (dir.exists(name)) return name;
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& e : entries)
-        if (sameName(e, name)) return e;
-    return name;
 }
 
 }  // namespace
@@ -383,17 +375,7 @@ QString Connection::resolveDataSource(const QString& dataSource) {
     if (QDir::isRelativePath(path)) path = QDir::current().absoluteFilePath(path);
     path = QDir::cleanPath(path);
     if (QFileInfo::exists(path)) return path;
-
-    // Walk the path a name at a time, taking an entry whose name differs only in case
-    // where the exact spelling is absent.
-    const QStringList parts = path.split('/', Qt::SkipEmptyParts);
-    QString built = QStringLiteral("/");
-    for (int i = 0; i < parts.size(); ++i) {
-        QDir dir(built);
-        const QString name = dir.exists() ? matchEntry(dir, parts[i]) : parts[i];
-        built = dir.filePath(name);
-    }
-    return built;
+    return rt::matchPathCase(path);
 }
 
 void Connection::fail(int32_t number, const QString& description) {

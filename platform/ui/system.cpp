@@ -1,6 +1,7 @@
 #include "platform/ui/system.h"
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/pathcase.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -76,27 +77,8 @@ void setProgramFolder(const QString& folder) { gProgramFolder = slashes(folder);
 QString resolvePath(const QString& path) {
     const QString native = slashes(path);
     if (native.isEmpty() || QFileInfo::exists(native)) return native;
-    const bool absolute = native.startsWith(QLatin1Char('/'));
-    const QStringList parts = native.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString built = absolute ? QStringLiteral("/") : QString();
-    for (int i = 0; i < parts.size(); ++i) {
-        const QString& part = parts.at(i);
-        const QString exact = built.isEmpty() ? part : QDir(built).filePath(part);
-        if (QFileInfo::exists(exact)) {
-            built = exact;
-            continue;
-        }
-        const QDir dir(built.isEmpty() ? QStringLiteral(".") : built);
-        QString match;
-        for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-            if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-                match = entry;
-                break;
-            }
-        if (match.isEmpty()) return native;  // not there in any case
-        built = built.isEmpty() ? match : dir.filePath(match);
-    }
-    return built;
+    const QString matched = rt::matchPathCase(native);
+    return QFileInfo::exists(matched) ? matched : native;  // not there in any case
 }
 
 QPixmap loadPicture(const QString& path) {
