@@ -116,6 +116,11 @@ void newPill() {
     objPill = std::move(created);
 }
 
+QString fieldText(const rt::Variant& value) {
+    if (value.isNull() || value.isEmpty()) return QString();
+    return value.toString();
+}
+
 void CloseSharedRecordset() {
     rt::tryStep([] {
         if (rsShared && rsShared->isOpen()) rsShared->close();

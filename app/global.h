@@ -1,6 +1,7 @@
 #pragma once
 // Program-wide state and the small shared procedures every window of the program uses.
 #include "platform/data/recordset.h"
+#include "platform/runtime/variant.h"
 #include "store/ipill.h"
 
 #include <QString>
@@ -44,6 +45,9 @@ void newPill();
 // How newPill creates the object: tests put a Pill of their own in; empty: the class factory.
 using PillFactory = std::function<pills::PillPtr()>;
 void setPillFactory(PillFactory factory);
+
+// The text of a recordset value: "" for Null or Empty.
+QString fieldText(const rt::Variant& value);
 
 void CloseSharedRecordset();
 void TrimTextControls(QWidget* form);

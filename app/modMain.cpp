@@ -69,11 +69,6 @@ pills::_Pill& pill() {
 
 bool isEmptyResult(const data::RecordsetPtr& rs) { return !rs || !rs->isOpen() || (rs->eof() && rs->bof()); }
 
-QString textOf(const rt::Variant& value) {
-    if (value.isNull() || value.isEmpty()) return QString();
-    return value.toString();
-}
-
 // A path under the program folder as the file system has it (folder names in any case).
 QString existingPath(const QString& relative) { return ui::resolvePath(programPath(relative)); }
 
@@ -337,9 +332,9 @@ void LoadOwnerProfile() {
     }
     rt::tryStep([] {
         rsShared->moveFirst();
-        strOwnerName = textOf(rsShared->field(QStringLiteral("FullName")));
+        strOwnerName = fieldText(rsShared->field(QStringLiteral("FullName")));
     });
-    rt::tryStep([] { blnDailyReminder = textOf(rsShared->field(QStringLiteral("Reminder"))) == QStringLiteral("YES"); });
+    rt::tryStep([] { blnDailyReminder = fieldText(rsShared->field(QStringLiteral("Reminder"))) == QStringLiteral("YES"); });
     CloseSharedRecordset();
     defaultPointer();
 }

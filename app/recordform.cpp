@@ -147,11 +147,6 @@ void RecordForm::pairLists(ui::ComboBox* visible, ui::ComboBox* hidden) {
     connect(visible, &ui::ComboBox::change, this, follow);
 }
 
-QString RecordForm::fieldText(const rt::Variant& value) {
-    if (value.isNull() || value.isEmpty()) return QString();
-    return value.toString();
-}
-
 void RecordForm::fillCombos(const std::function<data::RecordsetPtr()>& load, const std::vector<ComboFill>& lists) {
     hourglass();
     rsShared.reset();

@@ -171,9 +171,6 @@ public:
     void hourglass();
     void defaultPointer();
 
-    // The text of a recordset value: "" for Null or Empty.
-    static QString fieldText(const rt::Variant& value);
-
     // Turns the caption and icon of the load off (the borderless first-use form).
     void setCaptionAndIcon(bool on) { captionAndIcon_ = on; }
 
