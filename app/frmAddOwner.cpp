@@ -194,8 +194,7 @@ QStringList frmAddOwner::ownerArray() const {
 }
 
 bool frmAddOwner::callMember(const QStringList& fields) {
-    if (!objPill) throw rt::Error(rt::errObjectNotSet);
-    return objPill->AddOwner(fields) != rt::False;
+    return currentPill().AddOwner(fields) != rt::False;
 }
 
 void frmAddOwner::afterSaved() {

@@ -75,19 +75,13 @@ const QString kNoMedications = QStringLiteral("No Medication records were found!
 const QString kNoCurrentAppointments = QStringLiteral("No current or advance Appointment records were found! ");
 const QString kNoPhysicians = QStringLiteral("No Physician records were found! ");
 
-// The record store object, or error 91 when there is none.
-pills::_Pill& pill() {
-    if (!objPill) throw rt::Error(rt::errObjectNotSet);
-    return *objPill;
-}
-
 using Check = data::RecordsetPtr (pills::_Pill::*)();
 
 // The check of the command pattern: true when the member found records. A failed read
 // counts as an empty result. rsShared is released either way.
 bool hasRecords(Check member) {
     rsShared = data::Recordset::create({}, {});
-    rt::tryStep([member] { rsShared = (pill().*member)(); });
+    rt::tryStep([member] { rsShared = (currentPill().*member)(); });
     bool empty = true;
     rt::tryStep([&empty] { empty = !rsShared || (rsShared->eof() && rsShared->bof()); });
     CloseSharedRecordset();
@@ -385,8 +379,8 @@ void frmMain::mnuUtilsEditUserProfile_Click() {
 void frmMain::showSchedule(const QString& day, const QString& dayName, bool errorBox) {
     auto command = [&] {
         rsShared = data::Recordset::create({}, {});
-        if (errorBox) rsShared = pill().LoadReminder(day);  // a raised error goes to the box
-        else rt::tryStep([&] { rsShared = pill().LoadReminder(day); });
+        if (errorBox) rsShared = currentPill().LoadReminder(day);  // a raised error goes to the box
+        else rt::tryStep([&] { rsShared = currentPill().LoadReminder(day); });
         bool empty = true;
         rt::tryStep([&] { empty = !rsShared || (rsShared->eof() && rsShared->bof()); });
         if (empty) {

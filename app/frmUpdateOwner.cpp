@@ -14,10 +14,7 @@ void frmUpdateOwner::formLoad() { LoadOwnerFields(); }
 void frmUpdateOwner::LoadOwnerFields() {
     hourglass();
     rsShared.reset();
-    rt::tryStep([] {
-        if (!objPill) throw rt::Error(rt::errObjectNotSet);
-        rsShared = objPill->LoadOwner();
-    });
+    rt::tryStep([] { rsShared = currentPill().LoadOwner(); });
     static const char* const columns[] = {"LName", "FName", "Address", "City", "State", "Zip", "Email"};
     rt::tryStep([this] {
         if (!rsShared || (rsShared->eof() && rsShared->bof())) return;
@@ -45,8 +42,7 @@ QStringList frmUpdateOwner::ownerArray() const {
 }
 
 bool frmUpdateOwner::callMember(const QStringList& fields) {
-    if (!objPill) throw rt::Error(rt::errObjectNotSet);
-    return objPill->UpdateOwner(fields) != rt::False;
+    return currentPill().UpdateOwner(fields) != rt::False;
 }
 
 void frmUpdateOwner::afterSaved() { unloadForm(); }

@@ -102,6 +102,11 @@ QString programPath(const QString& relative) {
 
 void setPillFactory(PillFactory factory) { pillFactory() = std::move(factory); }
 
+pills::_Pill& currentPill() {
+    if (!objPill) throw rt::Error(rt::errObjectNotSet);
+    return *objPill;
+}
+
 void newPill() {
     pills::PillPtr created;
     if (pillFactory()) {

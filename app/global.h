@@ -39,6 +39,9 @@ QString programPath(const QString& relative);
 // and the About window opens it.
 QString makerWebAddress();
 
+// The record store object, or error 91 when there is none.
+pills::_Pill& currentPill();
+
 // Creates a new Pill through its class factory into objPill (the old one is released).
 // Throws rt::Error with the automation error number when creation fails.
 void newPill();

@@ -62,11 +62,6 @@ const bool formsRegistered = [] {
 void hourglass() { rt::tryStep([] { ui::setScreenPointer(ui::vbHourglass); }); }
 void defaultPointer() { rt::tryStep([] { ui::setScreenPointer(ui::vbDefault); }); }
 
-pills::_Pill& pill() {
-    if (!objPill) throw rt::Error(rt::errObjectNotSet);
-    return *objPill;
-}
-
 bool isEmptyResult(const data::RecordsetPtr& rs) { return !rs || !rs->isOpen() || (rs->eof() && rs->bof()); }
 
 // A path under the program folder as the file system has it (folder names in any case).
@@ -316,7 +311,7 @@ void CopyDatabaseToBackup() {
 
 void LoadOwnerProfile() {
     rsShared.reset();
-    rt::tryStep([] { rsShared = pill().LoadOwner(); });
+    rt::tryStep([] { rsShared = currentPill().LoadOwner(); });
     bool firstUse = true;
     rt::tryStep([&] { firstUse = isEmptyResult(rsShared); });
     if (firstUse) {
@@ -342,13 +337,13 @@ void LoadOwnerProfile() {
 void CheckRefillsToday() {
     rt::Date date;
     rt::tryStep([&] { date = rt::Date::today(); });
-    checkRefills(date, [] { return pill().RefreshRefillsToday(); }, QStringLiteral("for today!  "));
+    checkRefills(date, [] { return currentPill().RefreshRefillsToday(); }, QStringLiteral("for today!  "));
 }
 
 void CheckRefillsTomorrow() {
     rt::Date date;
     rt::tryStep([&] { date = rt::Date::today().addDays(1); });
-    checkRefills(date, [] { return pill().RefreshRefillsTomorrow(); }, QStringLiteral("for tomomorrow!  "));
+    checkRefills(date, [] { return currentPill().RefreshRefillsTomorrow(); }, QStringLiteral("for tomomorrow!  "));
 }
 
 // ---- startup ----

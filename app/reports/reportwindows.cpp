@@ -205,8 +205,7 @@ void ShowTodaysSchedule() {
     static const char* const kDayTexts[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     try {
         QString day = QString::fromLatin1(kDayTexts[rt::Date::today().weekday() - 1]);
-        if (!objPill) throw rt::Error(rt::errObjectNotSet);
-        rsShared = objPill->LoadReminder(day);
+        rsShared = currentPill().LoadReminder(day);
         bool empty = true;
         rt::tryStep([&] { empty = !rsShared || (rsShared->eof() && rsShared->bof()); });
         if (empty) {
