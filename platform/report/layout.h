@@ -68,6 +68,8 @@ struct Layout {
     QString childCommand;
     Section reportHeader, pageHeader, groupHeader, detail, groupFooter, pageFooter, reportFooter;
 
+    // The print job's and the PDF's name: the title, or the layout's name without one.
+    const QString& jobName() const { return title.isEmpty() ? name : title; }
     QSize pageSize() const { return landscape ? paper.transposed() : paper; }
     // The printable height between the top and bottom margins.
     int bodyHeight() const { return pageSize().height() - margins.top - margins.bottom; }

@@ -133,7 +133,7 @@ void PreviewWindow::refresh() {
 
 void PreviewWindow::print() {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(doc_.layout->title.isEmpty() ? doc_.layout->name : doc_.layout->title);
+    printer.setDocName(doc_.layout->jobName());
     printer.setPageOrientation(doc_.layout->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, std::max(1, pageCount()));

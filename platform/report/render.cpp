@@ -102,7 +102,7 @@ void exportPdf(const Document& doc, const QString& path) {
     QPdfWriter writer(path);
     writer.setPageLayout(pageLayoutOf(*doc.layout));
     writer.setResolution(600);
-    writer.setTitle(doc.layout->title.isEmpty() ? doc.layout->name : doc.layout->title);
+    writer.setTitle(doc.layout->jobName());
     writer.setCreator(QStringLiteral("Corvane"));
     QPainter painter;
     if (!painter.begin(&writer))
@@ -120,7 +120,7 @@ void printDocument(const Document& doc, QPrinter& printer) {
     if (!printer.isValid()) throw rt::Error(rt::errPrinter);
     printer.setPageOrientation(doc.layout->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setFullPage(true);
-    if (printer.docName().isEmpty()) printer.setDocName(doc.layout->title.isEmpty() ? doc.layout->name : doc.layout->title);
+    if (printer.docName().isEmpty()) printer.setDocName(doc.layout->jobName());
     int first = 1, last = doc.pageCount();
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         first = std::max(1, printer.fromPage());
