@@ -2,12 +2,11 @@
 #include "app/frmAboutCorvane.h"
 
 #include "app/global.h"
+#include "app/windowparts.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/system.h"
 #include "platform/ui/units.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <memory>
 
 namespace {
@@ -15,18 +14,11 @@ namespace {
 constexpr uint32_t kGrey = 0x00E0E0E0u;
 constexpr uint32_t kLightYellow = 0x0080FFFFu;
 
-ui::Label* makeLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& place,
-                     double points, bool bold) {
-    auto* label = new ui::Label(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    label->setAlignment(ui::vbCenter);
-    label->setBackColor(ui::color(kGrey));
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    label->setFont(font);
-    return label;
+// The About window's labels: centred Arial on its grey.
+ui::Label* aboutLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& place,
+                      double points, bool bold) {
+    return makeLabel(parent, name, caption, place, windowFont(QStringLiteral("Arial"), points, bold),
+                     ui::color(kGrey));
 }
 
 }  // namespace
@@ -37,43 +29,33 @@ frmAboutCorvane::frmAboutCorvane(QWidget* parent) : QDialog(parent) {
     setFixedSize(ui::twipsSize(4515, 6855));
     ui::setBackColor(this, ui::color(kGrey));
 
-    lblProductName = makeLabel(this, QStringLiteral("lblProductName"), QStringLiteral("Corvane"),
+    lblProductName = aboutLabel(this, QStringLiteral("lblProductName"), QStringLiteral("Corvane"),
                                ui::twipsRect(90, 90, 4335, 285), 12, true);
-    lblVersion = makeLabel(this, QStringLiteral("lblVersion"), QString(), ui::twipsRect(90, 450, 4335, 285), 9, false);
+    lblVersion = aboutLabel(this, QStringLiteral("lblVersion"), QString(), ui::twipsRect(90, 450, 4335, 285), 9, false);
 
     rtbox = new ui::RichTextBox(this);
     rtbox->setObjectName(QStringLiteral("rtbox"));
     rtbox->setGeometry(ui::twipsRect(90, 900, 4335, 3165));
     rtbox->setLocked(true);
 
-    lblMaker = makeLabel(this, QStringLiteral("lblMaker"), QStringLiteral("Quenmark"),
+    lblMaker = aboutLabel(this, QStringLiteral("lblMaker"), QStringLiteral("Quenmark"),
                          ui::twipsRect(90, 4230, 4335, 195), 8.25, false);
-    lblVisit = makeLabel(this, QStringLiteral("lblVisit"), QStringLiteral("Click here to visit our web site at"),
+    lblVisit = aboutLabel(this, QStringLiteral("lblVisit"), QStringLiteral("Click here to visit our web site at"),
                          ui::twipsRect(90, 5130, 4335, 195), 8.25, false);
 
     cmdQuenmark = new ui::GraphicalButton(QStringLiteral("Quenmark"), ui::color(kLightYellow), this);
     cmdQuenmark->setObjectName(QStringLiteral("cmdQuenmark"));
     cmdQuenmark->setGeometry(ui::twipsRect(1440, 5400, 1635, 375));
-    QFont comic(QStringLiteral("Comic Sans MS"));
-    comic.setPointSizeF(9.75);
-    comic.setBold(true);
-    cmdQuenmark->setFont(comic);
+    cmdQuenmark->setFont(windowFont(QStringLiteral("Comic Sans MS"), 9.75, true));
     connect(cmdQuenmark, &QPushButton::clicked, this, [this] { cmdQuenmark_Click(); });
 
     cmdOK = new ui::GraphicalButton(QStringLiteral("&OK"), QColor(), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(ui::twipsRect(2790, 6210, 1545, 465));
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPointSizeF(9.75);
-    arial.setBold(true);
-    cmdOK->setFont(arial);
+    cmdOK->setFont(windowFont(QStringLiteral("Arial"), 9.75, true));
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect place(QPoint(0, 0), size());
-        place.moveCenter(screen->availableGeometry().center());
-        move(place.topLeft());
-    }
+    centerOnScreen(this);
 }
 
 frmAboutCorvane* frmAboutCorvane::create(QWidget* parent) {

@@ -2,13 +2,12 @@
 #include "app/frmAddOwner.h"
 
 #include "app/global.h"
+#include "app/windowparts.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/units.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace {
 
@@ -180,11 +179,7 @@ frmAddOwner::frmAddOwner(QWidget* parent)
     disconnect(cmdExit, &QPushButton::clicked, this, nullptr);
     connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
 
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect place(QPoint(0, 0), size());
-        place.moveCenter(screen->availableGeometry().center());
-        move(place.topLeft());
-    }
+    centerOnScreen(this);
 }
 
 QStringList frmAddOwner::ownerArray() const {

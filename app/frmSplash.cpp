@@ -2,14 +2,11 @@
 #include "app/frmSplash.h"
 
 #include "app/global.h"
+#include "app/windowparts.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/system.h"
 #include "platform/ui/units.h"
-
-#include <QFont>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace {
 
@@ -18,20 +15,12 @@ constexpr uint32_t kPaleBlue = 0x00FFC0C0u;
 constexpr uint32_t kYellow = 0x0000FFFFu;
 constexpr uint32_t kWhite = 0x00FFFFFFu;
 
-ui::Label* makeLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& place,
-                     uint32_t fore, const QString& family, double points, bool bold,
-                     ui::Alignment alignment = ui::vbCenter) {
-    auto* label = new ui::Label(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    label->setAlignment(alignment);
-    label->setForeColor(ui::color(fore));
-    label->setBackColor(ui::color(kSplashBack));
-    QFont font(family);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    label->setFont(font);
-    return label;
+// The splash's labels all sit on its back colour.
+ui::Label* splashLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& place,
+                       uint32_t fore, const QString& family, double points, bool bold,
+                       ui::Alignment alignment = ui::vbCenter) {
+    return makeLabel(parent, name, caption, place, windowFont(family, points, bold), ui::color(kSplashBack),
+                     ui::color(fore), alignment);
 }
 
 }  // namespace
@@ -51,18 +40,18 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
 
     const QString arial = QStringLiteral("Arial");
     const QString comic = QStringLiteral("Comic Sans MS");
-    lblOwnerName = makeLabel(Frame1, QStringLiteral("lblOwnerName"), QString(), ui::twipsRect(120, 240, 6855, 255),
-                             kWhite, arial, 9.75, true);
-    lblCompanyProduct = makeLabel(Frame1, QStringLiteral("lblCompanyProduct"), QStringLiteral("Quenmark"),
-                                  ui::twipsRect(2835, 540, 3705, 525), kPaleBlue, comic, 18, true);
-    lblProductName = makeLabel(Frame1, QStringLiteral("lblProductName"), QStringLiteral("Corvane"),
-                               ui::twipsRect(2460, 1140, 4425, 900), kYellow, comic, 36, true);
-    lblVersion = makeLabel(Frame1, QStringLiteral("lblVersion"), QString(), ui::twipsRect(6150, 2100, 600, 255),
-                           kWhite, arial, 9.75, true, ui::vbRightJustify);
-    lblCredit1 = makeLabel(Frame1, QStringLiteral("lblCredit1"), QStringLiteral("Household medication records"),
-                           ui::twipsRect(2460, 3030, 4425, 225), kWhite, arial, 8.25, false);
-    lblCredit2 = makeLabel(Frame1, QStringLiteral("lblCredit2"), QStringLiteral("Made by Quenmark"),
-                           ui::twipsRect(2460, 3285, 4425, 225), kWhite, arial, 8.25, false);
+    lblOwnerName = splashLabel(Frame1, QStringLiteral("lblOwnerName"), QString(), ui::twipsRect(120, 240, 6855, 255),
+                               kWhite, arial, 9.75, true);
+    lblCompanyProduct = splashLabel(Frame1, QStringLiteral("lblCompanyProduct"), QStringLiteral("Quenmark"),
+                                    ui::twipsRect(2835, 540, 3705, 525), kPaleBlue, comic, 18, true);
+    lblProductName = splashLabel(Frame1, QStringLiteral("lblProductName"), QStringLiteral("Corvane"),
+                                 ui::twipsRect(2460, 1140, 4425, 900), kYellow, comic, 36, true);
+    lblVersion = splashLabel(Frame1, QStringLiteral("lblVersion"), QString(), ui::twipsRect(6150, 2100, 600, 255),
+                             kWhite, arial, 9.75, true, ui::vbRightJustify);
+    lblCredit1 = splashLabel(Frame1, QStringLiteral("lblCredit1"), QStringLiteral("Household medication records"),
+                             ui::twipsRect(2460, 3030, 4425, 225), kWhite, arial, 8.25, false);
+    lblCredit2 = splashLabel(Frame1, QStringLiteral("lblCredit2"), QStringLiteral("Made by Quenmark"),
+                             ui::twipsRect(2460, 3285, 4425, 225), kWhite, arial, 8.25, false);
 
     Image1 = new ui::Label(QString(), Frame1);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -77,8 +66,8 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
     proBar->setMax(16);
     proBar->setVisible(false);
 
-    Label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Initializing..."),
-                       ui::twipsRect(60, 3780, 1095, 255), kYellow, arial, 8.25, true, ui::vbLeftJustify);
+    Label1 = splashLabel(this, QStringLiteral("Label1"), QStringLiteral("Initializing..."),
+                         ui::twipsRect(60, 3780, 1095, 255), kYellow, arial, 8.25, true, ui::vbLeftJustify);
 }
 
 void frmSplash::load() {
@@ -92,11 +81,7 @@ void frmSplash::load() {
     rt::tryStep([this] { Image1->setPixmap(ui::loadPicture(programPath(QStringLiteral("images\\RX.wmf")))); });
     rt::tryStep([this] { proBar->setVisible(true); });
     rt::tryStep([this] {
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect place = rect();
-            place.moveCenter(screen->availableGeometry().center());
-            move(place.topLeft());
-        }
+        centerOnScreen(this);
         show();
     });
     AnimateProgress();
