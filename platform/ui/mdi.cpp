@@ -38,39 +38,33 @@ QList<QMdiSubWindow*> openChildren(QMdiArea* area, bool minimised) {
     return result;
 }
 
+// The open children in equal bands across the area: rows (stacked) or columns.
+void tile(QMdiArea* area, bool stacked) {
+    if (!area) return;
+    const QList<QMdiSubWindow*> children = openChildren(area, false);
+    if (children.isEmpty()) return;
+    const QRect space = area->viewport()->rect();
+    const int count = int(children.size());
+    const int band = std::max(1, (stacked ? space.height() : space.width()) / count);
+    int at = 0;
+    for (QMdiSubWindow* child : children) {
+        if (child->isMaximized()) child->showNormal();
+        if (stacked)
+            child->setGeometry(0, at, space.width(), band);  // a fixed child keeps its size
+        else
+            child->setGeometry(at, 0, band, space.height());
+        at += band;
+    }
+}
+
 }  // namespace
 
 void cascade(QMdiArea* area) {
     if (area) area->cascadeSubWindows();
 }
 
-void tileHorizontally(QMdiArea* area) {
-    if (!area) return;
-    const QList<QMdiSubWindow*> children = openChildren(area, false);
-    if (children.isEmpty()) return;
-    const QRect space = area->viewport()->rect();
-    const int height = std::max(1, space.height() / int(children.size()));
-    int top = 0;
-    for (QMdiSubWindow* child : children) {
-        if (child->isMaximized()) child->showNormal();
-        child->setGeometry(0, top, space.width(), height);  // a fixed child keeps its size
-        top += height;
-    }
-}
-
-void tileVertically(QMdiArea* area) {
-    if (!area) return;
-    const QList<QMdiSubWindow*> children = openChildren(area, false);
-    if (children.isEmpty()) return;
-    const QRect space = area->viewport()->rect();
-    const int width = std::max(1, space.width() / int(children.size()));
-    int left = 0;
-    for (QMdiSubWindow* child : children) {
-        if (child->isMaximized()) child->showNormal();
-        child->setGeometry(left, 0, width, space.height());
-        left += width;
-    }
-}
+void tileHorizontally(QMdiArea* area) { tile(area, true); }
+void tileVertically(QMdiArea* area) { tile(area, false); }
 
 void arrangeIcons(QMdiArea* area) {
     if (!area) return;
