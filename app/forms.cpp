@@ -28,12 +28,6 @@ QMap<QString, QPointer<QWidget>>& instances() {
     return map;
 }
 
-QMdiSubWindow* childWindowOf(QWidget* form) {
-    for (QWidget* w = form ? form->parentWidget() : nullptr; w; w = w->parentWidget())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return sub;
-    return nullptr;
-}
-
 QWidget* create(const QString& name) {
     auto it = factories().find(name);
     if (it == factories().end() || !*it) return nullptr;
@@ -77,6 +71,12 @@ private:
 };
 
 }  // namespace
+
+QMdiSubWindow* childWindowOf(QWidget* form) {
+    for (QWidget* w = form ? form->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return sub;
+    return nullptr;
+}
 
 void registerForm(const QString& name, Factory factory) { factories()[name] = std::move(factory); }
 void unregisterForm(const QString& name) { factories().remove(name); }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+class QMdiSubWindow;
 class QWidget;
 
 namespace forms {
@@ -31,6 +32,9 @@ QWidget* showChildForm(const QString& name);
 QWidget* showModalForm(const QString& name);
 // Shows a window modally until it is hidden or goes; a close it refuses keeps it up.
 void showModally(QWidget* window);
+
+// The child window of the main window that holds the form, or nullptr.
+QMdiSubWindow* childWindowOf(QWidget* form);
 
 // Closes every open form at once, asking nothing (the main window's closing).
 void closeAllForms();

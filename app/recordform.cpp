@@ -1,6 +1,7 @@
 // The shared behaviour of the record forms.
 #include "app/recordform.h"
 
+#include "app/forms.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/events.h"
 #include "platform/ui/msgbox.h"
@@ -34,14 +35,8 @@ void RecordForm::runLoad() {
     defaultPointer();
 }
 
-QMdiSubWindow* RecordForm::childWindow() const {
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return sub;
-    return nullptr;
-}
-
 void RecordForm::unloadForm() {
-    if (QMdiSubWindow* sub = childWindow()) {
+    if (QMdiSubWindow* sub = forms::childWindowOf(this)) {
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->close();
         // A child window that refused to close still goes: unloading is not a request.

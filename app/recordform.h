@@ -17,8 +17,6 @@
 #include <optional>
 #include <vector>
 
-class QMdiSubWindow;
-
 namespace app {
 
 // The fixed colours of the forms (0x00BBGGRR).
@@ -181,7 +179,6 @@ protected:
     virtual void clearForm() {}
 
 private:
-    QMdiSubWindow* childWindow() const;
     bool loaded_ = false;
     bool captionAndIcon_ = true;
 };
