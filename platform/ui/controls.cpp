@@ -2,6 +2,7 @@
 
 #include "platform/runtime/error.h"
 #include "platform/ui/rtf.h"
+#include "platform/ui/system.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -271,8 +272,8 @@ void RichTextBox::insertFromMimeData(const QMimeData* source) {
 }
 
 void RichTextBox::loadFile(const QString& path) {
-    QString native = path;
-    native.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // Found as the pictures and sounds are: "\" separators, names in any case.
+    const QString native = resolvePath(path);
     if (!QFileInfo::exists(native)) throw rt::Error(53, QStringLiteral("File not found"));
     QFile file(native);
     if (!file.open(QIODevice::ReadOnly)) throw rt::Error(75, QStringLiteral("Path/File access error"));

@@ -106,7 +106,8 @@ public:
     void setLocked(bool locked) { setReadOnly(locked); }
     bool locked() const { return isReadOnly(); }
 
-    // Reads a file: RTF (starting "{\rtf") shown formatted, anything else as plain text.
+    // Reads a file (found as resolvePath finds it): RTF (starting "{\rtf") shown formatted,
+    // anything else as plain text.
     // Error 53 when the file does not exist, 75 when it cannot be read.
     void loadFile(const QString& path);
     // Shows an RTF text formatted.

@@ -289,6 +289,18 @@ TEST(RichTextBox, LoadFile) {
     EXPECT_EQ(box.text(), "just text {\\b}");
 }
 
+TEST(RichTextBox, LoadFileFindsAPathWrittenWithBackslashesAndOtherCase) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("text"));
+    QFile about(dir.filePath("text/About.rtf"));
+    ASSERT_TRUE(about.open(QIODevice::WriteOnly));
+    about.write("About Corvane");
+    about.close();
+    ui::RichTextBox box;
+    box.loadFile(dir.path() + "\\Text\\about.RTF");
+    EXPECT_EQ(box.text(), "About Corvane");
+}
+
 // ---- date picker
 
 TEST(DatePicker, RangeAndDatesWithoutTime) {
