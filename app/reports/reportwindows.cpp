@@ -172,16 +172,18 @@ void showFailure(int32_t number, const QString& description) {
     ui::MsgBox(QStringLiteral("%1 - %2").arg(number).arg(description), ui::vbOKOnly, appTitle());
 }
 
+// The weekdays from Sunday: each one's text and its schedule report.
+const std::pair<const char*, reports::ReportId> kDays[] = {
+    {"Sun", reports::ReportId::Sunday},   {"Mon", reports::ReportId::Monday},
+    {"Tue", reports::ReportId::Tuesday},  {"Wed", reports::ReportId::Wednesday},
+    {"Thu", reports::ReportId::Thursday}, {"Fri", reports::ReportId::Friday},
+    {"Sat", reports::ReportId::Saturday},
+};
+
 }  // namespace
 
 void ShowDaySchedule(QString& day) {
-    using reports::ReportId;
     ui::setScreenPointer(ui::vbDefault);
-    static const std::pair<const char*, ReportId> kDays[] = {
-        {"Sun", ReportId::Sunday},   {"Mon", ReportId::Monday}, {"Tue", ReportId::Tuesday},
-        {"Wed", ReportId::Wednesday}, {"Thu", ReportId::Thursday}, {"Fri", ReportId::Friday},
-        {"Sat", ReportId::Saturday},
-    };
     try {
         for (const auto& [text, id] : kDays) {
             if (day == QLatin1String(text)) {
@@ -202,9 +204,8 @@ void ShowDaySchedule(QString& day) {
 
 void ShowTodaysSchedule() {
     ui::setScreenPointer(ui::vbDefault);
-    static const char* const kDayTexts[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     try {
-        QString day = QString::fromLatin1(kDayTexts[rt::Date::today().weekday() - 1]);
+        QString day = QString::fromLatin1(kDays[rt::Date::today().weekday() - 1].first);
         rsShared = currentPill().LoadReminder(day);
         bool empty = true;
         rt::tryStep([&] { empty = !rsShared || (rsShared->eof() && rsShared->bof()); });
