@@ -11,7 +11,6 @@
 #include <QStringList>
 
 #include <atomic>
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <limits>

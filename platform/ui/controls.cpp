@@ -9,7 +9,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
 

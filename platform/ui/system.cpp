@@ -3,12 +3,11 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/pathcase.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLockFile>
 #include <QPointer>
 #include <QProcess>
