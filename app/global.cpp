@@ -11,6 +11,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/mdi.h"
 #include "platform/ui/pointer.h"
+#include "platform/ui/system.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,11 +29,6 @@ bool blnDailyReminder = false;
 QString strProcedure;
 
 namespace {
-
-QString& programFolderOverride() {
-    static QString folder;
-    return folder;
-}
 
 PillFactory& pillFactory() {
     static PillFactory factory;
@@ -83,15 +79,15 @@ QString versionText() { return QStringLiteral("%1.%2.2").arg(appMajor()).arg(app
 
 QString formCaption() { return appTitle() + QStringLiteral("  -  ") + versionText(); }
 
+// The window platform holds the folder, so that what it starts (the registration tool)
+// is found in the same folder the program reads its files from.
 QString programFolder() {
-    QString folder = programFolderOverride();
-    if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath();
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString folder = ui::programFolder();
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
     return folder;
 }
 
-void setProgramFolderForTesting(const QString& folder) { programFolderOverride() = folder; }
+void setProgramFolderForTesting(const QString& folder) { ui::setProgramFolder(folder); }
 
 QString programPath(const QString& relative) {
     QString rel = relative;
