@@ -96,6 +96,17 @@ void setDayScheduleShower(DayScheduleShower shower) { dayScheduleShower() = std:
 void setListReportShower(ListReportShower shower) { listReportShower() = std::move(shower); }
 frmMain* mainWindow() { return theMainWindow().data(); }
 
+void frmMain::openWhenFound(Check check, bool hourglassFirst, const QString& message, const QString& form) {
+    if (hourglassFirst) hourglass();
+    const bool found = hasRecords(check);
+    defaultPointer();
+    if (!found) {
+        messageBox(message, ui::vbExclamation);
+        return;
+    }
+    rt::tryStep([&form] { forms::showChildForm(form); });
+}
+
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
     theMainWindow() = this;
@@ -280,23 +291,11 @@ void frmMain::mnuFileAddDoctor_Click() {
 }
 
 void frmMain::mnuFileAddMedication_Click() {
-    const bool found = hasRecords(&pills::_Pill::RefreshDocs);
-    defaultPointer();
-    if (!found) {
-        messageBox(kMsgA, ui::vbExclamation);
-        return;
-    }
-    rt::tryStep([] { forms::showChildForm(QStringLiteral("frmAddPill")); });
+    openWhenFound(&pills::_Pill::RefreshDocs, false, kMsgA, QStringLiteral("frmAddPill"));
 }
 
 void frmMain::mnuFileAddAppointment_Click() {
-    const bool found = hasRecords(&pills::_Pill::RefreshDocs);
-    defaultPointer();
-    if (!found) {
-        messageBox(kMsgB, ui::vbExclamation);
-        return;
-    }
-    rt::tryStep([] { forms::showChildForm(QStringLiteral("frmAddAppointment")); });
+    openWhenFound(&pills::_Pill::RefreshDocs, false, kMsgB, QStringLiteral("frmAddAppointment"));
 }
 
 void frmMain::mnuFileAddReminder_Click() {
@@ -322,36 +321,15 @@ void frmMain::mnuFileExit_Click() { close(); }
 // ---- Utilities ----
 
 void frmMain::mnuUtilsEditMedicationRecords_Click() {
-    hourglass();
-    const bool found = hasRecords(&pills::_Pill::LoadPills);
-    defaultPointer();
-    if (!found) {
-        messageBox(kMsgE, ui::vbExclamation);
-        return;
-    }
-    rt::tryStep([] { forms::showChildForm(QStringLiteral("frmEditPill")); });
+    openWhenFound(&pills::_Pill::LoadPills, true, kMsgE, QStringLiteral("frmEditPill"));
 }
 
 void frmMain::mnuUtilsEditPhysicianRecords_Click() {
-    hourglass();
-    const bool found = hasRecords(&pills::_Pill::RefreshDocs);
-    defaultPointer();
-    if (!found) {
-        messageBox(kMsgF, ui::vbExclamation);
-        return;
-    }
-    rt::tryStep([] { forms::showChildForm(QStringLiteral("frmEditDoc")); });
+    openWhenFound(&pills::_Pill::RefreshDocs, true, kMsgF, QStringLiteral("frmEditDoc"));
 }
 
 void frmMain::mnuUtilsUpdateAppointments_Click() {
-    hourglass();
-    const bool found = hasRecords(&pills::_Pill::RefreshAppts);
-    defaultPointer();
-    if (!found) {
-        messageBox(kMsgG, ui::vbExclamation);
-        return;
-    }
-    rt::tryStep([] { forms::showChildForm(QStringLiteral("frmEditAppts")); });
+    openWhenFound(&pills::_Pill::RefreshAppts, true, kMsgG, QStringLiteral("frmEditAppts"));
 }
 
 void frmMain::mnuUtilsUpdateUser_Click() {
@@ -359,14 +337,7 @@ void frmMain::mnuUtilsUpdateUser_Click() {
 }
 
 void frmMain::mnuUtilDeleteSchedules_Click() {
-    hourglass();
-    const bool found = hasRecords(&pills::_Pill::RefreshSchedules);
-    defaultPointer();
-    if (!found) {
-        messageBox(kNoSchedules, ui::vbExclamation);
-        return;
-    }
-    rt::tryStep([] { forms::showChildForm(QStringLiteral("frmUpdateReminder")); });
+    openWhenFound(&pills::_Pill::RefreshSchedules, true, kNoSchedules, QStringLiteral("frmUpdateReminder"));
 }
 
 void frmMain::mnuUtilsEditUserProfile_Click() {

@@ -1,5 +1,7 @@
 #pragma once
 // The main window: the multiple-document window with the program's menus.
+#include "store/ipill.h"
+
 #include <QMainWindow>
 #include <QPixmap>
 #include <QString>
@@ -65,6 +67,10 @@ private:
                    const std::vector<std::function<void()>>& commands);
     void updateBackground();
     void messageBox(const QString& prompt, int32_t icon);
+    // The command pattern with a check: the form opens when the member finds records,
+    // else the message (exclamation) shows; the hourglass first where the command has it.
+    void openWhenFound(data::RecordsetPtr (pills::_Pill::*check)(), bool hourglassFirst, const QString& message,
+                       const QString& form);
     void hourglass();
     void defaultPointer();
 
