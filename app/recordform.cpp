@@ -3,6 +3,7 @@
 
 #include "app/forms.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/format.h"
 #include "platform/ui/events.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
@@ -13,6 +14,38 @@
 #include <QPointer>
 
 namespace app {
+
+QString controlText(const QWidget* field) {
+    if (auto* list = qobject_cast<const ui::ComboBox*>(field)) return list->text();
+    if (auto* notes = qobject_cast<const ui::RichTextBox*>(field)) return notes->text();
+    if (auto* box = qobject_cast<const QLineEdit*>(field)) return box->text();
+    return QString();
+}
+
+FieldCheck missing(QWidget* field, const QString& text) {
+    QPointer<QWidget> f = field;
+    return {[f] { return controlText(f).isEmpty(); }, text, field};
+}
+
+FieldCheck notNumber(QWidget* field, const QString& text) {
+    QPointer<QWidget> f = field;
+    return {[f] { return !rt::isNumeric(controlText(f)); }, text, field};
+}
+
+FieldCheck notEmptyNorNumber(QWidget* field, const QString& text) {
+    QPointer<QWidget> f = field;
+    return {[f] {
+                const QString value = controlText(f);
+                return !value.isEmpty() && !rt::isNumeric(value);
+            },
+            text, field};
+}
+
+QString shortDateOf(const rt::Variant& value) { return rt::shortDateText(value.toDate()); }
+
+std::function<QString(const rt::Variant&)> formatted(const QString& pattern) {
+    return [pattern](const rt::Variant& value) { return rt::format(value, pattern); };
+}
 
 RecordForm::RecordForm(const QString& name, QWidget* parent) : QWidget(parent) {
     setObjectName(name);
@@ -234,6 +267,30 @@ void RecordForm::fillListView(ui::ListView* list, const std::function<data::Reco
     defaultPointer();
 }
 
+void RecordForm::fillListView(ui::ListView* list, const std::function<data::RecordsetPtr()>& load,
+                              const ListViewColumns& columns) {
+    std::vector<ListColumn> subItems;
+    for (size_t i = 1; i < columns.size(); ++i) subItems.push_back({columns[i].field, columns[i].format});
+    fillListView(list, load, columns.empty() ? QString() : columns.front().field, subItems);
+}
+
+void RecordForm::addColumns(ui::ListView* list, const ListViewColumns& columns) {
+    if (!list) return;
+    for (const ListViewColumn& column : columns) list->addColumn(column.title, column.widthTwips, column.alignment);
+}
+
+ui::Label* RecordForm::captionLabel(const QString& caption, QWidget* field, QWidget* parent) {
+    auto* label = new ui::Label(caption, parent ? parent : this);
+    label->setBackColor(ui::color(kTooltipBack));
+    label->setBorderFixedSingle(true);
+    captionOf(field, label);
+    return label;
+}
+
+void RecordForm::captionOf(QWidget* field, ui::Label* label) {
+    if (label && field) label->setBuddy(field);
+}
+
 void RecordForm::sortOnColumnClick(ui::ListView* list) {
     if (!list) return;
     QPointer<ui::ListView> target = list;
@@ -283,6 +340,11 @@ bool RecordForm::runChecks(const std::vector<FieldCheck>& checks) {
         if (!failed) continue;
         box(check.text, ui::vbCritical);
         rt::tryStep([&] { if (check.focus) check.focus->setFocus(Qt::OtherFocusReason); });
+        if (check.selectText)
+            rt::tryStep([&] {
+                if (auto* text = qobject_cast<QLineEdit*>(check.focus)) text->selectAll();
+            });
+        if (check.then) rt::tryStep([&] { check.then(); });
         return false;
     }
     return true;
@@ -295,6 +357,17 @@ void RecordForm::runSave(const std::vector<FieldCheck>& checks, const std::funct
     bool ok = false;
     rt::tryStep([&] { ok = perform && perform(); });
     showResult(ok, boxes);
+}
+
+void RecordForm::runSaveSelected(const QString& id, const std::vector<FieldCheck>& checks,
+                                 const std::function<bool()>& perform, const ResultBoxes& boxes,
+                                 const QString& noSelection) {
+    // Without a selected record the member would change nothing and still report success.
+    if (id.isEmpty()) {
+        box(noSelection, ui::vbCritical);
+        return;
+    }
+    runSave(checks, perform, boxes);
 }
 
 void RecordForm::runDelete(const QString& id, const std::function<bool(const QString&)>& member,
