@@ -3,11 +3,15 @@
 #include "app/frmAboutCorvane.h"
 #include "app/frmMain.h"
 #include "app/frmUpdateOwner.h"
+#include "app/people/frmAddDoc.h"
+#include "app/people/frmEditDoc.h"
 
 namespace forms {
 
 void registerProgramForms() {
     registerForm(QStringLiteral("frmUpdateOwner"), [] { return new frmUpdateOwner(); });
+    registerForm(QStringLiteral("frmAddDoc"), [] { return new frmAddDoc(); });
+    registerForm(QStringLiteral("frmEditDoc"), [] { return new frmEditDoc(); });
     registerForm(QStringLiteral("frmAboutCorvane"), [] { return frmAboutCorvane::create(mainWindow()); });
 }
 
