@@ -87,11 +87,15 @@ inline QStringList column(ui::ListView* list, int c) {
     return texts;
 }
 
-// What a screen reader announces for a field: the caption of its label, without the blank
+// The caption a screen reader gives a field: the text of the label that labels it (the
+// label relation, which is how a combo box is known on this desktop), without the blank
 // that leads it.
 inline QString accessibleName(QWidget* field) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(field);
-    return face ? face->text(QAccessible::Name).trimmed() : QString();
+    if (!face) return QString();
+    const auto labels = face->relations(QAccessible::Label);
+    if (labels.isEmpty() || !labels.first().first) return QStringLiteral("<no label>");
+    return labels.first().first->text(QAccessible::Name).trimmed();
 }
 
 // Typing into a field after clicking into it, what was there replaced, letters beyond ASCII
