@@ -7,6 +7,7 @@
 #include "app/people/frmAddDoc.h"
 #include "app/people/frmEditAppts.h"
 #include "app/people/frmEditDoc.h"
+#include "app/people/userforms.h"
 
 namespace forms {
 
@@ -16,6 +17,8 @@ void registerProgramForms() {
     registerForm(QStringLiteral("frmEditDoc"), [] { return new frmEditDoc(); });
     registerForm(QStringLiteral("frmAddAppointment"), [] { return new frmAddAppointment(); });
     registerForm(QStringLiteral("frmEditAppts"), [] { return new frmEditAppts(); });
+    registerForm(QStringLiteral("frmAddUser"), [] { return new frmAddUser(); });
+    registerForm(QStringLiteral("frmUpdateUser"), [] { return new frmUpdateUser(); });
     registerForm(QStringLiteral("frmAboutCorvane"), [] { return frmAboutCorvane::create(mainWindow()); });
 }
 
