@@ -5,6 +5,10 @@
 #include "platform/runtime/error.h"
 #include "platform/ui/units.h"
 
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+
 namespace {
 
 constexpr int kLabelWidth = 2715;
@@ -96,6 +100,8 @@ AppointmentForm::AppointmentForm(const QString& name, const QString& title, int 
     for (int i = 0; i < 7; ++i) colourOnFocus(txtBox[i], lblData[8]);
     addEnterLink(txtBox[6], rtBox, app::EnterKey::PassThrough);
 
+    users->installEventFilter(this);
+    doctors->installEventFilter(this);
     pairLists(users, cboBox[2]);
     connect(doctors, &ui::ComboBox::click, this, [this] { physicianPick(); });
     connect(doctors, &ui::ComboBox::change, this, [this] { physicianPick(); });
@@ -144,9 +150,23 @@ void AppointmentForm::emptyTextBoxes() {
 }
 
 void AppointmentForm::focusDatePicker() {
-    // While the form is still loading there is nowhere to move the focus.
-    if (!isVisible()) return;
-    rt::tryStep([this] { datBox->setFocus(Qt::OtherFocusReason); });
+    // While the form is still loading there is nowhere to move the focus; someone stepping
+    // through a closed list with the keys goes on stepping, so that the next key press does
+    // not land in the date.
+    if (!isVisible() || stepping_) return;
+    // A list chosen from gives the focus back to itself as it closes: the move comes after.
+    QPointer<ui::DatePicker> date = datBox;
+    QTimer::singleShot(0, datBox, [date] { rt::tryStep([&] { if (date) date->setFocus(Qt::OtherFocusReason); }); });
+}
+
+bool AppointmentForm::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel) &&
+        (watched == cboBox[0] || watched == cboBox[1]) && !stepping_) {
+        // The list handles the key or the wheel right after this; a pick it makes then is a step.
+        stepping_ = true;
+        QTimer::singleShot(0, this, [this] { stepping_ = false; });
+    }
+    return app::RecordForm::eventFilter(watched, event);
 }
 
 void AppointmentForm::physicianPick() {

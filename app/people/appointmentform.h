@@ -10,7 +10,7 @@ class AppointmentForm : public app::RecordForm {
     Q_OBJECT
 public:
     // How a pick ends. New: the hidden physician ID is the one the physician rows name and
-    // the focus goes to the date. Update: the hidden physician ID follows the physician
+    // the focus goes to the date (unless the list is being stepped through with the keys). Update: the hidden physician ID follows the physician
     // list by position and the focus stays.
     enum class Style { New, Update };
 
@@ -49,8 +49,11 @@ protected:
     static constexpr int kFieldWidth = 3255;
     static constexpr int kWidth = 6135;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     Style style_;
+    bool stepping_ = false;
     int buttonsTop_ = 0;
     int notesBottom_ = 0;
 };

@@ -61,6 +61,16 @@ protected:
         while (list->listIndex() > index) QTest::keyClick(list, Qt::Key_Up);
         QApplication::processEvents();
     }
+    // Chooses an entry from the opened list, as with the mouse or Alt+Down and Enter.
+    static void choose(ui::ComboBox* list, int index) {
+        list->setFocus(Qt::MouseFocusReason);
+        list->showPopup();
+        QApplication::processEvents();
+        QAbstractItemView* view = list->view();
+        view->setCurrentIndex(view->model()->index(index, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        QApplication::processEvents();
+    }
     static rt::Date day(int offset) { return rt::Date::fromQDate(today().addDays(offset)); }
 };
 
@@ -79,13 +89,15 @@ TEST_F(Appointments, OpensOnTheFirstPhysicianAndTheFirstUser) {
 TEST_F(Appointments, ChosenAndTypedFromTheFileMenuReachTheFileAsTyped) {
     frmAddAppointment* form = openAddForm();
     ASSERT_NE(form, nullptr);
-    pick(form->cboBox[0], 1);
+    choose(form->cboBox[0], 1);
     EXPECT_EQ(copied(form), otherDetails());
     EXPECT_EQ(form->cboBox[3]->text(), QStringLiteral("DR-2"));
     EXPECT_EQ(QApplication::focusWidget(), form->datBox);
+    // Stepping through the closed list with the keys stays in the list.
     pick(form->cboBox[1], 2);
     EXPECT_EQ(form->cboBox[2]->text(), QStringLiteral("User-3"));
-    EXPECT_EQ(QApplication::focusWidget(), form->datBox);
+    EXPECT_EQ(QApplication::focusWidget(), form->cboBox[1]);
+    EXPECT_EQ(form->datBox->value(), day(0));
     form->datBox->setValue(day(10));
     typeText(form->txtBox[6], QStringLiteral(" 10:30 AM "));
     const QString notes = kApostrophe + QLatin1Char(' ') + kInjection + QLatin1Char(' ') + kNonLatin;
