@@ -407,3 +407,28 @@ TEST_F(AppointmentUpdates, PhysicianListsStayInStepAcrossRefills) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AppointmentUpdates, ARowClickReadsTheDateBackWhereTheShortDateHasWords) {
+    struct LocaleBack {
+        QLocale saved;
+        ~LocaleBack() { QLocale::setDefault(saved); }
+    } back;
+    QLocale::setDefault(QLocale::c());  // "18 Dec 2026"
+    click(form->cmdExit);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form = openEditForm();
+    ASSERT_NE(form, nullptr);
+    const int row = rowOf(form->lvAppts, "A-1");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(form->lvAppts->item(row)->subItem(2), QStringLiteral("18 Dec 2026"));
+    clickRow(form->lvAppts, row);
+    EXPECT_EQ(form->datBox->value(), day(3));
+    // Saved unchanged, the appointment keeps its day.
+    responder.answer(ui::vbNo);
+    click(form->cmdSave);
+    EXPECT_EQ(rows("SELECT date(ApptDate) FROM tblAppts WHERE ApptID = 'A-1';"), QList<Row>{{"2026-12-18"}});
+}
+
+}  // namespace
