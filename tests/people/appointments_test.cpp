@@ -212,6 +212,22 @@ TEST_F(Appointments, EveryFieldIsKnownByItsCaptionAndEveryTextBoxLightsTheTime) 
     }
 }
 
+TEST_F(Appointments, TabVisitsTheListsTheDateTheTimeAndTheNotes) {
+    frmAddAppointment* add = openAddForm();
+    ASSERT_NE(add, nullptr);
+    // The copied boxes are passed by; the physician list is visited, so that a keyboard can
+    // pick a physician.
+    EXPECT_EQ(tabWalk(add->cboBox[1]), (QList<QWidget*>{add->cboBox[1], add->cboBox[0], add->datBox, add->txtBox[6],
+                                                        add->rtBox, add->cmdSave, add->cmdClear, add->cmdExit}));
+    ASSERT_TRUE(exec("INSERT INTO tblAppts (ApptID, DocID, ApptDate) VALUES ('A-1', 'DR-1', julianday('2026-12-20'));"));
+    frmEditAppts* edit = openEditForm();
+    ASSERT_NE(edit, nullptr);
+    // The list of appointments is visited too, ahead of the user list; Delete has Alt+D.
+    EXPECT_EQ(tabWalk(edit->lvAppts),
+              (QList<QWidget*>{edit->lvAppts, edit->cboBox[1], edit->cboBox[0], edit->datBox, edit->txtBox[6],
+                               edit->rtBox, edit->cmdSave, edit->cmdClear, edit->cmdExit}));
+}
+
 TEST(AppointmentIds, AFailedFetchSavesNothing) {
     test::FakePillFactory factory;
     factory.script->failing << QStringLiteral("FetchNewApptID");

@@ -112,6 +112,21 @@ inline void typeText(QWidget* field, const QString& text) {
     QApplication::processEvents();
 }
 
+// The fields the Tab key visits from the first one, up to the first one again (or 20 steps).
+inline QList<QWidget*> tabWalk(QWidget* first) {
+    QList<QWidget*> visited;
+    first->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    for (int i = 0; i < 20; ++i) {
+        QWidget* now = QApplication::focusWidget();
+        if (!now || (i > 0 && now == first)) break;
+        visited << now;
+        QTest::keyClick(now, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    return visited;
+}
+
 // Presses Enter in a field that has the focus, as the keyboard does.
 inline void pressEnter(QWidget* field) {
     field->setFocus(Qt::OtherFocusReason);

@@ -150,6 +150,23 @@ TEST_F(Physicians, EnterWalksTheBoxesToTheNotesPastTheEmailBox) {
     EXPECT_EQ(form->lblData[3]->foreColor(), QColor(0, 0, 255));
 }
 
+TEST_F(Physicians, TabVisitsTheFieldsInTheirOrder) {
+    frmAddDoc* add = openAddForm();
+    ASSERT_NE(add, nullptr);
+    QList<QWidget*> expected;
+    for (int i = 0; i < 10; ++i) expected << add->txtBox[i];
+    expected << add->rtBox << add->cmdSave << add->cmdClear << add->cmdExit;
+    EXPECT_EQ(tabWalk(add->txtBox[0]), expected);
+
+    ASSERT_TRUE(exec(insertDoctor(doctor("DR-1", "Dr. A", "T"))));
+    frmEditDoc* edit = openEditForm();
+    ASSERT_NE(edit, nullptr);
+    expected = {edit->lvDocs};
+    for (int i = 0; i < 9; ++i) expected << edit->txtBox[i];
+    expected << edit->rtBox << edit->cmdSave << edit->cmdClear << edit->cmdExit << edit->cmdDelete << edit->txtBox[9];
+    EXPECT_EQ(tabWalk(edit->lvDocs), expected);
+}
+
 TEST_F(Physicians, EveryFieldIsKnownByItsCaption) {
     frmAddDoc* add = openAddForm();
     ASSERT_NE(add, nullptr);

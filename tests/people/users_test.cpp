@@ -96,6 +96,16 @@ TEST(UserIds, AFailedFetchSavesNothingAndKeepsTheNames) {
     EXPECT_EQ(factory.script->arrays[0], (QStringList{"Lee", "Ann", "Ann Lee", "User-5", ""}));
 }
 
+TEST_F(Users, TabVisitsTheFieldsInTheirOrder) {
+    frmAddUser* add = openAddForm();
+    frmUpdateUser* update = openUpdateForm();
+    ASSERT_NE(add, nullptr);
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(tabWalk(add->txtBox[0]), (QList<QWidget*>{add->txtBox[0], add->txtBox[1], add->cmdSave, add->cmdExit}));
+    EXPECT_EQ(tabWalk(update->cboBox[0]), (QList<QWidget*>{update->cboBox[0], update->txtBox[0], update->txtBox[1],
+                                                           update->cmdUpdate, update->cmdDelete, update->cmdExit}));
+}
+
 TEST_F(Users, EveryFieldIsKnownByItsCaption) {
     frmAddUser* add = openAddForm();
     frmUpdateUser* update = openUpdateForm();
