@@ -10,6 +10,10 @@
 #include "platform/ui/system.h"
 #include "platform/ui/units.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -47,8 +51,53 @@ std::function<QString(const rt::Variant&)> formatted(const QString& pattern) {
     return [pattern](const rt::Variant& value) { return rt::format(value, pattern); };
 }
 
+namespace {
+
+// A form's button access keys (Alt+S for "&Save") come before the main window's menu
+// titles of the same letter ("&Schedules"): while the focus is in a record form, Alt and a
+// letter that one of its buttons carries presses that button and opens no menu.
+class ButtonAccessKeys : public QObject {
+public:
+    static void install() {
+        static ButtonAccessKeys* filter = nullptr;
+        if (!filter && qApp) {
+            filter = new ButtonAccessKeys(qApp);
+            qApp->installEventFilter(filter);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || key->isAutoRepeat()) return false;
+        QAbstractButton* button = buttonFor(watched, QKeySequence(key->key() | Qt::AltModifier));
+        if (!button) return false;
+        // The override keeps the menu bar from taking the key; the press that follows clicks.
+        event->accept();
+        if (event->type() == QEvent::KeyPress) rt::tryStep([button] { button->click(); });
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+
+    static QAbstractButton* buttonFor(QObject* watched, const QKeySequence& keys) {
+        RecordForm* form = nullptr;
+        for (QObject* o = watched; o && !form; o = o->parent()) form = qobject_cast<RecordForm*>(o);
+        if (!form || !form->isVisible() || !form->isActiveWindow()) return nullptr;
+        for (QAbstractButton* button : form->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == keys)
+                return button;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
 RecordForm::RecordForm(const QString& name, QWidget* parent) : QWidget(parent) {
     setObjectName(name);
+    ButtonAccessKeys::install();
 }
 
 RecordForm::~RecordForm() = default;

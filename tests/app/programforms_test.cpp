@@ -25,3 +25,34 @@ TEST_F(ProgramForms, OwnerCommandOpensTheOwnerFormOverTheDatabase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProgramForms, AFormsButtonAccessKeyComesBeforeTheMenuOfTheSameLetter) {
+    ASSERT_TRUE(exec("INSERT INTO tblOwner (LName, FName, Address, City, State, OwnerID) "
+                     "VALUES ('Lee', 'Ann', '1 Main St', 'Springfield', 'IL', 'Cvn-0');"));
+    menu("mnuUtilsEditUserProfile");
+    auto* form = openForm<frmUpdateOwner>("frmUpdateOwner");
+    ASSERT_NE(form, nullptr);
+    type(form->txtBox[3], QStringLiteral("Troy"));
+    // Alt+S is also the Schedules menu's key.
+    QTest::keyClick(form->txtBox[3], Qt::Key_S, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(form->txtBox[3]->text(), QStringLiteral("Troy"));
+    EXPECT_EQ(prompts(), QStringList{QStringLiteral("Owner Information Saved! ")});
+    EXPECT_EQ(rows("SELECT City FROM tblOwner;"), QList<test::Row>{{QStringLiteral("Troy")}});
+
+    // A letter that no button of the form carries still opens its menu.
+    menu("mnuUtilsEditUserProfile");
+    form = openForm<frmUpdateOwner>("frmUpdateOwner");
+    ASSERT_NE(form, nullptr);
+    form->txtBox[0]->setFocus();
+    QTest::keyClick(form->txtBox[0], Qt::Key_F, Qt::AltModifier);
+    QApplication::processEvents();
+    QWidget* popup = QApplication::activePopupWidget();
+    EXPECT_NE(popup, nullptr);
+    if (popup) popup->close();
+}
+
+}  // namespace
