@@ -3,11 +3,19 @@
 #include "app/frmAboutCorvane.h"
 #include "app/frmMain.h"
 #include "app/frmUpdateOwner.h"
+#include "app/medications/frmAddPill.h"
+#include "app/medications/frmAddReminder.h"
+#include "app/medications/frmEditPill.h"
+#include "app/medications/frmUpdateReminder.h"
 
 namespace forms {
 
 void registerProgramForms() {
     registerForm(QStringLiteral("frmUpdateOwner"), [] { return new frmUpdateOwner(); });
+    registerForm(QStringLiteral("frmAddPill"), [] { return new frmAddPill(); });
+    registerForm(QStringLiteral("frmEditPill"), [] { return new frmEditPill(); });
+    registerForm(QStringLiteral("frmAddReminder"), [] { return new frmAddReminder(); });
+    registerForm(QStringLiteral("frmUpdateReminder"), [] { return new frmUpdateReminder(); });
     registerForm(QStringLiteral("frmAboutCorvane"), [] { return frmAboutCorvane::create(mainWindow()); });
 }
 
