@@ -15,12 +15,13 @@ frmEditPill::frmEditPill(QWidget* parent)
     : PillForm(QStringLiteral("frmEditPill"), QStringLiteral("Update Medication Record"), Kind::Update, parent) {
     lvPills = new ui::ListView(this);
     lvPills->setObjectName(QStringLiteral("lvPills"));
-    lvPills->setGeometry(ui::twipsRect(180, 630, width() * ui::kTwipsPerPixel - 360, fieldsTop() - 120 - 630));
+    lvPills->setGeometry(ui::twipsRect(180, 630, ui::pixelsToTwips(width()) - 360, fieldsTop() - 120 - 630));
     lvPills->setToolTip(QStringLiteral(" Click to select medication record to edit "));
     addColumns(lvPills, pillColumns());
     sortOnColumnClick(lvPills);
     // The list comes first in the Tab order, above the fields.
-    setTabOrder(lvPills, cboBox[3]);
+    orderTabs(lvPills);
+    lvPills->setFocus();
 
     lblID = new ui::Label(QString(), this);
     lblID->setObjectName(QStringLiteral("lblID"));

@@ -121,11 +121,11 @@ PillForm::PillForm(const QString& name, const QString& title, Kind kind, QWidget
 
     list(0, ui::ComboBox::vbComboDropdown);
     for (const QString& type : DosageTypes) cboBox[0]->addItem(type);
-    placeA(cboBox[0], 3, kFieldLeftA, 1620);
+    placeA(cboBox[0], 3, kFieldLeftA, 1500);
     caption(2, " Dosage Type", cboBox[0], kLabelLeftA, 3, kLabelWidthA);
     textBox(2, 3)->setAlignment(ui::vbCenter);
     placeA(txtBox[2], 3, 5520, 600);
-    caption(3, " Quantity", txtBox[2], 4560, 3, 900);
+    caption(3, " Quantity", txtBox[2], 4440, 3, 1020);
 
     list(1, ui::ComboBox::vbComboDropdown);
     for (const QString& schedule : DosageSchedules) cboBox[1]->addItem(schedule);
@@ -194,6 +194,8 @@ PillForm::PillForm(const QString& name, const QString& title, Kind kind, QWidget
             ui::twipsRect(kMargin + int(i) * (kButtonWidth + gap), buttonTop, kButtonWidth, kButtonHeight));
     }
 
+    orderTabs(nullptr);
+
     colourOnFocus({{txtBox[0], lblData[0]},
                    {txtBox[1], lblData[1]},
                    {txtBox[2], lblData[3]},
@@ -216,6 +218,20 @@ PillForm::PillForm(const QString& name, const QString& title, Kind kind, QWidget
 
     pairLists(cboBox[2], cboBox[5]);
     pairLists(cboBox[3], cboBox[4]);
+}
+
+void PillForm::orderTabs(QWidget* first) {
+    std::vector<QWidget*> chain = {cboBox[3], txtBox[0], txtBox[1], cboBox[0], txtBox[2], cboBox[1],
+                                   txtBox[3], datBox,    txtBox[4], cboBox[2], txtBox[5], rtBox,
+                                   cmdSave};
+    if (cmdDelete) chain.push_back(cmdDelete);
+    chain.push_back(cmdClear);
+    chain.push_back(cmdExit);
+    QWidget* previous = first;
+    for (QWidget* next : chain) {
+        if (previous) setTabOrder(previous, next);
+        previous = next;
+    }
 }
 
 void PillForm::LoadDoctorCombo() {

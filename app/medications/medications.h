@@ -104,6 +104,9 @@ protected:
 
     // Where the fields begin, below what the form shows above them (twips).
     int fieldsTop() const { return fieldsTop_; }
+    // The Tab order: first (when given), then the fields top to bottom, the left column
+    // first, then the buttons.
+    void orderTabs(QWidget* first);
 
 private:
     app::FieldCheck fieldCheck(int number);

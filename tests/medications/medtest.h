@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 // Readable texts in the failure messages.
@@ -95,12 +96,13 @@ protected:
         QTreeWidgetItem* item = list->topLevelItem(row);
         ASSERT_NE(item, nullptr);
         list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        const QPoint inside(list->viewport()->width() / 2, list->visualItemRect(item).center().y());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, inside);
         QApplication::processEvents();
     }
     static void clickHeader(QTreeWidget* list, int column) {
         QHeaderView* header = list->header();
-        header->setOffsetToSectionPosition(column);
+        list->horizontalScrollBar()->setValue(header->sectionPosition(column));
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                                  header->height() / 2));
