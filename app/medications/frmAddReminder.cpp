@@ -117,7 +117,8 @@ frmAddReminder::frmAddReminder(QWidget* parent) : app::RecordForm(QStringLiteral
     for (int h = 0; h < 24; ++h) {
         ui::CheckBox* hour = chkBox.add(kFirstHourBox + h, new ui::CheckBox(hourCaption(h), this));
         hour->setObjectName(QStringLiteral("chkBox%1").arg(kFirstHourBox + h));
-        hour->setGeometry(ui::twipsRect(180 + 1170 * (h % 6), 3690 + 450 * (h / 6), 915, 360));
+        // A little wider than 915 twips: "12 AM" in bold needs it beside the box here.
+        hour->setGeometry(ui::twipsRect(180 + 1170 * (h % 6), 3690 + 450 * (h / 6), 990, 360));
     }
     for (int h : kTippedHours) chkBox[kFirstHourBox + h]->setToolTip(kHourTip);
     for (const auto& [index, check] : chkBox) {
