@@ -10,10 +10,35 @@
 #include "platform/ui/system.h"
 #include "platform/ui/units.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QPointer>
 
 namespace app {
+
+namespace {
+
+// Eats the next key press the widget gets if it is the given key, then goes.
+class SwallowKeyPress : public QObject {
+public:
+    SwallowKeyPress(QWidget* target, int key) : QObject(target), key_(key) { target->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        watched->removeEventFilter(this);
+        deleteLater();
+        return static_cast<QKeyEvent*>(event)->key() == key_;
+    }
+
+private:
+    int key_;
+};
+
+}  // namespace
 
 QString controlText(const QWidget* field) {
     if (auto* list = qobject_cast<const ui::ComboBox*>(field)) return list->text();
@@ -151,7 +176,8 @@ void RecordForm::addEnterLink(QWidget* from, QWidget* to, EnterKey key) {
     QPointer<QWidget> next = to;
     ui::onKeyPress(from, [next, swallow](int& keyAscii) {
         if (keyAscii != 13) return;
-        rt::tryStep([&] { if (next) next->setFocus(Qt::OtherFocusReason); });
+        // As Tab moves it: the next field's text is selected, so typing replaces it.
+        rt::tryStep([&] { if (next) next->setFocus(Qt::TabFocusReason); });
         if (swallow) keyAscii = 0;
     });
 }
@@ -461,6 +487,34 @@ void RecordForm::showResult(bool ok, const ResultBoxes& boxes) {
     const QString title = boxes.failureTitle.value_or(deleting ? QString() : kTitleError);
     box(boxes.failure, ui::vbOKOnly | icon, title);
     run(boxes.afterFailure, &RecordForm::clearForm);
+}
+
+bool RecordForm::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers == Qt::AltModifier && key->key() != Qt::Key_Alt) {
+            const QKeySequence pressed(QKeyCombination(modifiers, Qt::Key(key->key())));
+            QAbstractButton* match = nullptr;
+            int matches = 0;
+            for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+                if (!button->isVisibleTo(this) || !button->isEnabled()) continue;
+                if (QKeySequence::mnemonic(button->text()) == pressed) {
+                    match = button;
+                    ++matches;
+                }
+            }
+            // Two buttons with one letter are left to the usual handling.
+            if (matches == 1) {
+                event->accept();
+                // The key press that follows would otherwise type the letter into the field.
+                if (QWidget* focus = QApplication::focusWidget()) new SwallowKeyPress(focus, key->key());
+                match->animateClick();
+                return true;
+            }
+        }
+    }
+    return QWidget::event(event);
 }
 
 int32_t RecordForm::box(const QString& prompt, int32_t buttons, const QString& title) {

@@ -238,6 +238,9 @@ protected:
     virtual void formLoad() {}
     // Clear: empties or resets the fields as the form's rules say.
     virtual void clearForm() {}
+    // Alt and a letter presses the form's own button with that access key, ahead of a
+    // menu of the main window with the same letter ("&Save" and "&Schedules").
+    bool event(QEvent* event) override;
 
 private:
     void fillRows(ui::ListView* list, const std::function<data::RecordsetPtr()>& load, const QString& idField,

@@ -271,6 +271,37 @@ TEST_F(AddPill, EnterWalksTheFieldsInTwoRunsAndEachCaptionLightsUpWithItsField) 
     EXPECT_EQ(labelledBy(form->cboBox[3]), " User Name");
 }
 
+TEST_F(AddPill, AltAndALetterPressTheFormsButtonAheadOfTheMainMenu) {
+    // "&Save" and the main window's "&Schedules" share the letter.
+    type(form->txtBox[0], "Aspirin");
+    QTest::keyClick(form->txtBox[0], Qt::Key_S, Qt::AltModifier);
+    for (int i = 0; i < 50 && responder.boxes().empty(); ++i) QTest::qWait(10);
+    EXPECT_EQ(prompts(), QStringList({"Medication (RX) Number is missing! "}));
+    EXPECT_EQ(form->txtBox[0]->text(), "Aspirin");  // the letter is not typed
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // Letters the form has no button for still open the main window's menus.
+    form->txtBox[1]->setFocus();
+    QTest::keyClick(form->txtBox[1], Qt::Key_F, Qt::AltModifier);
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget()->objectName(), "mnuFile");
+    QApplication::activePopupWidget()->close();
+}
+
+TEST_F(AddPill, EnterSelectsTheNextFieldsTextSoTypingReplacesIt) {
+    form->txtBox[1]->setText("RX-1");
+    enter(form->txtBox[1]);
+    ASSERT_EQ(QApplication::focusWidget(), form->cboBox[0]);
+    QTest::keyClicks(form->cboBox[0], "Caplet");
+    EXPECT_EQ(form->cboBox[0]->text(), "Caplet");
+    form->txtBox[3]->setText("2");
+    enter(form->txtBox[3]);
+    ASSERT_EQ(QApplication::focusWidget(), form->datBox);
+    QTest::keyClicks(form->datBox, "1/20/2027");
+    EXPECT_EQ(form->datBox->value(), rt::Date::fromYmd(2027, 1, 20));
+}
+
 // Against a store that cannot be asked for the new number.
 TEST(AddPillWithoutNewId, NothingIsSavedAndTheFailureBoxIsShown) {
     test::FakePillFactory factory;
