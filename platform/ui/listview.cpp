@@ -222,9 +222,11 @@ void ListView::sortNow() {
 
 void ListView::keyPressEvent(QKeyEvent* event) {
     QTreeWidgetItem* before = currentItem();
+    const bool wasSelected = before && before->isSelected();
     QTreeWidget::keyPressEvent(event);
     QTreeWidgetItem* after = currentItem();
-    if (after && after != before)
+    // Moving to another row, or selecting the row already at hand (Space), picks it.
+    if (after && (after != before || (!wasSelected && after->isSelected())))
         if (auto* row = dynamic_cast<ListItem*>(after)) emit itemClick(row);
 }
 

@@ -224,6 +224,17 @@ TEST_F(ListViewTest, ClicksRaiseItemAndColumnEvents) {
     QTest::keyClick(&list, Qt::Key_Down);
     ASSERT_GE(items.count(), 2);
     EXPECT_EQ(items.last().at(0).value<ui::ListItem*>(), list.item(3));
+
+    // So does Space on the row at hand that is not selected yet (the only row, say).
+    list.setSelectedItem(nullptr);
+    list.setCurrentItem(list.item(0), 0, QItemSelectionModel::NoUpdate);
+    items.clear();
+    QTest::keyClick(&list, Qt::Key_Space);
+    ASSERT_EQ(items.count(), 1);
+    EXPECT_EQ(items.at(0).at(0).value<ui::ListItem*>(), list.item(0));
+    EXPECT_EQ(list.selectedItem(), list.item(0));
+    QTest::keyClick(&list, Qt::Key_Space);  // already selected: nothing new
+    EXPECT_EQ(items.count(), 1);
 }
 
 }  // namespace
