@@ -4,6 +4,7 @@
 #include "platform/runtime/variant.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QVector>
 #include <algorithm>
 #include <cfloat>
@@ -59,6 +60,12 @@ Shown toWholeSecond(const Date& d) {
 QString shortDateFormat() {
     QString fmt = QLocale().dateFormat(QLocale::ShortFormat);
     if (!fmt.contains(QLatin1String("yyyy"))) fmt.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    // A short form with the month's name (the C locale's "d MMM yyyy") is made numeric,
+    // "d/M/yyyy": a short date is all figures, and what is shown must read back.
+    if (fmt.contains(QLatin1String("MMM"))) {
+        fmt.replace(QRegularExpression(QStringLiteral("M{3,}")), QStringLiteral("M"));
+        fmt.replace(QRegularExpression(QStringLiteral("[\\s,]+")), QStringLiteral("/"));
+    }
     return fmt;
 }
 
