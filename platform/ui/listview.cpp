@@ -222,11 +222,12 @@ void ListView::sortNow() {
 
 void ListView::keyPressEvent(QKeyEvent* event) {
     QTreeWidgetItem* before = currentItem();
-    const bool wasSelected = before && before->isSelected();
+    const bool space = event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;
     QTreeWidget::keyPressEvent(event);
     QTreeWidgetItem* after = currentItem();
-    // Moving to another row, or selecting the row already at hand (Space), picks it.
-    if (after && (after != before || (!wasSelected && after->isSelected())))
+    // Moving to another row picks it, and so does Space on the row at hand, as a click
+    // would (the only row of a list, or the row still highlighted after a Clear).
+    if (after && (after != before || (space && after->isSelected())))
         if (auto* row = dynamic_cast<ListItem*>(after)) emit itemClick(row);
 }
 

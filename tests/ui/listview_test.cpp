@@ -225,7 +225,7 @@ TEST_F(ListViewTest, ClicksRaiseItemAndColumnEvents) {
     ASSERT_GE(items.count(), 2);
     EXPECT_EQ(items.last().at(0).value<ui::ListItem*>(), list.item(3));
 
-    // So does Space on the row at hand that is not selected yet (the only row, say).
+    // So does Space on the row at hand, selected or not yet (the only row, say), as a click.
     list.setSelectedItem(nullptr);
     list.setCurrentItem(list.item(0), 0, QItemSelectionModel::NoUpdate);
     items.clear();
@@ -233,8 +233,10 @@ TEST_F(ListViewTest, ClicksRaiseItemAndColumnEvents) {
     ASSERT_EQ(items.count(), 1);
     EXPECT_EQ(items.at(0).at(0).value<ui::ListItem*>(), list.item(0));
     EXPECT_EQ(list.selectedItem(), list.item(0));
-    QTest::keyClick(&list, Qt::Key_Space);  // already selected: nothing new
-    EXPECT_EQ(items.count(), 1);
+    QTest::keyClick(&list, Qt::Key_Space);
+    ASSERT_EQ(items.count(), 2);
+    EXPECT_EQ(items.at(1).at(0).value<ui::ListItem*>(), list.item(0));
+    EXPECT_EQ(list.selectedItem(), list.item(0));
 }
 
 }  // namespace
