@@ -25,8 +25,6 @@ const QString kHourTip = QStringLiteral(" Check the times this medication is to 
 constexpr int kTippedHours[] = {0, 2, 4, 7, 9, 11, 12, 14, 16, 19, 21, 23};
 const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-QFont arial(double points, bool bold) { return windowFont(QStringLiteral("Arial"), points, bold); }
-
 }  // namespace
 
 const QStringList& frmAddReminder::howOftenList() {
@@ -48,7 +46,7 @@ frmAddReminder::frmAddReminder(QWidget* parent) : app::RecordForm(QStringLiteral
     setFixedSize(ui::twipsSize(7140, 7485));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     ui::setBackColor(this, ui::color(kLightGrey));
-    setFont(arial(9.75, false));
+    setFont(arial(9.75));
 
     Label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Medication  Schedule"),
                        ui::twipsRect(180, 90, 6765, 465), arial(14.25, true), ui::color(app::kTooltipBack));

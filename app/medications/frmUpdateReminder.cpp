@@ -7,16 +7,10 @@
 
 using namespace medications;
 
-namespace {
-
-QFont arial(double points, bool bold) { return windowFont(QStringLiteral("Arial"), points, bold); }
-
-}  // namespace
-
 frmUpdateReminder::frmUpdateReminder(QWidget* parent) : app::RecordForm(QStringLiteral("frmUpdateReminder"), parent) {
     setFixedSize(ui::twipsSize(10665, 4545));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    setFont(arial(9.75, false));
+    setFont(arial(9.75));
 
     lblHeader = makeLabel(this, QStringLiteral("lblHeader"), QStringLiteral("Delete Medication Schedule"),
                           ui::twipsRect(180, 90, 10275, 465), arial(14.25, true), ui::color(app::kTooltipBack));

@@ -9,6 +9,8 @@
 
 namespace medications {
 
+QFont arial(double points, bool bold) { return windowFont(QStringLiteral("Arial"), points, bold); }
+
 void errorBox(app::RecordForm* form, const rt::Error& error, const QString& separator) {
     const QString text = QStringLiteral("Error: %1%2Description: %3").arg(error.number()).arg(separator, error.description());
     if (form) form->box(text, ui::vbOKOnly);
@@ -68,14 +70,14 @@ PillForm::PillForm(const QString& name, const QString& title, Kind kind, QWidget
     : app::RecordForm(name, parent),
       fieldsTop_(kind == Kind::Update ? kListTop + kListHeight + 120 : kTitleTop + kTitleHeight + 165) {
     const bool update = kind == Kind::Update;
-    setFont(windowFont(QStringLiteral("Arial"), 9.75, false));
+    setFont(arial(9.75));
     const int buttonTop = fieldsTop_ + 6 * kRowStep + kRowHeight + 270;
     setFixedSize(ui::twipsSize(kFormWidth, buttonTop + kButtonHeight + 180));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
 
     Label1 = makeLabel(this, QStringLiteral("Label1"), title,
                        ui::twipsRect(kMargin, kTitleTop, kFormWidth - 2 * kMargin, kTitleHeight),
-                       windowFont(QStringLiteral("Arial"), 14.25, true), ui::color(app::kTooltipBack));
+                       arial(14.25, true), ui::color(app::kTooltipBack));
     Label1->setBorderFixedSingle(true);
 
     auto row = [this](int r) { return fieldsTop_ + r * kRowStep; };
@@ -189,7 +191,7 @@ PillForm::PillForm(const QString& name, const QString& title, Kind kind, QWidget
     buttons.push_back(cmdExit = makeButton(app::ButtonKind::Exit));
     const int gap = (kFormWidth - 2 * kMargin - int(buttons.size()) * kButtonWidth) / int(buttons.size() - 1);
     for (size_t i = 0; i < buttons.size(); ++i) {
-        buttons[i]->setFont(windowFont(QStringLiteral("Arial"), 12, true));
+        buttons[i]->setFont(arial(12, true));
         buttons[i]->setGeometry(
             ui::twipsRect(kMargin + int(i) * (kButtonWidth + gap), buttonTop, kButtonWidth, kButtonHeight));
     }

@@ -3,6 +3,7 @@
 // field arrays they send, and the fields of the two medication forms.
 #include "app/recordform.h"
 
+#include <QFont>
 #include <QStringList>
 #include <initializer_list>
 #include <optional>
@@ -62,6 +63,9 @@ enum : int {
 // The stored yes and no of the weekday and hour columns.
 inline const QString kYes = QStringLiteral("YES");
 inline const QString kNo = QStringLiteral("NO");
+
+// The forms' font, Arial (Liberation Sans here), in points.
+QFont arial(double points, bool bold = false);
 
 // The box of an unexpected error on the schedule forms: "Error: 6  -  Description: Overflow".
 void errorBox(app::RecordForm* form, const rt::Error& error, const QString& separator = QStringLiteral("  -  "));
