@@ -3,6 +3,10 @@
 #include "app/frmAboutCorvane.h"
 #include "app/frmMain.h"
 #include "app/frmUpdateOwner.h"
+#include "app/medications/frmAddPill.h"
+#include "app/medications/frmAddReminder.h"
+#include "app/medications/frmEditPill.h"
+#include "app/medications/frmUpdateReminder.h"
 #include "app/people/frmAddAppointment.h"
 #include "app/people/frmAddDoc.h"
 #include "app/people/frmEditAppts.h"
@@ -13,6 +17,10 @@ namespace forms {
 
 void registerProgramForms() {
     registerForm(QStringLiteral("frmUpdateOwner"), [] { return new frmUpdateOwner(); });
+    registerForm(QStringLiteral("frmAddPill"), [] { return new frmAddPill(); });
+    registerForm(QStringLiteral("frmEditPill"), [] { return new frmEditPill(); });
+    registerForm(QStringLiteral("frmAddReminder"), [] { return new frmAddReminder(); });
+    registerForm(QStringLiteral("frmUpdateReminder"), [] { return new frmUpdateReminder(); });
     registerForm(QStringLiteral("frmAddDoc"), [] { return new frmAddDoc(); });
     registerForm(QStringLiteral("frmEditDoc"), [] { return new frmEditDoc(); });
     registerForm(QStringLiteral("frmAddAppointment"), [] { return new frmAddAppointment(); });

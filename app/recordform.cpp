@@ -86,10 +86,15 @@ private:
         RecordForm* form = nullptr;
         for (QObject* o = watched; o && !form; o = o->parent()) form = qobject_cast<RecordForm*>(o);
         if (!form || !form->isVisible() || !form->isActiveWindow()) return nullptr;
-        for (QAbstractButton* button : form->findChildren<QAbstractButton*>())
-            if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == keys)
-                return button;
-        return nullptr;
+        QAbstractButton* match = nullptr;
+        for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible() || !button->isEnabled() || QKeySequence::mnemonic(button->text()) != keys)
+                continue;
+            // Two buttons with one letter are left to the usual handling.
+            if (match) return nullptr;
+            match = button;
+        }
+        return match;
     }
 };
 
@@ -100,7 +105,10 @@ RecordForm::RecordForm(const QString& name, QWidget* parent) : QWidget(parent) {
     ButtonAccessKeys::install();
 }
 
-RecordForm::~RecordForm() = default;
+// The program-wide row must not outlive the list it came from.
+RecordForm::~RecordForm() {
+    if (itmCurrent && isAncestorOf(itmCurrent->listView())) itmCurrent = nullptr;
+}
 
 void RecordForm::runLoad() {
     if (captionAndIcon_) {
@@ -197,7 +205,8 @@ void RecordForm::addEnterLink(QWidget* from, QWidget* to, EnterKey key) {
     QPointer<QWidget> next = to;
     ui::onKeyPress(from, [next, swallow](int& keyAscii) {
         if (keyAscii != 13) return;
-        rt::tryStep([&] { if (next) next->setFocus(Qt::OtherFocusReason); });
+        // As Tab moves it: the next field's text is selected, so typing replaces it.
+        rt::tryStep([&] { if (next) next->setFocus(Qt::TabFocusReason); });
         if (swallow) keyAscii = 0;
     });
 }
@@ -255,7 +264,10 @@ void RecordForm::fillCombos(const std::function<data::RecordsetPtr()>& load, con
                 int at = -1;
                 for (size_t i = 0; i < lists.size(); ++i) {
                     rt::tryStep([&] {
-                        const QString text = fieldText(rsShared->field(lists[i].field));
+                        const rt::Variant& value = rsShared->field(lists[i].field);
+                        const QString text = lists[i].format && !value.isNull() && !value.isEmpty()
+                                                 ? lists[i].format(value)
+                                                 : fieldText(value);
                         if (i == 0) {
                             at = lists[i].list->addItem(text);
                         } else if (mirrored(i)) {
@@ -288,39 +300,73 @@ void RecordForm::fillCombos(const std::function<data::RecordsetPtr()>& load, con
 
 void RecordForm::fillListView(ui::ListView* list, const std::function<data::RecordsetPtr()>& load,
                               const QString& idField, const std::vector<ListColumn>& subItems) {
+    fillRows(list, load, idField, subItems, {});
+}
+
+void RecordForm::fillRows(ui::ListView* list, const std::function<data::RecordsetPtr()>& load,
+                          const QString& idField, const std::vector<ListColumn>& subItems,
+                          const std::function<void(const rt::Error&)>& onError) {
+    // Without onError every failing step is passed over; with it the first one stops the fill.
+    std::optional<rt::Error> failure;
+    auto attempt = [&](const std::function<void()>& step) {
+        if (!onError) return rt::tryStep(step);
+        try {
+            step();
+            return true;
+        } catch (const rt::Error& e) {
+            failure = e;
+        } catch (const std::exception& e) {
+            failure = rt::Error(51, QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    };
     hourglass();
     rsShared.reset();
     rt::tryStep([&] { rsShared = load(); });
     if (rsShared && list) {
-        rt::tryStep([&] {
+        attempt([&] {
             if (!(rsShared->eof() && rsShared->bof())) rsShared->moveFirst();
             while (!rsShared->eof()) {
-                rt::tryStep([&] {
+                attempt([&] {
                     const QString id = fieldText(rsShared->field(idField));
                     itmCurrent = list->addItem(id, id);
                     for (size_t i = 0; i < subItems.size(); ++i) {
-                        rt::tryStep([&] {
+                        attempt([&] {
                             const rt::Variant& value = rsShared->field(subItems[i].field);
                             QString text;
                             if (!value.isNull() && !value.isEmpty())
                                 text = subItems[i].format ? subItems[i].format(value) : fieldText(value);
                             itmCurrent->setSubItem(int(i) + 1, text);
                         });
+                        if (failure) return;
                     }
                 });
+                if (failure) return;
                 rsShared->moveNext();
             }
         });
     }
     CloseSharedRecordset();
     defaultPointer();
+    if (failure) onError(*failure);
 }
 
 void RecordForm::fillListView(ui::ListView* list, const std::function<data::RecordsetPtr()>& load,
                               const ListViewColumns& columns) {
+    fillListView(list, load, columns, {});
+}
+
+void RecordForm::fillListView(ui::ListView* list, const std::function<data::RecordsetPtr()>& load,
+                              const ListViewColumns& columns, const std::function<void(const rt::Error&)>& onError) {
     std::vector<ListColumn> subItems;
     for (size_t i = 1; i < columns.size(); ++i) subItems.push_back({columns[i].field, columns[i].format});
-    fillListView(list, load, columns.empty() ? QString() : columns.front().field, subItems);
+    fillRows(list, load, columns.empty() ? QString() : columns.front().field, subItems, onError);
+}
+
+void RecordForm::emptyListView(ui::ListView* list) {
+    if (!list) return;
+    if (itmCurrent && itmCurrent->listView() == list) itmCurrent = nullptr;
+    list->clear();
 }
 
 void RecordForm::addColumns(ui::ListView* list, const ListViewColumns& columns) {
@@ -404,7 +450,21 @@ void RecordForm::runSave(const std::vector<FieldCheck>& checks, const std::funct
     rt::tryStep([this] { TrimTextControls(this); });
     if (!runChecks(checks)) return;
     bool ok = false;
-    rt::tryStep([&] { ok = perform && perform(); });
+    if (!boxes.onError) {
+        rt::tryStep([&] { ok = perform && perform(); });
+    } else {
+        try {
+            ok = perform && perform();
+        } catch (const rt::Error& e) {
+            defaultPointer();
+            boxes.onError(e);
+            return;
+        } catch (const std::exception& e) {
+            defaultPointer();
+            boxes.onError(rt::Error(51, QString::fromLocal8Bit(e.what())));
+            return;
+        }
+    }
     showResult(ok, boxes);
 }
 

@@ -4,6 +4,7 @@
 // Enter order, companion lists, checks) and overrides formLoad() and clearForm().
 #include "app/global.h"
 #include "platform/data/recordset.h"
+#include "platform/runtime/error.h"
 #include "platform/runtime/variant.h"
 #include "platform/ui/controlarray.h"
 #include "platform/ui/controls.h"
@@ -83,6 +84,9 @@ struct ResultBoxes {
     std::optional<QString> failureTitle;
     // What follows each box. Unset: Yes clears, No unloads, OK unloads, failure clears.
     std::function<void()> afterYes, afterNo, afterOk, afterFailure;
+    // Set: an error raised while the save performs ends the save here, with this (the
+    // form's own error box) in place of any result box. Unset: it counts as a failure.
+    std::function<void(const rt::Error&)> onError = {};
 };
 
 // One column of a list view filled from a recordset: the field's value as text, or
@@ -113,6 +117,8 @@ std::function<QString(const rt::Variant&)> formatted(const QString& pattern);
 struct ComboFill {
     ui::ComboBox* list = nullptr;
     QString field;
+    // The item's text through this where set (a Null value always gives "").
+    std::function<QString(const rt::Variant&)> format = {};
 };
 
 class RecordForm : public QWidget {
@@ -176,6 +182,13 @@ public:
     // The same from a column table: column 0's field is the key and text.
     void fillListView(ui::ListView* list, const std::function<data::RecordsetPtr()>& load,
                       const ListViewColumns& columns);
+    // The same, stopping at the first error: the rows added so far stay, and onError gets
+    // the error after the pointer is back (a failed read is still an empty result).
+    void fillListView(ui::ListView* list, const std::function<data::RecordsetPtr()>& load,
+                      const ListViewColumns& columns, const std::function<void(const rt::Error&)>& onError);
+    // Removes every row of a list view (before it is filled again); itmCurrent, when it
+    // is one of them, is let go with them.
+    static void emptyListView(ui::ListView* list);
     // Gives the list view the table's columns (headers, widths, alignments).
     static void addColumns(ui::ListView* list, const ListViewColumns& columns);
 
@@ -227,6 +240,8 @@ protected:
     virtual void clearForm() {}
 
 private:
+    void fillRows(ui::ListView* list, const std::function<data::RecordsetPtr()>& load, const QString& idField,
+                  const std::vector<ListColumn>& subItems, const std::function<void(const rt::Error&)>& onError);
     bool loaded_ = false;
     bool captionAndIcon_ = true;
 };

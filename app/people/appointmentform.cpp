@@ -21,11 +21,11 @@ struct Copied {
     int maxLength;
 };
 
-// The six boxes the physician pick fills. They take no typing; their limits are those of
-// the physician's own fields, so that a copied text is never cut.
+// The six boxes the physician pick fills. They take no typing, and text set in a box is
+// never cut to its limit, so a longer copied telephone is shown and stored whole.
 constexpr Copied kCopied[] = {
     {" Clinic / Hospital", "ClinicName", 35}, {" Address", "Address1", 35}, {" Address", "Address2", 35},
-    {" City", "City", 35},                    {" Telephone", "Phone1", 25}, {" Telephone", "Phone2", 25},
+    {" City", "City", 35},                    {" Telephone", "Phone1", 15}, {" Telephone", "Phone2", 15},
 };
 
 }  // namespace

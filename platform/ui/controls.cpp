@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QValidator>
 
 namespace ui {
 
@@ -58,13 +59,28 @@ static void setBoldFont(QWidget* widget, bool bold) {
 
 // ---- TextBox
 
-TextBox::TextBox(QWidget* parent) : QLineEdit(parent) { setMaxLength(0); }
+// The limit of what a user may type or paste: an edit that goes beyond it is undone. Text
+// set in code stays as set, so a longer text read from the database is shown whole and
+// saved back unchanged; the user may shorten it, not lengthen it.
+class LengthLimit : public QValidator {
+public:
+    explicit LengthLimit(TextBox* box) : QValidator(box), box_(box) {}
+    State validate(QString& input, int&) const override {
+        const int limit = box_->maxLength_;
+        return limit > 0 && input.size() > std::max(limit, box_->setLength_) ? Invalid : Acceptable;
+    }
 
-void TextBox::setMaxLength(int length) { QLineEdit::setMaxLength(length > 0 ? length : 32767); }
+private:
+    TextBox* box_;
+};
 
-int TextBox::maxLength() const {
-    const int length = QLineEdit::maxLength();
-    return length >= 32767 ? 0 : length;
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) { setValidator(new LengthLimit(this)); }
+
+void TextBox::setMaxLength(int length) { maxLength_ = length > 0 ? length : 0; }
+
+void TextBox::setText(const QString& text) {
+    setLength_ = int(text.size());
+    QLineEdit::setText(text);
 }
 
 void TextBox::setAlignment(Alignment alignment) { QLineEdit::setAlignment(toQtAlignment(alignment)); }
@@ -302,7 +318,18 @@ void DatePicker::setValue(const rt::Date& date) {
 
 void DatePicker::setToday() { setValue(rt::Date::today()); }
 
-bool DatePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+bool DatePicker::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            QWidget::focusNextPrevChild(forward);
+            return true;
+        }
+    }
+    return QDateEdit::event(event);
+}
 
 void DatePicker::setMinDate(const rt::Date& date) { setMinimumDate(date.toQDate()); }
 void DatePicker::setMaxDate(const rt::Date& date) { setMaximumDate(date.toQDate()); }

@@ -23,20 +23,28 @@ namespace ui {
 enum Alignment : int { vbLeftJustify = 0, vbRightJustify = 1, vbCenter = 2 };
 Qt::Alignment toQtAlignment(Alignment alignment);
 
-// A one-line text box. A maximum length of 0 means no limit.
+// A one-line text box. A maximum length of 0 means no limit; it refuses typing and
+// pasting beyond it, while text set in code is kept whole.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent = nullptr);
 
     void setMaxLength(int length);
-    int maxLength() const;
+    int maxLength() const { return maxLength_; }
+    // Text set in code is not cut to the maximum; typing does not lengthen it further.
+    void setText(const QString& text);
     using QLineEdit::setAlignment;
     void setAlignment(Alignment alignment);
     Alignment textAlignment() const;
     // A locked box shows its text but takes no typing.
     void setLocked(bool locked) { setReadOnly(locked); }
     bool locked() const { return isReadOnly(); }
+
+private:
+    friend class LengthLimit;
+    int maxLength_ = 0;
+    int setLength_ = 0;  // the length of the text last set in code
 };
 
 // A drop-down list, with typing (editable) or selection only, sorted or in the order
@@ -145,8 +153,9 @@ public:
 
 protected:
     // Tab and Shift+Tab go to the next or previous field, as from any other field, not to
-    // the next part of the date: what is typed after Tab must not land in the day.
-    bool focusNextPrevChild(bool next) override;
+    // the next part of the date: what is typed after Tab must not land in the day. (A typed
+    // separator still moves on to the next part.)
+    bool event(QEvent* event) override;
 };
 
 // A check box whose value is 0 (unchecked), 1 (checked) or 2 (grayed).

@@ -33,6 +33,12 @@ private:
 
 ListItem::ListItem(const QString& key, const QString& text) : key_(key) { QTreeWidgetItem::setText(0, text); }
 
+// A row deleted while in its list leaves the list's keys here: by the time the list
+// hears of it, the row is no longer a ListItem.
+ListItem::~ListItem() {
+    if (ListView* view = listView()) view->dropKey(this);
+}
+
 QString ListItem::subItem(int index) const {
     return QTreeWidgetItem::text(index < 1 ? 0 : index);
 }
@@ -71,11 +77,22 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     header()->setStretchLastSection(false);
     header()->setSortIndicatorShown(false);
     setItemDelegate(new ColumnAlignmentDelegate(this));
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+        if (!parent.isValid()) keepKeys(first, last);
+    });
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                if (!parent.isValid()) dropKeys(first, last);
+            });
+    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { keys_.clear(); });
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { emit columnClick(column); });
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
         if (auto* row = dynamic_cast<ListItem*>(item)) emit itemClick(row);
     });
 }
+
+// The model outlives this part of the list and reports its rows leaving as it goes.
+ListView::~ListView() { disconnect(model(), nullptr, this, nullptr); }
 
 int ListView::addColumn(const QString& title, int widthTwips, Alignment alignment) {
     const int column = int(alignments_.size());
@@ -120,14 +137,38 @@ ListItem* ListView::item(int index) const {
 }
 
 ListItem* ListView::findKey(const QString& key) const {
+    if (!key.isEmpty()) return keys_.value(key, nullptr);
     for (int i = 0; i < topLevelItemCount(); ++i) {
         auto* row = static_cast<ListItem*>(topLevelItem(i));
-        if (row->key() == key) return row;
+        if (row->key().isEmpty()) return row;
     }
     return nullptr;
 }
 
-void ListView::clear() { QTreeWidget::clear(); }
+void ListView::keepKeys(int first, int last) {
+    for (int i = first; i <= last; ++i) {
+        auto* row = dynamic_cast<ListItem*>(topLevelItem(i));
+        // Only a row put in directly, past addItem, can bring a key already in use; the
+        // row that had it first keeps it.
+        if (row && !row->key().isEmpty() && !keys_.contains(row->key())) keys_.insert(row->key(), row);
+    }
+}
+
+void ListView::dropKeys(int first, int last) {
+    for (int i = first; i <= last; ++i)
+        if (auto* row = dynamic_cast<ListItem*>(topLevelItem(i))) dropKey(row);
+}
+
+void ListView::dropKey(const ListItem* row) {
+    if (row->key().isEmpty()) return;
+    auto it = keys_.find(row->key());
+    if (it != keys_.end() && it.value() == row) keys_.erase(it);
+}
+
+void ListView::clear() {
+    keys_.clear();
+    QTreeWidget::clear();
+}
 
 ListItem* ListView::selectedItem() const {
     const QList<QTreeWidgetItem*> selected = selectedItems();
@@ -181,9 +222,12 @@ void ListView::sortNow() {
 
 void ListView::keyPressEvent(QKeyEvent* event) {
     QTreeWidgetItem* before = currentItem();
+    const bool space = event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;
     QTreeWidget::keyPressEvent(event);
     QTreeWidgetItem* after = currentItem();
-    if (after && after != before)
+    // Moving to another row picks it, and so does Space on the row at hand, as a click
+    // would (the only row of a list, or the row still highlighted after a Clear).
+    if (after && (after != before || (space && after->isSelected())))
         if (auto* row = dynamic_cast<ListItem*>(after)) emit itemClick(row);
 }
 

@@ -4,6 +4,7 @@
 // column's text in either direction.
 #include "platform/ui/controls.h"
 
+#include <QHash>
 #include <QTreeWidget>
 
 namespace ui {
@@ -14,6 +15,7 @@ class ListView;
 class ListItem : public QTreeWidgetItem {
 public:
     explicit ListItem(const QString& key = QString(), const QString& text = QString());
+    ~ListItem() override;
 
     QString key() const { return key_; }
     using QTreeWidgetItem::text;
@@ -38,6 +40,7 @@ public:
     enum SortOrder : int { lvwAscending = 0, lvwDescending = 1 };
 
     explicit ListView(QWidget* parent = nullptr);
+    ~ListView() override;
 
     // Columns. Column 0 is always left-aligned, as in the Windows list view.
     int addColumn(const QString& title, int widthTwips, Alignment alignment = vbLeftJustify);
@@ -77,6 +80,14 @@ protected:
 
 private:
     void sortNow();
+    // The rows by key, so that adding a row need not search every earlier one. The model
+    // reports every row that enters or leaves (added, taken, deleted, cleared), and the
+    // table follows it; rows with an empty key are not in it.
+    friend class ListItem;
+    void keepKeys(int first, int last);
+    void dropKeys(int first, int last);
+    void dropKey(const ListItem* row);
+    QHash<QString, ListItem*> keys_;
     int sortKey_ = 0;
     SortOrder sortOrder_ = lvwAscending;
     bool sorted_ = false;

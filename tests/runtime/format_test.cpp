@@ -135,6 +135,20 @@ TEST(SystemFormats, FollowTheDefaultLocale) {
     EXPECT_DOUBLE_EQ(d, 1234.5);
 }
 
+TEST(SystemFormats, AShortDateWithMonthNamesReadsBack) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());  // its short form is "d MMM yyyy"
+    const QString shortFmt = rt::shortDateFormat();
+    const QString text = rt::shortDateText(rt::Date::fromYmd(2027, 1, 20));
+    rt::Date back;
+    const bool parsed = rt::parseDate(text, &back);
+    QLocale::setDefault(saved);
+    EXPECT_EQ(shortFmt, "d MMM yyyy");
+    EXPECT_EQ(text, "20 Jan 2027");
+    EXPECT_TRUE(parsed);
+    EXPECT_EQ(back, rt::Date::fromYmd(2027, 1, 20));
+}
+
 struct DateTextCase {
     rt::Date date;
     const char* shortText;

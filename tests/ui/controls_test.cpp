@@ -59,6 +59,33 @@ TEST(TextBox, MaxLengthRefusesTypingBeyondIt) {
     EXPECT_EQ(box.text(), "12345");
 }
 
+TEST(TextBox, TextSetInCodeIsKeptWholeWhileTypingStaysWithinTheLimit) {
+    ui::TextBox box;
+    box.setMaxLength(7);
+    box.setText("1,234.50");  // a cost as the list shows it: nothing is cut off
+    EXPECT_EQ(box.text(), "1,234.50");
+    box.setFocus();
+    box.end(false);
+    QTest::keyClicks(&box, "9");
+    EXPECT_EQ(box.text(), "1,234.50");
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.text(), "1,234.5");
+    QTest::keyClicks(&box, "67");
+    EXPECT_EQ(box.text(), "1,234.56");  // no longer than it was set
+    // After a shorter text, the limit holds again: a paste that does not fit is refused.
+    box.setText("1.5");
+    box.selectAll();
+    QApplication::clipboard()->setText("12345678");
+    box.paste();
+    EXPECT_EQ(box.text(), "1.5");
+    QApplication::clipboard()->setText("1234567");
+    box.selectAll();
+    box.paste();
+    EXPECT_EQ(box.text(), "1234567");
+    QTest::keyClicks(&box, "8");
+    EXPECT_EQ(box.text(), "1234567");
+}
+
 TEST(TextBox, Alignment) {
     ui::TextBox box;
     EXPECT_EQ(box.textAlignment(), ui::vbLeftJustify);
@@ -512,4 +539,12 @@ TEST(DatePicker, TabLeavesThePickerAsItLeavesAnyField) {
     QTest::keyClick(picker, Qt::Key_Up);
     EXPECT_EQ(QApplication::focusWidget(), picker);
     EXPECT_EQ(picker->value(), rt::Date::fromYmd(2027, 3, 10));
+
+    // A typed separator still moves on to the next part, so a whole date can be typed.
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), picker);
+    QTest::keyClicks(picker, "1/20/2028");
+    EXPECT_EQ(QApplication::focusWidget(), picker);
+    EXPECT_EQ(picker->value(), rt::Date::fromYmd(2028, 1, 20));
 }

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // A list of physicians: key DR-n, then name and quantity columns.
@@ -139,6 +141,63 @@ TEST_F(ListViewTest, ClearKeepsColumns) {
     EXPECT_EQ(list.itemCount(), 1);
 }
 
+TEST_F(ListViewTest, AKeyLeavesWithItsRowHoweverTheRowGoes) {
+    struct Case {
+        const char* how;
+        std::function<void(ui::ListView&)> remove;
+        QStringList gone;
+    };
+    const std::vector<Case> cases = {
+        {"deleted", [](ui::ListView& l) { delete l.findKey("DR-10"); }, {"DR-10"}},
+        {"taken", [](ui::ListView& l) { delete l.takeTopLevelItem(l.findKey("DR-1")->index()); }, {"DR-1"}},
+        {"removed by its parent", [](ui::ListView& l) { delete l.invisibleRootItem()->takeChild(0); }, {"DR-2"}},
+        {"cleared", [](ui::ListView& l) { l.clear(); }, {"DR-2", "DR-10", "DR-1", "DR-3"}},
+        {"cleared as a tree", [](ui::ListView& l) { static_cast<QTreeWidget&>(l).clear(); }, {"DR-2", "DR-10", "DR-1", "DR-3"}},
+    };
+    for (const Case& c : cases) {
+        fill();
+        c.remove(list);
+        for (const QString key : {"DR-2", "DR-10", "DR-1", "DR-3"}) {
+            ui::ListItem* row = list.findKey(key);
+            if (c.gone.contains(key)) {
+                EXPECT_EQ(row, nullptr) << c.how << " " << key.toStdString();
+                // The key is free for a new row.
+                EXPECT_NO_THROW(list.addItem(key, key)) << c.how << " " << key.toStdString();
+            } else {
+                ASSERT_NE(row, nullptr) << c.how << " " << key.toStdString();
+                EXPECT_EQ(row->key(), key);
+                EXPECT_EQ(row->listView(), &list);
+            }
+        }
+        EXPECT_EQ(list.itemCount(), 4) << c.how;
+    }
+}
+
+TEST_F(ListViewTest, KeysFollowTheirRowsThroughSortingAndMoves) {
+    sortBy(1, ui::ListView::lvwDescending);
+    for (int i = 0; i < list.itemCount(); ++i) EXPECT_EQ(list.findKey(list.item(i)->key()), list.item(i));
+    EXPECT_THROW(list.addItem("DR-3", "again"), rt::Error);
+
+    // A row taken out and put back in another place is found there; while out, its key is free.
+    ui::ListItem* row = list.findKey("DR-10");
+    list.takeTopLevelItem(row->index());
+    EXPECT_EQ(list.findKey("DR-10"), nullptr);
+    list.insertTopLevelItem(0, row);
+    EXPECT_EQ(list.findKey("DR-10"), row);
+    EXPECT_THROW(list.addItem("DR-10", "again"), rt::Error);
+
+    // A row taken out and deleted later leaves nothing behind.
+    list.takeTopLevelItem(row->index());
+    delete row;
+    EXPECT_EQ(list.findKey("DR-10"), nullptr);
+    list.addItem("DR-10", "new");
+    EXPECT_EQ(list.findKey("DR-10")->text(), "new");
+
+    // Rows without a key are not looked up by one.
+    list.addItem("", "no key");
+    EXPECT_EQ(list.findKey("")->text(), "no key");
+}
+
 TEST_F(ListViewTest, ClicksRaiseItemAndColumnEvents) {
     list.resize(600, 300);
     list.show();
@@ -165,6 +224,19 @@ TEST_F(ListViewTest, ClicksRaiseItemAndColumnEvents) {
     QTest::keyClick(&list, Qt::Key_Down);
     ASSERT_GE(items.count(), 2);
     EXPECT_EQ(items.last().at(0).value<ui::ListItem*>(), list.item(3));
+
+    // So does Space on the row at hand, selected or not yet (the only row, say), as a click.
+    list.setSelectedItem(nullptr);
+    list.setCurrentItem(list.item(0), 0, QItemSelectionModel::NoUpdate);
+    items.clear();
+    QTest::keyClick(&list, Qt::Key_Space);
+    ASSERT_EQ(items.count(), 1);
+    EXPECT_EQ(items.at(0).at(0).value<ui::ListItem*>(), list.item(0));
+    EXPECT_EQ(list.selectedItem(), list.item(0));
+    QTest::keyClick(&list, Qt::Key_Space);
+    ASSERT_EQ(items.count(), 2);
+    EXPECT_EQ(items.at(1).at(0).value<ui::ListItem*>(), list.item(0));
+    EXPECT_EQ(list.selectedItem(), list.item(0));
 }
 
 }  // namespace

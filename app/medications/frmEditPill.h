@@ -1,0 +1,37 @@
+#pragma once
+// The medication update form of the Utilities menu: every medication in a list, the
+// fields of the one clicked below it.
+#include "app/medications/medications.h"
+
+class frmEditPill : public PillForm {
+    Q_OBJECT
+public:
+    explicit frmEditPill(QWidget* parent = nullptr);
+
+    ui::ListView* lvPills = nullptr;
+    // The selected record's PillID; empty when none is selected. Never shown.
+    ui::Label* lblID = nullptr;
+
+    // The list view's columns: header, width, alignment and the tblPills column shown.
+    static const app::ListViewColumns& pillColumns();
+
+    // Fills lvPills from LoadPills, in the order the rows come.
+    void LoadPillList();
+    // The checks of the new medication form but the refills check, in this form's order.
+    bool ValidateFields();
+
+    void lvPills_Click();
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    void cmdClear_Click() { clearForm(); }
+
+protected:
+    void formLoad() override;
+    // Every field empty, no record selected; the list keeps its rows.
+    void clearForm() override;
+
+private:
+    std::vector<app::FieldCheck> checks();
+    // After a change the user follows with another: cleared, and the list read again.
+    void clearAndReload();
+};
