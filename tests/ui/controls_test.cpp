@@ -465,10 +465,11 @@ TEST(Events, EnterSwallowedOrPassedThrough) {
 }
 
 TEST(Events, FocusInAndOut) {
+    // Outlives the form: the form's focus-out on destruction still records into it.
+    std::vector<std::pair<int, bool>> seen;
     QWidget form;
     auto* first = new ui::TextBox(&form);
     auto* combo = new ui::ComboBox(ui::ComboBox::vbComboDropdown, &form);
-    std::vector<std::pair<int, bool>> seen;
     ui::onFocus(first, [&](bool got) { seen.push_back({0, got}); });
     ui::onFocus(combo, [&](bool got) { seen.push_back({1, got}); });
     form.show();
