@@ -3,6 +3,7 @@
 #include "platform/data/connection.h"
 
 #include "platform/data/shape.h"
+#include "platform/runtime/format.h"
 #include "platform/runtime/pathcase.h"
 
 #include <QDir>
@@ -314,8 +315,10 @@ void Connection::bind(sqlite3_stmt* stmt, const std::vector<rt::Variant>& params
         case T::Date: rc = sqlite3_bind_double(stmt, at, v.asDate().julianDay()); break;
         case T::String: {
             // Explicit length: NUL characters are part of the text, and "" stays a text, not Null.
+            // Half a surrogate pair has no UTF-8 form: the engine would swallow the character
+            // after it, so it is stored as the replacement character.
             static const char16_t none[1] = {0};
-            const QString& s = v.asString();
+            const QString s = rt::withoutLoneSurrogates(v.asString());
             const void* data = s.isEmpty() ? static_cast<const void*>(none) : static_cast<const void*>(s.utf16());
             rc = sqlite3_bind_text16(stmt, at, data, int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
             break;

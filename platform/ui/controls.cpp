@@ -1,6 +1,7 @@
 #include "platform/ui/controls.h"
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/format.h"
 #include "platform/ui/rtf.h"
 #include "platform/ui/system.h"
 
@@ -11,6 +12,7 @@
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QValidator>
 
 namespace ui {
 
@@ -58,7 +60,36 @@ static void setBoldFont(QWidget* widget, bool bold) {
 
 // ---- TextBox
 
-TextBox::TextBox(QWidget* parent) : QLineEdit(parent) { setMaxLength(0); }
+namespace {
+
+// The line edit cuts typed, pasted and set texts at its maximum length by UTF-16 units,
+// which can part a surrogate pair. A cut only happens when the text reaches the limit,
+// and it leaves the high half just before the cursor: that half goes too, so a
+// character that does not fit whole is left out whole.
+class WholeCharacters : public QValidator {
+public:
+    explicit WholeCharacters(QLineEdit* box) : QValidator(box), box_(box) {}
+
+    State validate(QString& input, int& pos) const override {
+        if (input.size() < box_->maxLength() || pos <= 0 || pos > input.size()) return Acceptable;
+        const bool halfBefore = input[pos - 1].isHighSurrogate() && (pos == input.size() || !input[pos].isLowSurrogate());
+        if (halfBefore) {
+            input.remove(pos - 1, 1);
+            --pos;
+        }
+        return Acceptable;
+    }
+
+private:
+    QLineEdit* box_;
+};
+
+}  // namespace
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+    setMaxLength(0);
+    setValidator(new WholeCharacters(this));
+}
 
 void TextBox::setMaxLength(int length) { QLineEdit::setMaxLength(length > 0 ? length : 32767); }
 
@@ -230,7 +261,9 @@ void RichTextBox::keyPressEvent(QKeyEvent* event) {
     if (maxLength_ > 0 && !isReadOnly()) {
         const bool newline = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         const QString typed = newline ? QStringLiteral("\n") : event->text();
-        const bool printable = !typed.isEmpty() && (newline || typed.at(0).isPrint() || typed.at(0) == u'\t') &&
+        // By its first character, not its first unit: an emoji arrives as a pair.
+        const char32_t first = typed.isEmpty() ? 0 : typed.toUcs4().value(0);
+        const bool printable = !typed.isEmpty() && (newline || QChar::isPrint(first) || first == U'\t') &&
                                !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (printable && int(typed.size()) > room()) {
             event->accept();  // the box is full
@@ -245,7 +278,7 @@ void RichTextBox::inputMethodEvent(QInputMethodEvent* event) {
         const int fits = room();
         if (int(event->commitString().size()) > fits) {
             QInputMethodEvent cut(event->preeditString(), event->attributes());
-            cut.setCommitString(event->commitString().left(fits), event->replacementStart(),
+            cut.setCommitString(rt::leftWhole(event->commitString(), fits), event->replacementStart(),
                                 event->replacementLength());
             QTextEdit::inputMethodEvent(&cut);
             return;
@@ -265,7 +298,7 @@ void RichTextBox::insertFromMimeData(const QMimeData* source) {
     pasted.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     // What goes beyond the limit is refused; the part that fits is pasted.
     const int fits = room();
-    if (int(pasted.size()) > fits) pasted = pasted.left(fits);
+    if (int(pasted.size()) > fits) pasted = rt::leftWhole(pasted, fits);
     if (pasted.isEmpty()) return;
     textCursor().insertText(pasted);
 }
