@@ -174,12 +174,9 @@ TEST_F(ComTest, UnregistrationLeavesAProgIdThatAnotherClassNowOwns) {
 }
 
 TEST_F(ComTest, RegistrationFailsWhenTheRegistryCannotBeWritten) {
-    QFile f(storeFile_);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("garbage");
-    f.close();
+    ASSERT_TRUE(QDir().mkpath(storeFile_));  // a folder in the registry's place
     EXPECT_EQ(server().registerServer(), SELFREG_E_CLASS);
-    EXPECT_EQ(storeBytes(), "garbage");
+    EXPECT_TRUE(QFileInfo(storeFile_).isDir());
 }
 
 // ---- creation by class id ----
@@ -463,12 +460,27 @@ TEST_F(RegsvrTest, WithoutSilentTheOutcomeIsShownInABox) {
     ASSERT_EQ(server().unregisterServer(), S_OK);
 }
 
-TEST_F(RegsvrTest, AFailingEntryIsReportedWithItsCode) {
-    ui::ScriptedResponder boxes;
+TEST_F(RegsvrTest, ADamagedRegistryIsKeptAsideAndTheRegistrationMade) {
+    const QByteArray noise("\x8b\x1f\x00\xfe{{ not a registry \x07", 25);
     QFile f(storeFile_);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("garbage");  // the registry cannot be written
+    f.write(noise);
     f.close();
+    EXPECT_EQ(runTool({"/s", serverDll}, serverDir), regsvr::ExitOk);
+    EXPECT_TRUE(registered());
+    const QDir folder(QFileInfo(storeFile_).absolutePath());
+    const QStringList aside = folder.entryList({QFileInfo(storeFile_).fileName() + ".damaged-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(folder.filePath(aside[0]));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), noise);
+    ASSERT_EQ(server().unregisterServer(), S_OK);
+}
+
+TEST_F(RegsvrTest, AFailingEntryIsReportedWithItsCode) {
+    ui::ScriptedResponder boxes;
+    QFile::remove(storeFile_);
+    ASSERT_TRUE(QDir().mkpath(storeFile_));  // a folder in the registry's place: it cannot be written
     EXPECT_EQ(regsvr::run({kServer}, QString()), regsvr::ExitEntryFailed);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].prompt, "DllRegisterServer in " + kServer + " failed with code 0x80040201.");
