@@ -20,11 +20,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
+#include <QThread>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +105,17 @@ QWidget* loadMainWindow() {
     return window;
 }
 
+// The record store object is made right after the registration tool is started. When
+// the registry does not yet name this folder's library (a first start, a registry made
+// afresh, or another program folder registered last), the tool is given a few seconds
+// to finish first; when it does, nothing waits.
+void awaitRegistration(int64_t tool) {
+    constexpr qint64 kMostMs = 5000;
+    QElapsedTimer waited;
+    waited.start();
+    while (!pillRegisteredHere() && ui::programRunning(tool) && waited.elapsed() < kMostMs) QThread::msleep(10);
+}
+
 // The start-up error handler's report of a failure it does not pass over.
 void reportFailure(int32_t number, const QString& description) {
     hourglass();
@@ -170,8 +183,10 @@ void Main() {
         std::_Exit(0);
     }
 
-    rt::tryStep([] { ui::shell(QStringLiteral("regsvr32.exe /s pills.dll"), ui::vbHide); });
+    int64_t tool = 0;
+    rt::tryStep([&] { tool = ui::shell(QStringLiteral("regsvr32.exe /s pills.dll"), ui::vbHide); });
     rt::tryStep([&] { s.helpFile = programFolder() + QStringLiteral("\\Help\\corvane help.chm"); });
+    rt::tryStep([&] { awaitRegistration(tool); });
 
     // From here on a failure goes to the start-up error handler.
     const std::vector<std::function<void()>> sequence = {
