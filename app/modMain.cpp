@@ -10,6 +10,7 @@
 #include "app/global.h"
 #include "app/reports/dayschedule.h"
 #include "app/reports/reportwindows.h"
+#include "platform/data/backup.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/format.h"
@@ -22,10 +23,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QThread>
 #include <QWidget>
 #include <cstdio>
@@ -317,9 +316,11 @@ void OfferBackup() {
 void CopyDatabaseToBackup() {
     rt::tryStep(processEvents);
     rt::tryStep(processEvents);
+    // Through the engine, not byte for byte: a copy taken beside a crash's journal, or of a
+    // damaged file, would replace the good copy with a bad one.
     rt::tryStep([] {
-        startup::copyFileReplacing(existingPath(QStringLiteral("med\\pills.kvn")),
-                                   existingPath(QStringLiteral("DataBackup")) + QStringLiteral("/pills.kvn"));
+        data::backupDatabase(existingPath(QStringLiteral("med\\pills.kvn")),
+                             existingPath(QStringLiteral("DataBackup")) + QStringLiteral("/pills.kvn"));
     });
     rt::tryStep(processEvents);
 }
@@ -391,28 +392,6 @@ bool appendStartupLogEntry(int32_t number, const QString& description) {
                            description,
                            frame};
     });
-}
-
-void copyFileReplacing(const QString& from, const QString& to) {
-    QFile in(from);
-    if (!QFileInfo(from).isFile()) throw rt::Error(rt::errFileNotFound);
-    if (!in.open(QIODevice::ReadOnly)) throw rt::Error(rt::errPathFileAccess);
-    QSaveFile out(to);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) throw rt::Error(rt::errPathFileAccess);
-    constexpr qint64 kChunk = 1 << 20;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(kChunk);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            throw rt::Error(rt::errPathFileAccess);
-        }
-    }
-    if (in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
-        throw rt::Error(rt::errPathFileAccess);
-    }
-    if (!out.commit()) throw rt::Error(rt::errPathFileAccess);
 }
 
 void resetForTesting() {

@@ -180,8 +180,16 @@ void Connection::open(const QString& userId, const QString& password) {
     }
     const QString source = keys.value(QStringLiteral("data source"));
     if (source.isEmpty()) fail(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"));
-    const QByteArray path = QFile::encodeName(resolveDataSource(source));
+    openPath(resolveDataSource(source), shaping);
+}
 
+void Connection::openFile(const QString& file) {
+    if (db_) fail(adErrObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+    openPath(file, false);
+}
+
+void Connection::openPath(const QString& file, bool shaping) {
+    const QByteArray path = QFile::encodeName(file);
     // Read and write, never create: a missing file is an error, not a new empty database.
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);

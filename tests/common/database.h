@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -36,6 +37,26 @@ inline ::testing::AssertionResult execSql(const QString& file, const QString& sq
     sqlite3_close(db);
     if (rc != SQLITE_OK) return ::testing::AssertionFailure() << message << " in " << sql.toStdString();
     return ::testing::AssertionSuccess();
+}
+
+// The rows a query gives on the database file, each as its cells joined by "|" (Null as
+// ""); empty when the file does not open or the query fails. The file is never made.
+inline QStringList queryRows(const QString& file, const QString& sql) {
+    QStringList out;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList cells;
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+            out << cells.join(QLatin1Char('|'));
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
 }
 
 // Makes the database file, and its folder, from the schema in one transaction: a schema

@@ -7,7 +7,6 @@
 
 #include <QTest>
 #include <QTimer>
-#include <sqlite3.h>
 #include <unistd.h>
 
 using namespace scenario;
@@ -15,25 +14,6 @@ using namespace scenario;
 namespace {
 
 const QString kBuilt = QStringLiteral(CORVANE_PROGRAM_DIR);
-
-// The rows a query gives, each as its cells joined by "|".
-QStringList rows(const QString& database, const QString& sql) {
-    QStringList out;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QStringList cells;
-            for (int i = 0; i < sqlite3_column_count(st); ++i)
-                cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-            out << cells.join(QLatin1Char('|'));
-        }
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return out;
-}
 
 struct Start {
     startup::State state;
@@ -74,8 +54,9 @@ protected:
                 ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
             }
         }
-        QFile::remove(dir + QStringLiteral("/med/pills.kvn"));
-        ASSERT_TRUE(test::makeDatabase(dir + QStringLiteral("/med/pills.kvn")));
+        if (!QFileInfo::exists(dir + QStringLiteral("/med/pills.kvn"))) {
+            ASSERT_TRUE(test::makeDatabase(dir + QStringLiteral("/med/pills.kvn")));
+        }
         for (const char* file : {"images/RX.png", "images/quenmark.ico", "sounds/drumroll.wav"}) {
             const QString to = dir + QLatin1Char('/') + QString::fromLatin1(file);
             if (!QFileInfo::exists(to)) {
@@ -116,8 +97,8 @@ protected:
     }
 
     static QStringList owners(const QString& dir) {
-        return rows(dir + QStringLiteral("/med/pills.kvn"), QStringLiteral("SELECT FullName FROM tblOwner ORDER BY rowid")) +
-               rows(dir + QStringLiteral("/med/pills.kvn"),
+        return test::queryRows(dir + QStringLiteral("/med/pills.kvn"), QStringLiteral("SELECT FullName FROM tblOwner ORDER BY rowid")) +
+               test::queryRows(dir + QStringLiteral("/med/pills.kvn"),
                     QStringLiteral("SELECT 'user ' || FullName FROM tblUsers WHERE UserID = 'Cvn-0' ORDER BY ID"));
     }
 

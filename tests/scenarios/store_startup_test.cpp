@@ -19,8 +19,6 @@ class OnStore : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        ASSERT_TRUE(QFile::remove(path(QStringLiteral("med/pills.kvn"))));
-        ASSERT_TRUE(test::makeDatabase(path(QStringLiteral("med/pills.kvn"))));
         setPillFactory([this] { return pills::createPillIn(folder); });
     }
 
@@ -28,23 +26,7 @@ protected:
         return test::execSql(path(QStringLiteral("med/pills.kvn")), sql);
     }
 
-    QStringList rows(const QString& sql) const {
-        QStringList out;
-        sqlite3* db = nullptr;
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_open(QFile::encodeName(path(QStringLiteral("med/pills.kvn"))).constData(), &db) == SQLITE_OK &&
-            sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                QStringList cells;
-                for (int i = 0; i < sqlite3_column_count(st); ++i)
-                    cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-                out << cells.join(QLatin1Char('|'));
-            }
-        }
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return out;
-    }
+    QStringList rows(const QString& sql) const { return test::queryRows(path(QStringLiteral("med/pills.kvn")), sql); }
 };
 
 }  // namespace
@@ -93,7 +75,8 @@ TEST_F(OnStore, FirstUseWritesTheOwnerAndTheNextStartFindsIt) {
     EXPECT_EQ(formsShown, 1);
     EXPECT_EQ(strOwnerName, QStringLiteral("Mary O'Hara"));
     EXPECT_FALSE(blnDailyReminder);
-    EXPECT_EQ(readFile(path(QStringLiteral("DataBackup/pills.kvn"))), readFile(path(QStringLiteral("med/pills.kvn"))));
+    EXPECT_EQ(test::queryRows(path(QStringLiteral("DataBackup/pills.kvn")), QStringLiteral("SELECT FullName FROM tblOwner")),
+              QStringList{QStringLiteral("Mary O'Hara")});
     ASSERT_NE(mainWindow(), nullptr);
     EXPECT_TRUE(mainWindow()->windowTitle().endsWith(QStringLiteral("Mary O'Hara")));
 }
