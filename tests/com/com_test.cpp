@@ -502,7 +502,7 @@ TEST_F(RegsvrTest, WithoutSilentTheOutcomeIsShownInABox) {
 }
 
 TEST_F(RegsvrTest, ADamagedRegistryIsKeptAsideAndTheRegistrationMade) {
-    const QByteArray noise("\x8b\x1f\x00\xfe{{ not a registry \x07", 25);
+    const QByteArray noise = QByteArrayLiteral("\x8b\x1f\x00\xfe{{ not a registry \x07");
     QFile f(storeFile_);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(noise);

@@ -130,7 +130,7 @@ TEST_F(RegistryTest, ValuesPersistInTheFileAndAnotherStoreIsSeparate) {
 TEST_F(RegistryTest, AFileThatIsNoRegistryIsKeptAsideAndAFreshOneWritten) {
     const QDir folder(QFileInfo(path_).absolutePath());
     for (const QByteArray& bad : {QByteArray("{ not json"), QByteArray("[1,2]"), QByteArray(""),
-                                  QByteArray("\x93\x07\xff\x00\x1b random", 14),
+                                  QByteArrayLiteral("\x93\x07\xff\x00\x1b random"),
                                   QByteArray("{\"HKEY_CLASSES_ROOT\": {\"K\": {\"v\": 5}}}")}) {
         SCOPED_TRACE(bad.toHex().toStdString());
         for (const QString& old : folder.entryList({"registry.json*"}, QDir::Files)) QFile::remove(folder.filePath(old));
