@@ -67,6 +67,8 @@ void backupDatabase(const QString& source, const QString& target) {
     copyPages(from, copy.fileName());
     from.commitTrans();
     from.close();
+    // A copy readable by whoever may read the database, not only by its maker.
+    if (!QFile::setPermissions(copy.fileName(), QFileInfo(source).permissions())) cannotWrite();
 
     if (std::rename(QFile::encodeName(copy.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
         cannotWrite();

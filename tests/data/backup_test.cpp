@@ -153,9 +153,11 @@ TEST_F(BackupTest, ASourceThatIsNoSoundDatabaseNeverReplacesTheCopy) {
 
 TEST_F(BackupTest, ASoundSourceReplacesTheCopyAndACopyThatCannotBeWrittenLeavesItAlone) {
     ASSERT_TRUE(writeBytes(backup, "the earlier copy"));
+    ASSERT_TRUE(QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     data::backupDatabase(database, backup);
     EXPECT_EQ(queryRows(backup, "SELECT count(*) FROM tblDocs;"), QStringList{"3"});
     EXPECT_EQ(backupFolder(), QStringList{"pills.kvn"});
+    EXPECT_EQ(QFileInfo(backup).permissions(), QFileInfo(database).permissions());
 
     // A target whose folder is missing: nothing is written anywhere.
     EXPECT_EQ(errorNumber([&] { data::backupDatabase(database, dir.filePath("gone/pills.kvn")); }), rt::errPathFileAccess);
