@@ -39,6 +39,9 @@ QMdiSubWindow* childWindowOf(QWidget* form);
 // Closes every open form at once, asking nothing (the main window's closing).
 void closeAllForms();
 
+// Registers every form the menus open by name (the record forms, the About window).
+void registerProgramForms();
+
 // Registers a form from a static object in the form's source file.
 struct Registrar {
     Registrar(const QString& name, Factory factory) { registerForm(name, std::move(factory)); }

@@ -2,11 +2,9 @@
 #include "app/modMain.h"
 
 #include "app/forms.h"
-#include "app/frmAboutCorvane.h"
 #include "app/frmAddOwner.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
-#include "app/frmUpdateOwner.h"
 #include "app/global.h"
 #include "app/reports/dayschedule.h"
 #include "app/reports/reportwindows.h"
@@ -55,8 +53,7 @@ StartupState& S() {
 
 // The forms the menus open by name live in this program whenever start-up does.
 const bool formsRegistered = [] {
-    forms::registerForm(QStringLiteral("frmUpdateOwner"), [] { return new frmUpdateOwner(); });
-    forms::registerForm(QStringLiteral("frmAboutCorvane"), [] { return frmAboutCorvane::create(mainWindow()); });
+    forms::registerProgramForms();
     return true;
 }();
 

@@ -3,19 +3,101 @@
 
 #include "app/forms.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/format.h"
 #include "platform/ui/events.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/system.h"
 #include "platform/ui/units.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QPointer>
 
 namespace app {
 
+QString controlText(const QWidget* field) {
+    if (auto* list = qobject_cast<const ui::ComboBox*>(field)) return list->text();
+    if (auto* notes = qobject_cast<const ui::RichTextBox*>(field)) return notes->text();
+    if (auto* box = qobject_cast<const QLineEdit*>(field)) return box->text();
+    return QString();
+}
+
+FieldCheck missing(QWidget* field, const QString& text) {
+    QPointer<QWidget> f = field;
+    return {[f] { return controlText(f).isEmpty(); }, text, field};
+}
+
+FieldCheck notNumber(QWidget* field, const QString& text) {
+    QPointer<QWidget> f = field;
+    return {[f] { return !rt::isNumeric(controlText(f)); }, text, field};
+}
+
+FieldCheck notEmptyNorNumber(QWidget* field, const QString& text) {
+    QPointer<QWidget> f = field;
+    return {[f] {
+                const QString value = controlText(f);
+                return !value.isEmpty() && !rt::isNumeric(value);
+            },
+            text, field};
+}
+
+QString shortDateOf(const rt::Variant& value) { return rt::shortDateText(value.toDate()); }
+
+std::function<QString(const rt::Variant&)> formatted(const QString& pattern) {
+    return [pattern](const rt::Variant& value) { return rt::format(value, pattern); };
+}
+
+namespace {
+
+// A form's button access keys (Alt+S for "&Save") come before the main window's menu
+// titles of the same letter ("&Schedules"): while the focus is in a record form, Alt and a
+// letter that one of its buttons carries presses that button and opens no menu.
+class ButtonAccessKeys : public QObject {
+public:
+    static void install() {
+        static ButtonAccessKeys* filter = nullptr;
+        if (!filter && qApp) {
+            filter = new ButtonAccessKeys(qApp);
+            qApp->installEventFilter(filter);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || key->isAutoRepeat()) return false;
+        QAbstractButton* button = buttonFor(watched, QKeySequence(key->key() | Qt::AltModifier));
+        if (!button) return false;
+        // The override keeps the menu bar from taking the key; the press that follows clicks.
+        event->accept();
+        if (event->type() == QEvent::KeyPress) rt::tryStep([button] { button->click(); });
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+
+    static QAbstractButton* buttonFor(QObject* watched, const QKeySequence& keys) {
+        RecordForm* form = nullptr;
+        for (QObject* o = watched; o && !form; o = o->parent()) form = qobject_cast<RecordForm*>(o);
+        if (!form || !form->isVisible() || !form->isActiveWindow()) return nullptr;
+        for (QAbstractButton* button : form->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == keys)
+                return button;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
 RecordForm::RecordForm(const QString& name, QWidget* parent) : QWidget(parent) {
     setObjectName(name);
+    ButtonAccessKeys::install();
 }
 
 RecordForm::~RecordForm() = default;
@@ -234,6 +316,30 @@ void RecordForm::fillListView(ui::ListView* list, const std::function<data::Reco
     defaultPointer();
 }
 
+void RecordForm::fillListView(ui::ListView* list, const std::function<data::RecordsetPtr()>& load,
+                              const ListViewColumns& columns) {
+    std::vector<ListColumn> subItems;
+    for (size_t i = 1; i < columns.size(); ++i) subItems.push_back({columns[i].field, columns[i].format});
+    fillListView(list, load, columns.empty() ? QString() : columns.front().field, subItems);
+}
+
+void RecordForm::addColumns(ui::ListView* list, const ListViewColumns& columns) {
+    if (!list) return;
+    for (const ListViewColumn& column : columns) list->addColumn(column.title, column.widthTwips, column.alignment);
+}
+
+ui::Label* RecordForm::captionLabel(const QString& caption, QWidget* field, QWidget* parent) {
+    auto* label = new ui::Label(caption, parent ? parent : this);
+    label->setBackColor(ui::color(kTooltipBack));
+    label->setBorderFixedSingle(true);
+    captionOf(field, label);
+    return label;
+}
+
+void RecordForm::captionOf(QWidget* field, ui::Label* label) {
+    if (label && field) label->setBuddy(field);
+}
+
 void RecordForm::sortOnColumnClick(ui::ListView* list) {
     if (!list) return;
     QPointer<ui::ListView> target = list;
@@ -283,6 +389,11 @@ bool RecordForm::runChecks(const std::vector<FieldCheck>& checks) {
         if (!failed) continue;
         box(check.text, ui::vbCritical);
         rt::tryStep([&] { if (check.focus) check.focus->setFocus(Qt::OtherFocusReason); });
+        if (check.selectText)
+            rt::tryStep([&] {
+                if (auto* text = qobject_cast<QLineEdit*>(check.focus)) text->selectAll();
+            });
+        if (check.then) rt::tryStep([&] { check.then(); });
         return false;
     }
     return true;
@@ -295,6 +406,17 @@ void RecordForm::runSave(const std::vector<FieldCheck>& checks, const std::funct
     bool ok = false;
     rt::tryStep([&] { ok = perform && perform(); });
     showResult(ok, boxes);
+}
+
+void RecordForm::runSaveSelected(const QString& id, const std::vector<FieldCheck>& checks,
+                                 const std::function<bool()>& perform, const ResultBoxes& boxes,
+                                 const QString& noSelection) {
+    // Without a selected record the member would change nothing and still report success.
+    if (id.isEmpty()) {
+        box(noSelection, ui::vbCritical);
+        return;
+    }
+    runSave(checks, perform, boxes);
 }
 
 void RecordForm::runDelete(const QString& id, const std::function<bool(const QString&)>& member,

@@ -52,7 +52,21 @@ struct FieldCheck {
     std::function<bool()> fails;
     QString text;
     QWidget* focus = nullptr;
+    // After the focus: the failing text box's whole text is selected.
+    bool selectText = false;
+    // After the focus: what the form does besides (select a list's first entry, say).
+    std::function<void()> then = {};
 };
+
+// The text a check reads from a field: a text box's, a list's edit text (or its selected
+// item), the plain text of a notes box; "" for anything else.
+QString controlText(const QWidget* field);
+// The usual checks, each reading controlText(field) and putting the focus on the field.
+// missing: fails on an empty text. notNumber: fails when the text does not read as a number
+// by the locale's rules (an empty text fails too). notEmptyNorNumber: an empty text passes.
+FieldCheck missing(QWidget* field, const QString& text);
+FieldCheck notNumber(QWidget* field, const QString& text);
+FieldCheck notEmptyNorNumber(QWidget* field, const QString& text);
 
 // The boxes that follow a save, update or delete.
 struct ResultBoxes {
@@ -77,6 +91,23 @@ struct ListColumn {
     QString field;
     std::function<QString(const rt::Variant&)> format = {};
 };
+
+// One column of a list view as a form declares it: header, width in twips, alignment, and
+// the recordset field it shows (through the formatter where one is set). Column 0 holds the
+// record's ID, which is also the row's key.
+struct ListViewColumn {
+    QString title;
+    int widthTwips = 0;
+    ui::Alignment alignment = ui::vbLeftJustify;
+    QString field;
+    std::function<QString(const rt::Variant&)> format = {};
+};
+using ListViewColumns = std::vector<ListViewColumn>;
+
+// Formatters for list view columns: a date in the system's short date form; a number by a
+// Format pattern ("##,##0.#0").
+QString shortDateOf(const rt::Variant& value);
+std::function<QString(const rt::Variant&)> formatted(const QString& pattern);
 
 // A pair of drop-down lists filled in one loop: the column shown and the companion's.
 struct ComboFill {
@@ -142,6 +173,18 @@ public:
     // the sub-items in order. The list is not emptied first.
     void fillListView(ui::ListView* list, const std::function<data::RecordsetPtr()>& load,
                       const QString& idField, const std::vector<ListColumn>& subItems);
+    // The same from a column table: column 0's field is the key and text.
+    void fillListView(ui::ListView* list, const std::function<data::RecordsetPtr()>& load,
+                      const ListViewColumns& columns);
+    // Gives the list view the table's columns (headers, widths, alignments).
+    static void addColumns(ui::ListView* list, const ListViewColumns& columns);
+
+    // A caption label as the record forms show them: the tooltip background colour, a fixed
+    // single border and the caption as given (it begins with a blank). The label is the
+    // field's buddy, so that the field is known by its caption (screen readers).
+    ui::Label* captionLabel(const QString& caption, QWidget* field, QWidget* parent = nullptr);
+    // Makes an existing label the caption of its field.
+    static void captionOf(QWidget* field, ui::Label* label);
 
     // Column-click sorting: each click reverses the direction, sorts by the clicked column,
     // and leaves the list unsorted again.
@@ -157,6 +200,11 @@ public:
     // member call; true when committed), then the result boxes.
     void runSave(const std::vector<FieldCheck>& checks, const std::function<bool()>& perform,
                  const ResultBoxes& boxes);
+    // The save sequence of a form that changes the selected record: with none selected
+    // (an empty id) it shows noSelection with the critical icon and does nothing else.
+    void runSaveSelected(const QString& id, const std::vector<FieldCheck>& checks,
+                         const std::function<bool()>& perform, const ResultBoxes& boxes,
+                         const QString& noSelection = kNoRecordSelected);
     // The checks alone: false at the first failure, after its box and focus.
     bool runChecks(const std::vector<FieldCheck>& checks);
     // Delete sequence: an empty ID shows noSelection (critical) and calls nothing.

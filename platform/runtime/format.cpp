@@ -178,9 +178,36 @@ bool readTime(Cursor& c, int* h, int* m, int* s) {
 
 }  // namespace
 
-bool parseDate(const QString& text, Date* out) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return false;
+namespace {
+
+// A date exactly as the locale's short date form writes it, words included (the C locale's
+// "7 Mar 2012"), alone or followed by a time.
+bool parseLocaleDate(const QString& t, Date* out) {
+    const QLocale loc;
+    const QString format = shortDateFormat();
+    auto dateOf = [&](const QString& text) {
+        const QDate day = loc.toDate(text, format);
+        return day.isValid() && loc.toString(day, format) == text ? day : QDate();
+    };
+    if (const QDate day = dateOf(t); day.isValid()) {
+        *out = Date::fromYmd(day.year(), day.month(), day.day());
+        return true;
+    }
+    for (qsizetype at = t.lastIndexOf(u' '); at > 0; at = t.lastIndexOf(u' ', at - 1)) {
+        const QDate day = dateOf(t.left(at).trimmed());
+        if (!day.isValid()) continue;
+        Cursor c{t.mid(at).trimmed()};
+        int h = 0, m = 0, s = 0;
+        if (!readTime(c, &h, &m, &s)) return false;
+        c.skipSpace();
+        if (!c.atEnd()) return false;
+        *out = Date::fromYmdHms(day.year(), day.month(), day.day(), h, m, s);
+        return true;
+    }
+    return false;
+}
+
+bool parseNumericDate(const QString& t, Date* out) {
     Cursor c{t};
     int field[3], digits[3];
     for (int k = 0; k < 3; ++k) {
@@ -223,6 +250,14 @@ bool parseDate(const QString& text, Date* out) {
     }
     *out = hasTime ? Date::fromYmdHms(year, month, day, h, m, s) : Date::fromYmd(year, month, day);
     return true;
+}
+
+}  // namespace
+
+bool parseDate(const QString& text, Date* out) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    return parseNumericDate(t, out) || parseLocaleDate(t, out);
 }
 
 // ---------------------------------------------------------------------------

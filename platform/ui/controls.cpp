@@ -335,6 +335,8 @@ void DatePicker::setValue(const rt::Date& date) {
 
 void DatePicker::setToday() { setValue(rt::Date::today()); }
 
+bool DatePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+
 void DatePicker::setMinDate(const rt::Date& date) { setMinimumDate(date.toQDate()); }
 void DatePicker::setMaxDate(const rt::Date& date) { setMaximumDate(date.toQDate()); }
 rt::Date DatePicker::minDate() const { return rt::Date::fromQDate(minimumDate()); }

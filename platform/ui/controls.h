@@ -142,6 +142,11 @@ public:
 
     static QDate defaultMinimum() { return QDate(2007, 1, 1); }
     static QDate defaultMaximum() { return QDate(9999, 12, 31); }
+
+protected:
+    // Tab and Shift+Tab go to the next or previous field, as from any other field, not to
+    // the next part of the date: what is typed after Tab must not land in the day.
+    bool focusNextPrevChild(bool next) override;
 };
 
 // A check box whose value is 0 (unchecked), 1 (checked) or 2 (grayed).

@@ -173,7 +173,9 @@ TEST_F(MainWindowTest, MenusHoldEveryItemInOrderWithSeparatorsBetween) {
             EXPECT_EQ(actions[i]->objectName(), menus[m].items[size_t(i / 2)].first);
             EXPECT_EQ(actions[i]->text(), menus[m].items[size_t(i / 2)].second);
         }
-        if (menus[m].name != "mnuWindow") EXPECT_EQ(actions.size(), expected);
+        if (menus[m].name != "mnuWindow") {
+            EXPECT_EQ(actions.size(), expected);
+        }
     }
 }
 
@@ -228,7 +230,9 @@ TEST(MainWindowLoad, FailuresAreAnsweredAndTheLoadGoesOn) {
         }
         EXPECT_EQ(shown, c.boxes) << "case " << c.number;
         ASSERT_EQ(int(launches.launches().size()), c.registrations);
-        if (c.registrations) EXPECT_EQ(launches.launches()[0].arguments, QStringList({"/s", "pills.dll"}));
+        if (c.registrations) {
+            EXPECT_EQ(launches.launches()[0].arguments, QStringList({"/s", "pills.dll"}));
+        }
         if (!c.throws) {
             EXPECT_TRUE(objPill);
             EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Corvane  -  7.0.2    ")));

@@ -7,6 +7,7 @@
 #include "platform/ui/units.h"
 #include "tests/common/fakepill.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QPointer>
@@ -347,7 +348,9 @@ TEST_F(RecordFormTest, SaveTrimsSendsAndAnswersWithTheResultBoxes) {
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(!form.isNull(), c.stillOpen);
-        if (!form.isNull()) EXPECT_EQ(form->clears, c.clears);
+        if (!form.isNull()) {
+            EXPECT_EQ(form->clears, c.clears);
+        }
     }
 }
 
@@ -368,7 +371,9 @@ TEST_F(RecordFormTest, NewIdIsThePrefixAndTheHighestNumberPlusOne) {
     for (const Case& c : cases) {
         EXPECT_EQ(form->newRecordId(QStringLiteral("M-"), [&] { return c.fetched; }, QStringLiteral("NewPillID")), c.id);
         EXPECT_EQ(rsShared, nullptr);
-        if (c.fetched) EXPECT_FALSE(c.fetched->isOpen());
+        if (c.fetched) {
+            EXPECT_FALSE(c.fetched->isOpen());
+        }
     }
 }
 
@@ -540,6 +545,116 @@ TEST_F(RecordFormTest, NotesBoxTakesAtMost254Characters) {
     form->rtBox->moveCursor(QTextCursor::End);
     QTest::keyClicks(form->rtBox, QStringLiteral("bcdefgh"));
     EXPECT_EQ(form->rtBox->text(), QString(250, QLatin1Char('a')) + QStringLiteral("bcde"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordFormTest, UsualChecksReadEveryKindOfFieldByTheLocaleRules) {
+    struct Case {
+        const char* text;
+        bool missing, notNumber, notEmptyNorNumber;
+    };
+    // en_US: "," groups, "." is the decimal point.
+    const std::vector<Case> cases = {
+        {"", true, true, false},        {"12", false, false, false},    {"-3", false, false, false},
+        {"1.5", false, false, false},   {"1,234.5", false, false, false}, {"abc", false, true, true},
+        {"1.2.3", false, true, true},   {"   ", false, true, true},
+    };
+    for (const Case& c : cases) {
+        for (QWidget* field : std::initializer_list<QWidget*>{form->txtBox[1], form->cboBox[0], form->rtBox}) {
+            if (auto* box = qobject_cast<ui::TextBox*>(field)) box->setText(QString::fromUtf8(c.text));
+            if (auto* list = qobject_cast<ui::ComboBox*>(field)) list->setText(QString::fromUtf8(c.text));
+            if (auto* notes = qobject_cast<ui::RichTextBox*>(field)) notes->setText(QString::fromUtf8(c.text));
+            EXPECT_EQ(app::controlText(field), QString::fromUtf8(c.text));
+            EXPECT_EQ(app::missing(field, "m").fails(), c.missing) << c.text;
+            EXPECT_EQ(app::notNumber(field, "n").fails(), c.notNumber) << c.text;
+            EXPECT_EQ(app::notEmptyNorNumber(field, "e").fails(), c.notEmptyNorNumber) << c.text;
+        }
+    }
+    // A selection-only list reads its chosen entry.
+    form->cboBox[1]->setListIndex(1);
+    EXPECT_EQ(app::controlText(form->cboBox[1]), QStringLiteral("Dr. Brown"));
+}
+
+TEST_F(RecordFormTest, AFailedCheckCanSelectTheTextAndDoMore) {
+    form->txtBox[1]->setText(QStringLiteral("two"));
+    bool more = false;
+    app::FieldCheck check = app::notNumber(form->txtBox[1], QStringLiteral("Quantity must be a number! "));
+    check.selectText = true;
+    check.then = [&more] { more = true; };
+    EXPECT_FALSE(form->runChecks({app::missing(form->txtBox[1], QStringLiteral("never")), check}));
+    ASSERT_EQ(responder.boxes().size(), 1u);
+    EXPECT_EQ(responder.boxes()[0].prompt, QStringLiteral("Quantity must be a number! "));
+    EXPECT_EQ(responder.boxes()[0].icon(), ui::vbCritical);
+    EXPECT_EQ(QApplication::focusWidget(), form->txtBox[1]);
+    EXPECT_EQ(form->txtBox[1]->selectedText(), QStringLiteral("two"));
+    EXPECT_TRUE(more);
+}
+
+TEST_F(RecordFormTest, SaveOfASelectedRecordRefusesWithoutOne) {
+    form->txtBox[0]->setText(QStringLiteral("  Name  "));
+    form->txtBox[1]->setText(QStringLiteral("2"));
+    form->cboBox[0]->setText(QStringLiteral("Tablet"));
+    int performed = 0;
+    app::ResultBoxes boxes;
+    boxes.success = QStringLiteral("Updated! ");
+    boxes.question = QStringLiteral("Another? ");
+    boxes.failure = QStringLiteral("NOT Updated! ");
+    form->runSaveSelected(QString(), form->checks(), [&] { return ++performed > 0; }, boxes,
+                          QStringLiteral("No User selected! "));
+    ASSERT_EQ(responder.boxes().size(), 1u);
+    EXPECT_EQ(responder.boxes()[0].prompt, QStringLiteral("No User selected! "));
+    EXPECT_EQ(responder.boxes()[0].icon(), ui::vbCritical);
+    EXPECT_EQ(responder.boxes()[0].title, QStringLiteral("Corvane"));
+    EXPECT_EQ(performed, 0);
+
+    responder.clear();
+    responder.answer(ui::vbYes);
+    form->runSaveSelected(QStringLiteral("M-1"), form->checks(), [&] { return ++performed > 0; }, boxes);
+    EXPECT_EQ(performed, 1);
+    EXPECT_EQ(form->txtBox[0]->text(), QStringLiteral("Name"));  // trimmed as any save
+    ASSERT_EQ(responder.boxes().size(), 1u);
+    EXPECT_EQ(responder.boxes()[0].prompt, QStringLiteral("Updated! \r\n\r\nAnother? "));
+}
+
+TEST_F(RecordFormTest, ColumnTableSetsHeadersAndFillsFormattedCells) {
+    factory.script->reads[QStringLiteral("LoadPills")] = Recordset::create(
+        {QStringLiteral("PillID"), QStringLiteral("RefillDate"), QStringLiteral("Cost")},
+        {{Variant(QStringLiteral("M-7")), Variant(rt::Date::fromYmdHms(2027, 3, 9, 0, 0, 0)), Variant(1234.5f)},
+         {Variant(QStringLiteral("M-8")), Variant(rt::Null), Variant(rt::Null)}});
+    const app::ListViewColumns columns = {
+        {QStringLiteral("ID"), 750, ui::vbLeftJustify, QStringLiteral("PillID")},
+        {QStringLiteral("Refill Date"), 1500, ui::vbLeftJustify, QStringLiteral("RefillDate"), app::shortDateOf},
+        {QStringLiteral("Cost"), 1200, ui::vbRightJustify, QStringLiteral("Cost"), app::formatted(QStringLiteral("##,##0.#0"))},
+    };
+    ui::ListView list;
+    app::RecordForm::addColumns(&list, columns);
+    ASSERT_EQ(list.columnCount(), 3);
+    EXPECT_EQ(list.columnTitle(1), QStringLiteral("Refill Date"));
+    EXPECT_EQ(list.columnWidthTwips(2), 1200);
+    EXPECT_EQ(list.columnAlignment(2), ui::vbRightJustify);
+
+    form->fillListView(&list, [] { return objPill->LoadPills(); }, columns);
+    ASSERT_EQ(list.itemCount(), 2);
+    EXPECT_EQ(list.item(0)->key(), QStringLiteral("M-7"));
+    EXPECT_EQ(list.item(0)->subItem(1), QStringLiteral("3/9/2027"));
+    EXPECT_EQ(list.item(0)->subItem(2), QStringLiteral("1,234.50"));
+    EXPECT_EQ(list.item(1)->subItem(1), QString());
+    EXPECT_EQ(list.item(1)->subItem(2), QString());
+}
+
+TEST_F(RecordFormTest, CaptionLabelNamesItsField) {
+    ui::Label* caption = form->captionLabel(QStringLiteral(" Medication Name"), form->txtBox[2]);
+    EXPECT_EQ(caption->caption(), QStringLiteral(" Medication Name"));
+    EXPECT_EQ(caption->buddy(), form->txtBox[2]);
+    EXPECT_TRUE(caption->borderFixedSingle());
+    EXPECT_EQ(caption->backColor(), ui::color(app::kTooltipBack));
+    // What a screen reader announces for the field is its caption.
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(form->txtBox[2]);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(QAccessible::Name).trimmed(), QStringLiteral("Medication Name"));
 }
 
 }  // namespace

@@ -188,3 +188,35 @@ TEST(ParseDate, ReadsItsOwnTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The locale for one test, the tests' own put back after it.
+class LocaleFor {
+public:
+    explicit LocaleFor(const QLocale& locale) : saved_(QLocale()) { QLocale::setDefault(locale); }
+    ~LocaleFor() { QLocale::setDefault(saved_); }
+
+private:
+    QLocale saved_;
+};
+
+TEST(ParseDate, ReadsItsOwnTextsInLocalesThatWriteWords) {
+    // The C locale writes "7 Mar 2012"; the others write figures in their own order.
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedKingdom),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        LocaleFor scope(locale);
+        SCOPED_TRACE(locale.name().toStdString());
+        for (const Date& d : {Date::fromYmd(2026, 12, 20), Date::fromYmdHms(2012, 3, 7, 18, 5, 9)}) {
+            Date got = Date::fromSerial(-1);
+            ASSERT_TRUE(rt::parseDate(rt::dateText(d), &got)) << rt::dateText(d).toStdString();
+            EXPECT_EQ(got, d);
+        }
+        Date untouched = Date::fromSerial(-1);
+        EXPECT_FALSE(rt::parseDate(QStringLiteral("7 Smarch 2012"), &untouched));
+        EXPECT_FALSE(rt::parseDate(rt::shortDateText(Date::fromYmd(2012, 3, 7)) + QStringLiteral(" 6"), &untouched));
+        EXPECT_EQ(untouched, Date::fromSerial(-1));
+    }
+}
+
+}  // namespace

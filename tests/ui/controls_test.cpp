@@ -574,3 +574,34 @@ TEST(Events, FocusInAndOut) {
 }
 
 }  // namespace
+
+TEST(DatePicker, TabLeavesThePickerAsItLeavesAnyField) {
+    QWidget form;
+    auto* before = new ui::TextBox(&form);
+    auto* picker = new ui::DatePicker(&form);
+    auto* after = new ui::TextBox(&form);
+    QWidget::setTabOrder(before, picker);
+    QWidget::setTabOrder(picker, after);
+    picker->setValue(rt::Date::fromYmd(2027, 3, 9));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    // Typing a time after Tab must not reach the day.
+    picker->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(picker, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    QTest::keyClicks(QApplication::focusWidget(), "10");
+    EXPECT_EQ(picker->value(), rt::Date::fromYmd(2027, 3, 9));
+    QTest::keyClick(after, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), picker);
+    QTest::keyClick(picker, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+
+    // Within the picker the arrow keys still change the part chosen.
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(picker, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), picker);
+    EXPECT_EQ(picker->value(), rt::Date::fromYmd(2027, 3, 10));
+}

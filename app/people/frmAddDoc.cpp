@@ -1,0 +1,54 @@
+// The new physician form: one physician at a time.
+#include "app/people/frmAddDoc.h"
+
+#include "app/global.h"
+#include "platform/runtime/error.h"
+#include "platform/ui/units.h"
+
+namespace {
+constexpr int kFieldsTop = 510;
+}
+
+frmAddDoc::frmAddDoc(QWidget* parent)
+    : PhysicianForm(QStringLiteral("frmAddDoc"), QStringLiteral("New Physician Record"), kFieldsTop, parent) {
+    const int top = buttonsTop();
+    cmdSave->setGeometry(ui::twipsRect(120, top, 2100, 390));
+    cmdClear->setGeometry(ui::twipsRect(120, top + 450, 1020, 390));
+    cmdExit->setGeometry(ui::twipsRect(1200, top + 450, 1020, 390));
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdClear, &QPushButton::clicked, this, [this] { clearForm(); });
+
+    for (int i = 0; i < 9; ++i) setTabOrder(txtBox[i], txtBox[i + 1]);
+    setTabOrder(txtBox[9], rtBox);
+    setTabOrder(rtBox, cmdSave);
+    setTabOrder(cmdSave, cmdClear);
+    setTabOrder(cmdClear, cmdExit);
+}
+
+void frmAddDoc::formLoad() {
+    rt::tryStep([this] { txtBox[0]->setFocus(Qt::OtherFocusReason); });
+}
+
+std::optional<QString> frmAddDoc::GetNewDocID() {
+    return newRecordId(QStringLiteral("DR-"), [] { return currentPill().FetchNewDocID(); },
+                       QStringLiteral("NewDocID"));
+}
+
+void frmAddDoc::cmdSave_Click() {
+    app::ResultBoxes boxes;
+    boxes.success = QStringLiteral("New Physician Record Saved! ");
+    boxes.question = QStringLiteral("Do you want to add another Physician record? ");
+    boxes.successTitle = app::kTitleSaved;
+    boxes.failure = QStringLiteral("Physician Record was NOT Saved! ");
+    runSave(checks(), [this] {
+        // Without a number from the store no ID is made up.
+        const std::optional<QString> id = GetNewDocID();
+        if (!id) return false;
+        return currentPill().AddDoctor(physicianFields(*id)) != rt::False;
+    }, boxes);
+}
+
+void frmAddDoc::clearForm() {
+    emptyFields();
+    rt::tryStep([this] { txtBox[0]->setFocus(Qt::OtherFocusReason); });
+}

@@ -1,0 +1,166 @@
+// The appointment update form.
+#include "app/people/frmEditAppts.h"
+
+#include "app/global.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/format.h"
+#include "platform/ui/units.h"
+
+namespace {
+constexpr int kListTop = 450;
+constexpr int kListHeight = 1875;
+constexpr int kFieldsTop = kListTop + kListHeight + 75;
+constexpr int kNotesHeight = 1455;
+}  // namespace
+
+const app::ListViewColumns& frmEditAppts::columns() {
+    static const app::ListViewColumns table = {
+        {QStringLiteral("ID"), 800, ui::vbLeftJustify, QStringLiteral("ApptID")},
+        {QStringLiteral("Doctor"), 2000, ui::vbLeftJustify, QStringLiteral("DocName")},
+        {QStringLiteral("Appt Date"), 1500, ui::vbLeftJustify, QStringLiteral("ApptDate"), app::shortDateOf},
+        {QStringLiteral("Appt Time"), 1500, ui::vbLeftJustify, QStringLiteral("ApptTime")},
+        {QStringLiteral("Clinic / Hospital"), 2500, ui::vbLeftJustify, QStringLiteral("ClinicName")},
+        {QStringLiteral("Address"), 2000, ui::vbLeftJustify, QStringLiteral("Address1")},
+        {QStringLiteral("Address"), 1500, ui::vbLeftJustify, QStringLiteral("Address2")},
+        {QStringLiteral("City"), 1500, ui::vbLeftJustify, QStringLiteral("City")},
+        {QStringLiteral("Telephone"), 1500, ui::vbLeftJustify, QStringLiteral("Phone1")},
+        {QStringLiteral("Telephone"), 1440, ui::vbLeftJustify, QStringLiteral("Phone2")},
+        {QStringLiteral("Notes"), 2000, ui::vbLeftJustify, QStringLiteral("Notes")},
+        {QStringLiteral("User Name"), 1440, ui::vbLeftJustify, QStringLiteral("UserName")},
+        {QStringLiteral("User ID"), 1440, ui::vbLeftJustify, QStringLiteral("UserID")},
+    };
+    return table;
+}
+
+frmEditAppts::frmEditAppts(QWidget* parent)
+    : AppointmentForm(QStringLiteral("frmEditAppts"), QStringLiteral("Update Appointments"), kFieldsTop,
+                      kNotesHeight, Style::Update, parent) {
+    lvAppts = new ui::ListView(this);
+    lvAppts->setObjectName(QStringLiteral("lvAppts"));
+    lvAppts->setGeometry(ui::twipsRect(kLeft, kListTop, 6015, kListHeight));
+    addColumns(lvAppts, columns());
+    sortOnColumnClick(lvAppts);
+    connect(lvAppts, &ui::ListView::itemClick, this, [this](ui::ListItem*) { lvAppts_Click(); });
+
+    // Beside the time box, never shown.
+    lblID = new ui::Label(QString(), this);
+    lblID->setObjectName(QStringLiteral("lblID"));
+    lblID->setGeometry(txtBox[6]->geometry().translated(txtBox[6]->width() + 4, 0));
+    lblID->hide();
+
+    cmdDelete = makeButton(app::ButtonKind::Delete);
+    cmdDelete->setToolTip(QStringLiteral(" Delete selected appointment record "));
+    cmdDelete->setFocusPolicy(Qt::ClickFocus);  // no Tab stop; Alt+D reaches it
+    const int top = buttonsTop();
+    cmdSave->setGeometry(ui::twipsRect(kLeft, top, 1327, 420));
+    cmdDelete->setGeometry(ui::twipsRect(kLeft + 1388, top, 1327, 420));
+    cmdClear->setGeometry(ui::twipsRect(kLeft, top + 480, 1327, 420));
+    cmdExit->setGeometry(ui::twipsRect(kLeft + 1388, top + 480, 1327, 420));
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdClear, &QPushButton::clicked, this, [this] { clearForm(); });
+
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(ui::twipsRect(0, notesBottom() + 60, kWidth, 480));
+
+    // The list is a stop too, ahead of the user list: without it no keyboard could choose
+    // an appointment.
+    setTabOrder(lvAppts, cboBox[1]);
+    setTabOrder(cboBox[1], cboBox[0]);
+    setTabOrder(cboBox[0], datBox);
+    setTabOrder(datBox, txtBox[6]);
+    setTabOrder(txtBox[6], rtBox);
+    setTabOrder(rtBox, cmdSave);
+    setTabOrder(cmdSave, cmdClear);
+    setTabOrder(cmdClear, cmdExit);
+
+    setFixedSize(ui::twipsSize(kWidth, notesBottom() + 60 + 480));
+}
+
+void frmEditAppts::formLoad() {
+    rt::tryStep([this] { lblID->setCaption(QString()); });
+    rt::tryStep([this] { lblID->hide(); });
+    rt::tryStep([this] { datBox->setToday(); });
+    LoadApptList();
+    LoadUserCombo();
+    rt::tryStep([this] { cboBox[1]->setFocus(Qt::OtherFocusReason); });
+}
+
+void frmEditAppts::LoadApptList() {
+    fillListView(lvAppts, [] { return currentPill().LoadAppts(); }, columns());
+    LoadDoctorCombo();
+}
+
+void frmEditAppts::refill() {
+    for (int i = 0; i < 4; ++i) rt::tryStep([&] { cboBox[i]->clear(); });
+    rt::tryStep([this] { lvAppts->clear(); });
+    LoadApptList();
+    LoadUserCombo();
+}
+
+void frmEditAppts::lvAppts_Click() {
+    ui::ListItem* row = nullptr;
+    rt::tryStep([&] { row = lvAppts->selectedItem(); });
+    if (!row) return;
+    hourglass();
+    itmCurrent = row;
+    rt::tryStep([&] { lblID->setCaption(row->key()); });
+    // The picks run as the lists move; then the details stored with the appointment
+    // replace the physician's present ones.
+    selectEntry(cboBox[0], row->subItem(1));
+    selectEntry(cboBox[1], row->subItem(11));
+    selectEntry(cboBox[2], row->subItem(12));
+    for (int i = 0; i < 6; ++i) rt::tryStep([&] { txtBox[i]->setText(row->subItem(i + 4)); });
+    rt::tryStep([&] { txtBox[6]->setText(row->subItem(3)); });
+    rt::tryStep([&] {
+        rt::Date date;
+        if (rt::parseDate(row->subItem(2), &date)) datBox->setValue(date);
+    });
+    rt::tryStep([&] { rtBox->setText(row->subItem(10)); });
+    defaultPointer();
+}
+
+void frmEditAppts::cmdSave_Click() {
+    app::ResultBoxes boxes;
+    boxes.success = QStringLiteral("Appointment Record Updated! ");
+    boxes.question = QStringLiteral("Do you want to update another Appointment record? ");
+    boxes.successTitle = app::kTitleSaved;
+    boxes.failure = QStringLiteral("Appointment Record was NOT Updated! ");
+    boxes.afterYes = [this] {
+        clearForm();
+        refill();
+    };
+    runSaveSelected(lblID->caption(), checks(), [this] {
+        QStringList fields;
+        fields << lblID->caption() << txtBox[6]->text() << rtBox->text();
+        fields << cboBox[0]->text() << cboBox[1]->text() << cboBox[2]->text() << cboBox[3]->text();
+        fields << QString();  // element 7, read by no member
+        const rt::Date date = datBox->value();
+        return currentPill().UpdateAppt(fields, date) != rt::False;
+    }, boxes);
+}
+
+void frmEditAppts::cmdDelete_Click() {
+    app::ResultBoxes boxes;
+    boxes.kind = app::ResultBoxes::Kind::Delete;
+    boxes.success = QStringLiteral("Appointment Record Deleted! ");
+    boxes.question = QStringLiteral("Do you want to delete another Appointment record? ");
+    boxes.successTitle = app::kTitleRemoved;
+    boxes.failure = QStringLiteral("Appointment Record was NOT Deleted! ");
+    boxes.afterYes = [this] {
+        clearForm();
+        refill();
+    };
+    runDelete(lblID->caption(), [](const QString& id) { return currentPill().DeleteAppt(id) != rt::False; },
+              boxes);
+}
+
+void frmEditAppts::clearForm() {
+    emptyTextBoxes();
+    rt::tryStep([this] { lblID->setCaption(QString()); });
+    rt::tryStep([this] { lblID->hide(); });
+    for (int i = 0; i < 4; ++i) rt::tryStep([&] { cboBox[i]->setListIndex(-1); });
+    rt::tryStep([this] { rtBox->setText(QString()); });
+    rt::tryStep([this] { datBox->setToday(); });
+}

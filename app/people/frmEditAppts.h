@@ -1,0 +1,30 @@
+#pragma once
+// The appointment update form: the list of appointments, their fields, update and delete.
+#include "app/people/appointmentform.h"
+
+class frmEditAppts : public AppointmentForm {
+    Q_OBJECT
+public:
+    explicit frmEditAppts(QWidget* parent = nullptr);
+
+    ui::ListView* lvAppts = nullptr;
+    ui::Label* lblID = nullptr;  // the selected appointment's ApptID, never shown
+    ui::GraphicalButton* cmdDelete = nullptr;
+    QWidget* Picture1 = nullptr;
+
+    static const app::ListViewColumns& columns();
+
+    // The appointments into the list view, then the physicians into their lists.
+    void LoadApptList();
+    void lvAppts_Click();
+    void cmdSave_Click();
+    void cmdDelete_Click();
+
+protected:
+    void formLoad() override;
+    void clearForm() override;
+
+private:
+    // After a Yes: every list emptied and filled again.
+    void refill();
+};

@@ -1,0 +1,193 @@
+// The user forms.
+#include "app/people/userforms.h"
+
+#include "app/global.h"
+#include "platform/runtime/error.h"
+#include "platform/ui/units.h"
+
+namespace {
+
+const QString kNoUserSelected = QStringLiteral("No User selected! ");
+
+constexpr int kLeft = 120;
+constexpr int kLabelWidth = 1320;
+constexpr int kFieldLeft = 1500;
+constexpr int kFieldWidth = 3240;
+constexpr int kRowHeight = 315;
+constexpr int kRowStep = 420;
+constexpr int kWidth = kFieldLeft + kFieldWidth + kLeft;
+
+ui::Label* titleLabel(QWidget* form, const QString& caption) {
+    auto* label = new ui::Label(caption, form);
+    label->setObjectName(QStringLiteral("lblTitle"));
+    label->setGeometry(ui::twipsRect(kLeft, 90, kWidth - 2 * kLeft, kRowHeight));
+    label->setAlignment(ui::vbCenter);
+    label->setBorderFixedSingle(true);
+    label->setBackColor(ui::color(app::kTooltipBack));
+    label->setBold(true);
+    return label;
+}
+
+// A name box with its caption label left of it, in row `row` below the title.
+void addNameBox(app::RecordForm* form, int index, const QString& caption, int row) {
+    const int top = 570 + row * kRowStep;
+    auto* box = form->txtBox.add(index, new ui::TextBox(form));
+    box->setObjectName(QStringLiteral("txtBox%1").arg(index));
+    box->setMaxLength(35);
+    box->setGeometry(ui::twipsRect(kFieldLeft, top, kFieldWidth, kRowHeight));
+    auto* label = form->lblData.add(index, new ui::Label(caption, form));
+    label->setObjectName(QStringLiteral("lblData%1").arg(index));
+    label->setGeometry(ui::twipsRect(kLeft, top, kLabelWidth, kRowHeight));
+    app::RecordForm::captionOf(box, label);
+}
+
+}  // namespace
+
+QStringList userFields(const QString& firstName, const QString& lastName, const QString& userId) {
+    return {lastName, firstName, firstName + QLatin1Char(' ') + lastName, userId, QString()};
+}
+
+// ---- frmAddUser ----
+
+frmAddUser::frmAddUser(QWidget* parent) : app::RecordForm(QStringLiteral("frmAddUser"), parent) {
+    lblTitle = titleLabel(this, QStringLiteral("Add New Users"));
+    addNameBox(this, 0, QStringLiteral("First Name"), 0);
+    addNameBox(this, 1, QStringLiteral("Last Name"), 1);
+
+    const int top = 570 + 2 * kRowStep + 60;
+    cmdSave = makeButton(app::ButtonKind::Save);
+    cmdSave->setGeometry(ui::twipsRect(kFieldLeft, top, 1335, 420));
+    cmdExit = makeButton(app::ButtonKind::Exit);
+    cmdExit->setGeometry(ui::twipsRect(kFieldLeft + 1455, top, 1335, 420));
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+
+    setTabOrder(txtBox[0], txtBox[1]);
+    setTabOrder(txtBox[1], cmdSave);
+    setTabOrder(cmdSave, cmdExit);
+    setFixedSize(ui::twipsSize(kWidth, top + 420 + 120));
+}
+
+std::optional<QString> frmAddUser::GetNewUserID() {
+    return newRecordId(QStringLiteral("User-"), [] { return currentPill().FetchNewUserID(); },
+                       QStringLiteral("NewUserID"));
+}
+
+void frmAddUser::cmdSave_Click() {
+    app::ResultBoxes boxes;
+    boxes.success = QStringLiteral("User Information Saved! ");
+    boxes.successTitle = app::kTitleSaved;
+    boxes.singleOkIcon = ui::vbExclamation;
+    boxes.failure = QStringLiteral("User Record was NOT Saved! ");
+    boxes.failureIcon = ui::vbCritical;
+    boxes.failureTitle = QString();  // the program title
+    // Either way the names stay and the form stays open.
+    boxes.afterOk = [] {};
+    boxes.afterFailure = [] {};
+    // No name is required: empty names are saved as they are.
+    runSave({}, [this] {
+        const std::optional<QString> id = GetNewUserID();
+        if (!id) return false;
+        return currentPill().AddUser(userFields(txtBox[0]->text(), txtBox[1]->text(), *id)) != rt::False;
+    }, boxes);
+}
+
+// ---- frmUpdateUser ----
+
+frmUpdateUser::frmUpdateUser(QWidget* parent) : app::RecordForm(QStringLiteral("frmUpdateUser"), parent) {
+    lblTitle = titleLabel(this, QStringLiteral("Update Users"));
+
+    auto* users = cboBox.add(0, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this));
+    users->setObjectName(QStringLiteral("cboBox0"));
+    users->setToolTip(QStringLiteral(" Click to select user "));
+    users->setGeometry(ui::twipsRect(kFieldLeft, 570, kFieldWidth, kRowHeight));
+    lblUserList = new ui::Label(QStringLiteral(" User List"), this);
+    lblUserList->setObjectName(QStringLiteral("lblUserList"));
+    lblUserList->setGeometry(ui::twipsRect(kLeft, 570, kLabelWidth, kRowHeight));
+    captionOf(users, lblUserList);
+    auto* ids = cboBox.add(1, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this));
+    ids->setObjectName(QStringLiteral("cboBox1"));
+    ids->hide();
+    pairLists(users, ids);
+
+    addNameBox(this, 0, QStringLiteral(" First Name"), 1);
+    addNameBox(this, 1, QStringLiteral(" Last Name"), 2);
+
+    const int top = 570 + 3 * kRowStep + 60;
+    cmdUpdate = makeButton(app::ButtonKind::Update);
+    cmdDelete = makeButton(app::ButtonKind::Delete);
+    cmdExit = makeButton(app::ButtonKind::Exit);
+    const int width = (kWidth - 2 * kLeft - 2 * 120) / 3;
+    cmdUpdate->setGeometry(ui::twipsRect(kLeft, top, width, 420));
+    cmdDelete->setGeometry(ui::twipsRect(kLeft + width + 120, top, width, 420));
+    cmdExit->setGeometry(ui::twipsRect(kLeft + 2 * (width + 120), top, width, 420));
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+
+    setTabOrder(users, txtBox[0]);
+    setTabOrder(txtBox[0], txtBox[1]);
+    setTabOrder(txtBox[1], cmdUpdate);
+    setTabOrder(cmdUpdate, cmdDelete);
+    setTabOrder(cmdDelete, cmdExit);
+    setFixedSize(ui::twipsSize(kWidth, top + 420 + 120));
+}
+
+void frmUpdateUser::formLoad() {
+    LoadUserCombo();
+    rt::tryStep([this] { cboBox[0]->setListIndex(0); });
+    rt::tryStep([this] { cboBox[1]->setListIndex(0); });
+    rt::tryStep([this] { cboBox[0]->setFocus(Qt::OtherFocusReason); });
+}
+
+void frmUpdateUser::LoadUserCombo() {
+    fillCombos([] { return currentPill().LoadUsers(); },
+               {{cboBox[0], QStringLiteral("FullName")}, {cboBox[1], QStringLiteral("UserID")}});
+}
+
+void frmUpdateUser::ClearFields() {
+    for (int i = 0; i < 2; ++i) rt::tryStep([&] { txtBox[i]->setText(QString()); });
+    for (int i = 0; i < 2; ++i) rt::tryStep([&] { cboBox[i]->clear(); });
+}
+
+void frmUpdateUser::clearAndReload() {
+    ClearFields();
+    LoadUserCombo();
+}
+
+std::vector<app::FieldCheck> frmUpdateUser::checks() {
+    return {
+        app::missing(txtBox[0], QStringLiteral("User's First Name is missing! ")),
+        app::missing(txtBox[1], QStringLiteral("User's Last Name is missing! ")),
+    };
+}
+
+bool frmUpdateUser::ValidateFields() { return runChecks(checks()); }
+
+QString frmUpdateUser::selectedUserId() const { return cboBox[1]->text(); }
+
+void frmUpdateUser::cmdUpdate_Click() {
+    app::ResultBoxes boxes;
+    boxes.success = QStringLiteral("User Record Updated! ");
+    boxes.question = QStringLiteral("Do you want to update another User record? ");
+    boxes.successTitle = app::kTitleUpdated;
+    boxes.failure = QStringLiteral("User Record was NOT Updated! ");
+    boxes.afterYes = [this] { clearAndReload(); };
+    const QString id = selectedUserId();
+    runSaveSelected(id, checks(),
+                    [this, id] {
+                        return currentPill().UpdateUser(userFields(txtBox[0]->text(), txtBox[1]->text(), id)) !=
+                               rt::False;
+                    },
+                    boxes, kNoUserSelected);
+}
+
+void frmUpdateUser::cmdDelete_Click() {
+    app::ResultBoxes boxes;
+    boxes.kind = app::ResultBoxes::Kind::Delete;
+    boxes.success = QStringLiteral("User Record Deleted! ");
+    boxes.question = QStringLiteral("Do you want to delete another User record? ");
+    boxes.successTitle = app::kTitleRemoved;
+    boxes.failure = QStringLiteral("User Record was NOT Deleted! ");
+    boxes.afterYes = [this] { clearAndReload(); };
+    runDelete(selectedUserId(), [](const QString& id) { return currentPill().DeleteUser(id) != rt::False; }, boxes,
+              kNoUserSelected);
+}

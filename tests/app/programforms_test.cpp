@@ -1,0 +1,58 @@
+// The main window's commands open the program's own forms, registered by name.
+#include "app/frmUpdateOwner.h"
+#include "tests/common/formtest.h"
+
+namespace {
+
+using ProgramForms = test::FormTest;
+
+TEST_F(ProgramForms, OwnerCommandOpensTheOwnerFormOverTheDatabase) {
+    ASSERT_TRUE(exec("INSERT INTO tblOwner (LName, FName, Address, City, State, Zip, Email, FullName, Reminder, OwnerID) "
+                     "VALUES ('O''Neil', 'Zoë', '1 Main St', 'Springfield', 'IL', '62701', 'z@x.org', 'Zoë O''Neil', 'NO', 'Cvn-0');"));
+    menu("mnuUtilsEditUserProfile");
+    auto* form = openForm<frmUpdateOwner>("frmUpdateOwner");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->txtBox[0]->text(), QStringLiteral("O'Neil"));
+    EXPECT_EQ(form->txtBox[1]->text(), QStringLiteral("Zoë"));
+    EXPECT_TRUE(responder.boxes().empty()) << prompts().join('|').toStdString();
+
+    // Saving goes back to the file.
+    type(form->txtBox[3], QStringLiteral("Shelbyville"));
+    click(form->cmdSave);
+    EXPECT_EQ(prompts(), QStringList{QStringLiteral("Owner Information Saved! ")});
+    EXPECT_EQ(rows("SELECT City FROM tblOwner;"), QList<test::Row>{{QStringLiteral("Shelbyville")}});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramForms, AFormsButtonAccessKeyComesBeforeTheMenuOfTheSameLetter) {
+    ASSERT_TRUE(exec("INSERT INTO tblOwner (LName, FName, Address, City, State, OwnerID) "
+                     "VALUES ('Lee', 'Ann', '1 Main St', 'Springfield', 'IL', 'Cvn-0');"));
+    menu("mnuUtilsEditUserProfile");
+    auto* form = openForm<frmUpdateOwner>("frmUpdateOwner");
+    ASSERT_NE(form, nullptr);
+    type(form->txtBox[3], QStringLiteral("Troy"));
+    // Alt+S is also the Schedules menu's key.
+    QTest::keyClick(form->txtBox[3], Qt::Key_S, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(form->txtBox[3]->text(), QStringLiteral("Troy"));
+    EXPECT_EQ(prompts(), QStringList{QStringLiteral("Owner Information Saved! ")});
+    EXPECT_EQ(rows("SELECT City FROM tblOwner;"), QList<test::Row>{{QStringLiteral("Troy")}});
+
+    // A letter that no button of the form carries still opens its menu.
+    menu("mnuUtilsEditUserProfile");
+    form = openForm<frmUpdateOwner>("frmUpdateOwner");
+    ASSERT_NE(form, nullptr);
+    form->txtBox[0]->setFocus();
+    QTest::keyClick(form->txtBox[0], Qt::Key_F, Qt::AltModifier);
+    QApplication::processEvents();
+    QWidget* popup = QApplication::activePopupWidget();
+    EXPECT_NE(popup, nullptr);
+    if (popup) popup->close();
+}
+
+}  // namespace
