@@ -18,6 +18,31 @@ namespace {
 
 using test::errorNumber;
 using test::queryRows;
+using test::Row;
+
+// What the engine reads from a file that may be damaged: its integrity check and the rows
+// of tblDocs, or why it cannot read them.
+QString reading(const QString& file) {
+    QStringList parts;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        for (const char* sql : {"PRAGMA integrity_check;", "SELECT DocID, DocName FROM tblDocs ORDER BY DocID;"}) {
+            char* error = nullptr;
+            sqlite3_exec(
+                db, sql,
+                [](void* out, int n, char** cells, char**) {
+                    for (int i = 0; i < n; ++i) static_cast<QStringList*>(out)->append(QString::fromUtf8(cells[i]));
+                    return 0;
+                },
+                &parts, &error);
+            if (error) parts << QString::fromUtf8(error);
+            sqlite3_free(error);
+        }
+    }
+    parts << QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return parts.join(QLatin1Char('|'));
+}
 
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
@@ -90,20 +115,18 @@ void crashInTheMiddleOfACommit(const QString& database) {
 TEST_F(BackupTest, AfterACrashTheCopyHoldsOnlyWhatWasCommitted) {
     ASSERT_TRUE(writeBytes(backup, "the earlier copy"));
     crashInTheMiddleOfACommit(database);
-    // The file alone, as a byte copy takes it, holds changes that were never committed.
+    // The file alone, as a byte copy takes it.
     const QString raw = dir.filePath("raw.kvn");
     ASSERT_TRUE(writeBytes(raw, bytesOf(database)));
-    const QStringList rawCheck = queryRows(raw, "PRAGMA integrity_check;");
-    const QStringList rawRows = queryRows(raw, "SELECT DocID, DocName FROM tblDocs ORDER BY DocID;");
-    ASSERT_TRUE(rawCheck != QStringList{"ok"} || rawRows.size() != 3 || rawRows.join(' ').contains("never"))
-        << "the crash left nothing a byte copy would get wrong";
 
     data::backupDatabase(database, backup);
 
-    EXPECT_EQ(queryRows(backup, "PRAGMA integrity_check;"), QStringList{"ok"});
-    const QStringList committed = {"DR-1|Dr. 1", "DR-2|Dr. 2", "DR-3|Dr. 3"};
+    EXPECT_EQ(queryRows(backup, "PRAGMA integrity_check;"), QList<Row>{{"ok"}});
+    const QList<Row> committed = {{"DR-1", "Dr. 1"}, {"DR-2", "Dr. 2"}, {"DR-3", "Dr. 3"}};
     EXPECT_EQ(queryRows(backup, "SELECT DocID, DocName FROM tblDocs ORDER BY DocID;"), committed);
     EXPECT_EQ(backupFolder(), QStringList{"pills.kvn"});
+    // A byte copy would have held something else: uncommitted changes, or damage.
+    EXPECT_NE(reading(raw), reading(backup)) << "the crash left nothing a byte copy would get wrong";
     // The database itself was put back to its committed state on the way.
     EXPECT_FALSE(QFileInfo::exists(database + "-journal"));
     EXPECT_EQ(queryRows(database, "SELECT DocID, DocName FROM tblDocs ORDER BY DocID;"), committed);
@@ -116,7 +139,8 @@ TEST_F(BackupTest, ASourceThatIsNoSoundDatabaseNeverReplacesTheCopy) {
     // A page of the one table overwritten: the file opens, its check finds the damage.
     QByteArray damagedTable = good;
     const int pageSize = 4096;
-    const int docsPage = queryRows(database, "SELECT rootpage FROM sqlite_master WHERE name = 'tblDocs';").value(0).toInt();
+    const int docsPage =
+        queryRows(database, "SELECT rootpage FROM sqlite_master WHERE name = 'tblDocs';").value(0).value(0).toInt();
     ASSERT_GT(docsPage, 1);
     ASSERT_GE(damagedTable.size(), docsPage * pageSize);
     damagedTable.replace((docsPage - 1) * pageSize + 8, 200, noise.left(200));
@@ -155,7 +179,7 @@ TEST_F(BackupTest, ASoundSourceReplacesTheCopyAndACopyThatCannotBeWrittenLeavesI
     ASSERT_TRUE(writeBytes(backup, "the earlier copy"));
     ASSERT_TRUE(QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     data::backupDatabase(database, backup);
-    EXPECT_EQ(queryRows(backup, "SELECT count(*) FROM tblDocs;"), QStringList{"3"});
+    EXPECT_EQ(queryRows(backup, "SELECT count(*) FROM tblDocs;"), QList<Row>{{"3"}});
     EXPECT_EQ(backupFolder(), QStringList{"pills.kvn"});
     EXPECT_EQ(QFileInfo(backup).permissions(), QFileInfo(database).permissions());
 

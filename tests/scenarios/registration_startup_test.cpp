@@ -96,10 +96,16 @@ protected:
         return result;
     }
 
+    // The owner rows of the folder's database, then its owner's user rows.
     static QStringList owners(const QString& dir) {
-        return test::queryRows(dir + QStringLiteral("/med/pills.kvn"), QStringLiteral("SELECT FullName FROM tblOwner ORDER BY rowid")) +
-               test::queryRows(dir + QStringLiteral("/med/pills.kvn"),
-                    QStringLiteral("SELECT 'user ' || FullName FROM tblUsers WHERE UserID = 'Cvn-0' ORDER BY ID"));
+        const QString database = dir + QStringLiteral("/med/pills.kvn");
+        QStringList names;
+        for (const test::Row& row : test::queryRows(database, QStringLiteral("SELECT FullName FROM tblOwner ORDER BY rowid")))
+            names << row.value(0);
+        for (const test::Row& row :
+             test::queryRows(database, QStringLiteral("SELECT FullName FROM tblUsers WHERE UserID = 'Cvn-0' ORDER BY ID")))
+            names << QStringLiteral("user ") + row.value(0);
+        return names;
     }
 
     static QString registeredLibrary() {

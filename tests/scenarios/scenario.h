@@ -131,7 +131,7 @@ protected:
 
     // The one row the database starts with, written as SQL and as it reads back.
     const QString markerSql = QStringLiteral("'the household''s records'");
-    const QStringList markerRows = {QStringLiteral("the household's records")};
+    const QList<test::Row> markerRows = {{QStringLiteral("the household's records")}};
     QTemporaryDir dir;
     QString folder;
     std::shared_ptr<test::FakeStore> store;

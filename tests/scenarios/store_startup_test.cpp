@@ -26,7 +26,13 @@ protected:
         return test::execSql(path(QStringLiteral("med/pills.kvn")), sql);
     }
 
-    QStringList rows(const QString& sql) const { return test::queryRows(path(QStringLiteral("med/pills.kvn")), sql); }
+    // Each row as its cells joined by "|".
+    QStringList rows(const QString& sql) const {
+        QStringList out;
+        for (const test::Row& row : test::queryRows(path(QStringLiteral("med/pills.kvn")), sql))
+            out << row.join(QLatin1Char('|'));
+        return out;
+    }
 };
 
 }  // namespace
@@ -76,7 +82,7 @@ TEST_F(OnStore, FirstUseWritesTheOwnerAndTheNextStartFindsIt) {
     EXPECT_EQ(strOwnerName, QStringLiteral("Mary O'Hara"));
     EXPECT_FALSE(blnDailyReminder);
     EXPECT_EQ(test::queryRows(path(QStringLiteral("DataBackup/pills.kvn")), QStringLiteral("SELECT FullName FROM tblOwner")),
-              QStringList{QStringLiteral("Mary O'Hara")});
+              QList<test::Row>{{QStringLiteral("Mary O'Hara")}});
     ASSERT_NE(mainWindow(), nullptr);
     EXPECT_TRUE(mainWindow()->windowTitle().endsWith(QStringLiteral("Mary O'Hara")));
 }
