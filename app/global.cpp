@@ -103,13 +103,18 @@ pills::_Pill& currentPill() {
     return *objPill;
 }
 
+QString pillLibrary() { return programPath(QStringLiteral("pills.so")); }
+
+bool pillRegisteredHere() { return com::isRegisteredTo(pills::CLSID_Pill, pillLibrary()); }
+
 void newPill() {
     pills::PillPtr created;
     if (pillFactory()) {
         created = pillFactory()();
         if (!created) throw rt::Error(rt::errObjectNotSet);
     } else {
-        const com::HRESULT hr = com::coCreateInstance(pills::CLSID_Pill, pills::IID__Pill, created.receive());
+        const com::HRESULT hr =
+            com::coCreateInstanceFrom(pills::CLSID_Pill, pillLibrary(), pills::IID__Pill, created.receive());
         if (!com::succeeded(hr) || !created)
             // A failed creation assigns nothing: the object held before stays.
             throw rt::Error(com::creationErrorNumber(hr), com::creationErrorDescription(hr));

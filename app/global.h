@@ -42,7 +42,14 @@ QString makerWebAddress();
 // The record store object, or error 91 when there is none.
 pills::_Pill& currentPill();
 
-// Creates a new Pill through its class factory into objPill (the old one is released).
+// The record store library of this program folder: pills.so beside the program.
+QString pillLibrary();
+// True when the registry names this folder's library as the Pill class's server.
+bool pillRegisteredHere();
+
+// Creates a new Pill through its class factory into objPill (the old one is released),
+// from this folder's library only: a registration naming another folder's library (whose
+// Pill would work on that folder's database) is refused like a missing one.
 // Throws rt::Error with the automation error number when creation fails.
 void newPill();
 // How newPill creates the object: tests put a Pill of their own in; empty: the class factory.

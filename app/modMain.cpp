@@ -8,6 +8,7 @@
 #include "app/global.h"
 #include "app/reports/dayschedule.h"
 #include "app/reports/reportwindows.h"
+#include "platform/data/backup.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/format.h"
@@ -18,11 +19,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
+#include <QThread>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +101,17 @@ QWidget* loadMainWindow() {
     return window;
 }
 
+// The record store object is made right after the registration tool is started. When
+// the registry does not yet name this folder's library (a first start, a registry made
+// afresh, or another program folder registered last), the tool is given a few seconds
+// to finish first; when it does, nothing waits.
+void awaitRegistration(int64_t tool) {
+    constexpr qint64 kMostMs = 5000;
+    QElapsedTimer waited;
+    waited.start();
+    while (!pillRegisteredHere() && ui::programRunning(tool) && waited.elapsed() < kMostMs) QThread::msleep(10);
+}
+
 // The start-up error handler's report of a failure it does not pass over.
 void reportFailure(int32_t number, const QString& description) {
     hourglass();
@@ -167,8 +179,10 @@ void Main() {
         std::_Exit(0);
     }
 
-    rt::tryStep([] { ui::shell(QStringLiteral("regsvr32.exe /s pills.dll"), ui::vbHide); });
+    int64_t tool = 0;
+    rt::tryStep([&] { tool = ui::shell(QStringLiteral("regsvr32.exe /s pills.dll"), ui::vbHide); });
     rt::tryStep([&] { s.helpFile = programFolder() + QStringLiteral("\\Help\\corvane help.chm"); });
+    rt::tryStep([&] { awaitRegistration(tool); });
 
     // From here on a failure goes to the start-up error handler.
     const std::vector<std::function<void()>> sequence = {
@@ -299,9 +313,11 @@ void OfferBackup() {
 void CopyDatabaseToBackup() {
     rt::tryStep(processEvents);
     rt::tryStep(processEvents);
+    // Through the engine, not byte for byte: a copy taken beside a crash's journal, or of a
+    // damaged file, would replace the good copy with a bad one.
     rt::tryStep([] {
-        startup::copyFileReplacing(existingPath(QStringLiteral("med\\pills.kvn")),
-                                   existingPath(QStringLiteral("DataBackup")) + QStringLiteral("/pills.kvn"));
+        data::backupDatabase(existingPath(QStringLiteral("med\\pills.kvn")),
+                             existingPath(QStringLiteral("DataBackup")) + QStringLiteral("/pills.kvn"));
     });
     rt::tryStep(processEvents);
 }
@@ -373,28 +389,6 @@ bool appendStartupLogEntry(int32_t number, const QString& description) {
                            description,
                            frame};
     });
-}
-
-void copyFileReplacing(const QString& from, const QString& to) {
-    QFile in(from);
-    if (!QFileInfo(from).isFile()) throw rt::Error(rt::errFileNotFound);
-    if (!in.open(QIODevice::ReadOnly)) throw rt::Error(rt::errPathFileAccess);
-    QSaveFile out(to);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) throw rt::Error(rt::errPathFileAccess);
-    constexpr qint64 kChunk = 1 << 20;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(kChunk);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            throw rt::Error(rt::errPathFileAccess);
-        }
-    }
-    if (in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
-        throw rt::Error(rt::errPathFileAccess);
-    }
-    if (!out.commit()) throw rt::Error(rt::errPathFileAccess);
 }
 
 void resetForTesting() {

@@ -54,11 +54,6 @@ void setProgramEnd(std::function<void()> end);
 // Returns false when the file could not be written.
 bool appendStartupLogEntry(int32_t number, const QString& description);
 
-// The copy of the backup: written beside the target under a temporary name and then
-// renamed over it, so that a copy that fails never harms the file that was there.
-// Throws rt::Error 53 when the source is missing, 75 when it cannot be read or written.
-void copyFileReplacing(const QString& from, const QString& to);
-
 // Forgets the state of an earlier start-up (tests run it more than once in a process).
 void resetForTesting();
 

@@ -30,15 +30,3 @@ add_custom_target(corvane_program_folder ALL
   COMMENT "Laying out the program folder ${CORVANE_PROGRAM_DIR}"
   VERBATIM)
 add_dependencies(corvane_program_folder corvane-makedb)
-
-# Registers the record store library once, as an installer would: the program starts the
-# registration tool at every start without waiting, so its first start must find the class
-# registered already.
-if(TARGET pills AND TARGET regsvr32)
-  add_custom_target(corvane_register_pills ALL
-    COMMAND $<TARGET_FILE:regsvr32> /s $<TARGET_FILE:pills>
-    WORKING_DIRECTORY ${CORVANE_PROGRAM_DIR}
-    COMMENT "Registering pills.so"
-    VERBATIM)
-  add_dependencies(corvane_register_pills pills regsvr32 corvane_program_folder)
-endif()

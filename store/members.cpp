@@ -193,11 +193,15 @@ Boolean Pill::DeleteUser(const QString& strID) {
 }
 
 Boolean Pill::AddOwner(const FieldArray& strText) {
+    // The database holds one owner: a second first use (an owner read that failed for
+    // another reason than an empty table) writes nothing and fails.
     return write({"AddOwner", Extra::LibraryErrorBox}, &strText,
                  {{"INSERT INTO tblOwner (OwnerID, LName, FName, Address, City, State, Zip, Email, FullName, "
-                   "Reminder, AddDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+                   "Reminder, AddDate) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? "
+                   "WHERE NOT EXISTS (SELECT * FROM tblOwner);",
                    {unaltered(8), cleaned(0), cleaned(1), cleaned(2), cleaned(3), cleaned(4), cleaned(5), cleaned(6),
-                    cleaned(7), cleaned(9), now()}},
+                    cleaned(7), cleaned(9), now()},
+                   "The owner profile exists already; a second one is not added."},
                   // The owner is a user too; that row has no AddDate.
                   {"INSERT INTO tblUsers (UserID, LName, FName, Reminder, FullName) VALUES (?, ?, ?, ?, ?);",
                    {unaltered(8), nulFree(0), nulFree(1), nulFree(9), nulFree(7)}}});

@@ -142,7 +142,10 @@ Boolean Pill::write(const WriteMember& member, const FieldArray* fields, std::in
     try {
         need(c).open();
         c->beginTrans();
-        for (const Statement& s : statements) c->execute(QString::fromUtf8(s.sql), bindValues(s, fields));
+        for (const Statement& s : statements) {
+            const int changed = c->execute(QString::fromUtf8(s.sql), bindValues(s, fields));
+            if (changed == 0 && s.failsUnchanged) throw rt::Error(kRowExists, QString::fromUtf8(s.failsUnchanged));
+        }
         c->commitTrans();
         c->close();
         return rt::True;

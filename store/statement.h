@@ -34,7 +34,13 @@ inline Param value(rt::Variant v) { return {Param::Source::Value, -1, std::move(
 struct Statement {
     const char* sql;
     std::vector<Param> params;
+    // Set for a statement that must change a row: when it changes none, the call fails
+    // with this description, as a statement the database refused would.
+    const char* failsUnchanged = nullptr;
 };
+
+// The number such a failure carries: the engine's own for a row whose key exists already.
+inline constexpr int32_t kRowExists = 2067;
 
 // The text kinds of the record field arrays.
 QString withoutNuls(const QString& text);

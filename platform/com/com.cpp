@@ -166,17 +166,21 @@ void* loadLibrary(const QString& file) {
     return h;
 }
 
-}  // namespace
+bool sameFile(const QString& a, const QString& b) {
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+}
 
-HRESULT coCreateInstance(const CLSID& clsid, const IID& iid, void** object) {
+// Creation from the registered library, or only from `required` when that is given.
+HRESULT createRegistered(const CLSID& clsid, const QString* required, const IID& iid, void** object) {
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    const auto registered =
-        reg::readValue(reg::HKEY_CLASSES_ROOT, clsidKey(clsid) + QStringLiteral("\\InprocServer32"), QString());
-    if (!registered || registered->trimmed().isEmpty())
+    const QString file = registeredServer(clsid);
+    if (file.isEmpty())
         return REGDB_E_CLASSNOTREG;
-    const QString file = libraryFile(*registered);
+    if (required && !sameFile(file, *required))
+        return REGDB_E_CLASSNOTREG;
     if (!QFileInfo(file).isFile())
         return CLASS_E_CLASSNOTAVAILABLE;
     void* lib = loadLibrary(file);
@@ -196,6 +200,26 @@ HRESULT coCreateInstance(const CLSID& clsid, const IID& iid, void** object) {
     if (!succeeded(hr))
         *object = nullptr;
     return hr;
+}
+
+}  // namespace
+
+QString registeredServer(const CLSID& clsid) {
+    const auto registered =
+        reg::readValue(reg::HKEY_CLASSES_ROOT, clsidKey(clsid) + QStringLiteral("\\InprocServer32"), QString());
+    if (!registered || registered->trimmed().isEmpty())
+        return QString();
+    return libraryFile(*registered);
+}
+
+bool isRegisteredTo(const CLSID& clsid, const QString& library) { return sameFile(registeredServer(clsid), library); }
+
+HRESULT coCreateInstance(const CLSID& clsid, const IID& iid, void** object) {
+    return createRegistered(clsid, nullptr, iid, object);
+}
+
+HRESULT coCreateInstanceFrom(const CLSID& clsid, const QString& library, const IID& iid, void** object) {
+    return createRegistered(clsid, &library, iid, object);
 }
 
 int32_t creationErrorNumber(HRESULT hr) {

@@ -250,6 +250,16 @@ HRESULT unregisterInprocServer(const CLSID& clsid, const QString& progId);
 // or has no factory, E_NOINTERFACE when the instance lacks the interface.
 HRESULT coCreateInstance(const CLSID& clsid, const IID& iid, void** object);
 
+// The library file the registry names as the class's in-process server ("" when the
+// class is not registered), as a file system path.
+QString registeredServer(const CLSID& clsid);
+// True when the registry names exactly this library file for the class (the two paths
+// compared as the file system resolves them, links followed).
+bool isRegisteredTo(const CLSID& clsid, const QString& library);
+// coCreateInstance that creates the class only from the given library file: when the
+// registry names another file, or none, REGDB_E_CLASSNOTREG and nothing is loaded.
+HRESULT coCreateInstanceFrom(const CLSID& clsid, const QString& library, const IID& iid, void** object);
+
 // The runtime error a failed creation raises in the program's code (429, 430 or 91 style).
 int32_t creationErrorNumber(HRESULT hr);
 inline constexpr int32_t errCantCreateObject = 429;  // "ActiveX component can't create object"

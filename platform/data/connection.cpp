@@ -3,6 +3,7 @@
 #include "platform/data/connection.h"
 
 #include "platform/data/shape.h"
+#include "platform/runtime/format.h"
 #include "platform/runtime/pathcase.h"
 
 #include <QDir>
@@ -179,8 +180,16 @@ void Connection::open(const QString& userId, const QString& password) {
     }
     const QString source = keys.value(QStringLiteral("data source"));
     if (source.isEmpty()) fail(SQLITE_CANTOPEN, QStringLiteral("unable to open database file"));
-    const QByteArray path = QFile::encodeName(resolveDataSource(source));
+    openPath(resolveDataSource(source), shaping);
+}
 
+void Connection::openFile(const QString& file) {
+    if (db_) fail(adErrObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+    openPath(file, false);
+}
+
+void Connection::openPath(const QString& file, bool shaping) {
+    const QByteArray path = QFile::encodeName(file);
     // Read and write, never create: a missing file is an error, not a new empty database.
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -314,8 +323,10 @@ void Connection::bind(sqlite3_stmt* stmt, const std::vector<rt::Variant>& params
         case T::Date: rc = sqlite3_bind_double(stmt, at, v.asDate().julianDay()); break;
         case T::String: {
             // Explicit length: NUL characters are part of the text, and "" stays a text, not Null.
+            // Half a surrogate pair has no UTF-8 form: the engine would swallow the character
+            // after it, so it is stored as the replacement character.
             static const char16_t none[1] = {0};
-            const QString& s = v.asString();
+            const QString s = rt::withoutLoneSurrogates(v.asString());
             const void* data = s.isEmpty() ? static_cast<const void*>(none) : static_cast<const void*>(s.utf16());
             rc = sqlite3_bind_text16(stmt, at, data, int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
             break;

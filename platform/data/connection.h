@@ -42,6 +42,8 @@ public:
     // when the provider is unknown, the file is missing or no database, or it stays locked
     // longer than the busy timeout. Never creates a file.
     void open(const QString& userId = QString(), const QString& password = QString());
+    // Opens a database file by its path, as open() does (no provider, no data shaping).
+    void openFile(const QString& file);
     void close();  // rolls back an open transaction; no-op when closed
     bool isOpen() const { return db_ != nullptr; }
 
@@ -79,6 +81,7 @@ public:
 private:
     struct Statements;
 
+    void openPath(const QString& file, bool shaping);
     [[noreturn]] void fail(int32_t number, const QString& description);
     [[noreturn]] void failFromEngine(int rc);
     void requireOpen();

@@ -2,9 +2,11 @@
 // their values. Every operation reads the file afresh, so a registration made by
 // another process (the registration tool) is seen at once; every change is written
 // whole through QSaveFile under a lock file, so neither a crash nor two writers at
-// once can leave a torn or half-merged file.
+// once can leave a torn or half-merged file. A file that is no registry (damaged by
+// something else) is moved aside, kept, on the first change: a fresh one takes its place.
 #include "platform/registry/registry.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,10 +66,11 @@ QString pathLocked() {
            QStringLiteral("/corvane/registry.json");
 }
 
-enum class LoadResult { Ok, Missing, Unreadable };
+// Unreadable: the file cannot be opened (no write may replace what it may hold).
+// Damaged: it opens but holds no registry.
+enum class LoadResult { Ok, Missing, Unreadable, Damaged };
 
-// Reads the store; a missing file is an empty store. A file that exists but cannot be
-// read as a store is reported, so that no write replaces what it holds.
+// Reads the store; a missing file is an empty store.
 LoadResult load(const QString& path, Store* store) {
     store->clear();
     QFile file(path);
@@ -77,25 +80,25 @@ LoadResult load(const QString& path, Store* store) {
         return LoadResult::Unreadable;
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &err);
-    if (err.error != QJsonParseError::NoError || !doc.isObject()) {
-        qWarning("registry: %s is not a registry file; it is left as it is", qUtf8Printable(path));
+    if (file.error() != QFileDevice::NoError)
         return LoadResult::Unreadable;
-    }
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return LoadResult::Damaged;
     const QJsonObject root = doc.object();
     for (auto h = root.begin(); h != root.end(); ++h) {
         if (!h.value().isObject())
-            return LoadResult::Unreadable;
+            return LoadResult::Damaged;
         HiveKeys& keys = (*store)[h.key()];
         const QJsonObject keysObj = h.value().toObject();
         for (auto k = keysObj.begin(); k != keysObj.end(); ++k) {
             if (!k.value().isObject())
-                return LoadResult::Unreadable;
+                return LoadResult::Damaged;
             Key key;
             key.path = normalPath(k.key());
             const QJsonObject valuesObj = k.value().toObject();
             for (auto v = valuesObj.begin(); v != valuesObj.end(); ++v) {
                 if (!v.value().isString())
-                    return LoadResult::Unreadable;
+                    return LoadResult::Damaged;
                 key.values.insert(fold(v.key()), Value{v.key(), v.value().toString()});
             }
             keys.insert(fold(key.path), key);
@@ -139,6 +142,20 @@ Store readStore() {
     return store;
 }
 
+// Moves a damaged file to "<name>.damaged-<date>-<time>" beside it, kept for whoever
+// wants to see what it held. False when it cannot be moved.
+bool setAside(const QString& path) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".damaged-") + stamp + QStringLiteral("-%1").arg(n);
+    if (!QFile::rename(path, aside))
+        return false;
+    qWarning("registry: %s holds no registry; it is kept as %s and a fresh one is written", qUtf8Printable(path),
+             qUtf8Printable(aside));
+    return true;
+}
+
 // Runs one change on the store under the lock file and writes it back when the change
 // says so. False when the store cannot be read or written, or the change refuses.
 template <class F>
@@ -151,8 +168,14 @@ bool changeStore(F&& change) {
     if (!fileLock.tryLock(5000))
         return false;
     Store store;
-    if (load(path, &store) == LoadResult::Unreadable)
+    const LoadResult loaded = load(path, &store);
+    if (loaded == LoadResult::Unreadable)
         return false;
+    if (loaded == LoadResult::Damaged) {
+        if (!setAside(path))
+            return false;
+        store.clear();
+    }
     bool changed = false;
     if (!change(store, changed))
         return false;

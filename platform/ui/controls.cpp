@@ -1,6 +1,7 @@
 #include "platform/ui/controls.h"
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/format.h"
 #include "platform/ui/rtf.h"
 #include "platform/ui/system.h"
 
@@ -59,22 +60,40 @@ static void setBoldFont(QWidget* widget, bool bold) {
 
 // ---- TextBox
 
-// The limit of what a user may type or paste: an edit that goes beyond it is undone. Text
-// set in code stays as set, so a longer text read from the database is shown whole and
-// saved back unchanged; the user may shorten it, not lengthen it.
+namespace {
+
+// The limit of what a user may type or paste. An edit that goes beyond it keeps only the
+// start of what was put in, as much as fits, and never half of a character pair (an emoji
+// is two UTF-16 units). Text set in code stays as set, so a longer text read from the
+// database is shown whole and saved back unchanged: the user may shorten it, not lengthen it.
 class LengthLimit : public QValidator {
 public:
-    explicit LengthLimit(TextBox* box) : QValidator(box), box_(box) {}
-    State validate(QString& input, int&) const override {
-        const int limit = box_->maxLength_;
-        return limit > 0 && input.size() > std::max(limit, box_->setLength_) ? Invalid : Acceptable;
+    LengthLimit(QLineEdit* box, const int* limit, const int* setLength)
+        : QValidator(box), limit_(limit), setLength_(setLength) {}
+
+    State validate(QString& input, int& pos) const override {
+        if (*limit_ <= 0) return Acceptable;
+        const qsizetype excess = input.size() - std::max(*limit_, *setLength_);
+        if (excess <= 0) return Acceptable;
+        // What was put in ends at the cursor: its end goes.
+        if (pos < excess || pos > input.size()) return Invalid;
+        qsizetype from = pos - excess;
+        if (from > 0 && input[from - 1].isHighSurrogate() && input[from].isLowSurrogate()) --from;
+        input.remove(from, pos - from);
+        pos = int(from);
+        return Acceptable;
     }
 
 private:
-    TextBox* box_;
+    const int* limit_;
+    const int* setLength_;
 };
 
-TextBox::TextBox(QWidget* parent) : QLineEdit(parent) { setValidator(new LengthLimit(this)); }
+}  // namespace
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new LengthLimit(this, &maxLength_, &setLength_));
+}
 
 void TextBox::setMaxLength(int length) { maxLength_ = length > 0 ? length : 0; }
 
@@ -246,7 +265,9 @@ void RichTextBox::keyPressEvent(QKeyEvent* event) {
     if (maxLength_ > 0 && !isReadOnly()) {
         const bool newline = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         const QString typed = newline ? QStringLiteral("\n") : event->text();
-        const bool printable = !typed.isEmpty() && (newline || typed.at(0).isPrint() || typed.at(0) == u'\t') &&
+        // By its first character, not its first unit: an emoji arrives as a pair.
+        const char32_t first = typed.isEmpty() ? 0 : typed.toUcs4().value(0);
+        const bool printable = !typed.isEmpty() && (newline || QChar::isPrint(first) || first == U'\t') &&
                                !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (printable && int(typed.size()) > room()) {
             event->accept();  // the box is full
@@ -261,7 +282,7 @@ void RichTextBox::inputMethodEvent(QInputMethodEvent* event) {
         const int fits = room();
         if (int(event->commitString().size()) > fits) {
             QInputMethodEvent cut(event->preeditString(), event->attributes());
-            cut.setCommitString(event->commitString().left(fits), event->replacementStart(),
+            cut.setCommitString(rt::leftWhole(event->commitString(), fits), event->replacementStart(),
                                 event->replacementLength());
             QTextEdit::inputMethodEvent(&cut);
             return;
@@ -281,7 +302,7 @@ void RichTextBox::insertFromMimeData(const QMimeData* source) {
     pasted.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     // What goes beyond the limit is refused; the part that fits is pasted.
     const int fits = room();
-    if (int(pasted.size()) > fits) pasted = pasted.left(fits);
+    if (int(pasted.size()) > fits) pasted = rt::leftWhole(pasted, fits);
     if (pasted.isEmpty()) return;
     textCursor().insertText(pasted);
 }

@@ -42,7 +42,6 @@ public:
     bool locked() const { return isReadOnly(); }
 
 private:
-    friend class LengthLimit;
     int maxLength_ = 0;
     int setLength_ = 0;  // the length of the text last set in code
 };

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QPointer>
@@ -14,7 +15,9 @@
 #include <QRegularExpression>
 #include <QSoundEffect>
 #include <QUrl>
+#include <cerrno>
 #include <memory>
+#include <signal.h>
 
 namespace ui {
 
@@ -110,6 +113,19 @@ int64_t shell(const QString& commandLine, int windowStyle) {
         program = resolvePath(program);
     // Window styles have no meaning for the programs started here; they are not passed on.
     return launch(program, parts);
+}
+
+bool programRunning(int64_t id) {
+    // 1 stands for a start whose process id is unknown.
+    if (gLauncher || id <= 1) return false;
+    if (::kill(pid_t(id), 0) != 0 && errno != EPERM) return false;
+    // A program that has ended but is not yet reaped by its new parent is no longer running.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(id));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype afterName = line.lastIndexOf(')');
+    const char state = afterName >= 0 && afterName + 2 < line.size() ? line[afterName + 2] : '?';
+    return state != 'Z' && state != 'X';
 }
 
 int shellExecute(const QString& operation, const QString& file, const QString& parameters,

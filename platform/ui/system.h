@@ -43,6 +43,10 @@ inline constexpr int SW_SHOWNORMAL = 1;
 // registration tool beside the executable.
 int64_t shell(const QString& commandLine, int windowStyle = vbMinimizedFocus);
 
+// True while the program that a start above gave this id is still running. A stand-in
+// launcher (setLauncher) starts nothing: its ids never name a running program.
+bool programRunning(int64_t id);
+
 // The shell's "open": a document, address or program. The help viewer "hh.exe" opens
 // its parameter (a help file path; a .chm name is found under the same stem as .html,
 // .htm or .pdf) with the desktop's opener. Returns a value above 32 on success, 2 when

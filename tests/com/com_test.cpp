@@ -174,12 +174,9 @@ TEST_F(ComTest, UnregistrationLeavesAProgIdThatAnotherClassNowOwns) {
 }
 
 TEST_F(ComTest, RegistrationFailsWhenTheRegistryCannotBeWritten) {
-    QFile f(storeFile_);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("garbage");
-    f.close();
+    ASSERT_TRUE(QDir().mkpath(storeFile_));  // a folder in the registry's place
     EXPECT_EQ(server().registerServer(), SELFREG_E_CLASS);
-    EXPECT_EQ(storeBytes(), "garbage");
+    EXPECT_TRUE(QFileInfo(storeFile_).isDir());
 }
 
 // ---- creation by class id ----
@@ -202,6 +199,40 @@ TEST_F(ComTest, CreationGoesThroughTheRegisteredLibrary) {
     ComPtr<IDispatch> disp;
     ASSERT_EQ(coCreateInstance(CLSID_TestThing, IID_IDispatch, disp.receive()), S_OK);
     ASSERT_EQ(server().unregisterServer(), S_OK);
+}
+
+TEST_F(ComTest, CreationFromOneLibraryRefusesAClassRegisteredToAnother) {
+    // Another copy of the server, as another program folder would hold it.
+    const QString copy = dir_.filePath("other/comtestserver.so");
+    ASSERT_TRUE(QDir().mkpath(dir_.filePath("other")));
+    ASSERT_TRUE(QFile::copy(kServer, copy));
+    const QString link = dir_.filePath("link.so");
+    ASSERT_TRUE(QFile::link(kServer, link));
+    auto registerAt = [](const QString& path) {
+        ASSERT_TRUE(reg::writeValue(reg::HKEY_CLASSES_ROOT, kTestClsidKey + "\\InprocServer32", "", path));
+    };
+    struct Case { const char* label; QString registered; HRESULT hr; };
+    const Case cases[] = {
+        {"registered to this library", kServer, S_OK},
+        {"registered to another folder's copy", copy, REGDB_E_CLASSNOTREG},
+        {"registered through a link to this library", link, S_OK},
+        {"registered in the Windows spelling", QString(kServer).replace('/', '\\'), S_OK},
+        {"registered to a file that is gone", dir_.filePath("gone.so"), REGDB_E_CLASSNOTREG},
+        {"not registered", "", REGDB_E_CLASSNOTREG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        reg::deleteKey(reg::HKEY_CLASSES_ROOT, kTestClsidKey);
+        if (!c.registered.isEmpty()) registerAt(c.registered);
+        EXPECT_EQ(isRegisteredTo(CLSID_TestThing, kServer), c.hr == S_OK);
+        ComPtr<ITestThing> thing;
+        EXPECT_EQ(coCreateInstanceFrom(CLSID_TestThing, kServer, IID_ITestThing, thing.receive()), c.hr);
+        EXPECT_EQ(bool(thing), c.hr == S_OK);
+        EXPECT_EQ(creationErrorNumber(c.hr), c.hr == S_OK ? 0 : 429);
+    }
+    // The other folder's copy was never loaded.
+    EXPECT_EQ(dlopen(QFile::encodeName(copy).constData(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+    reg::deleteKey(reg::HKEY_CLASSES_ROOT, kTestClsidKey);
 }
 
 struct FailureCase {
@@ -415,12 +446,19 @@ TEST_F(RegsvrTest, SilentFailuresEndWithTheirCodes) {
         EXPECT_EQ(runTool(c.args, dir_.path()), c.code) << c.label;
 }
 
-TEST_F(RegsvrTest, LibraryIsFoundAsGivenThenInTheCurrentFolderThenBesideTheTool) {
+TEST_F(RegsvrTest, BareNameIsFoundBesideTheToolFirstOtherNamesAsGivenFirst) {
     struct Case { const char* label; QString name; QString cwd; QString toolDir; QString found; };
     const QString program = QStringLiteral(CORVANE_PROGRAM_DIR);
+    // The same library name in the current folder and beside the tool.
+    ASSERT_TRUE(QFile::copy(program + "/libcorvane_com.so", dir_.filePath("libcorvane_com.so")));
     const std::vector<Case> cases = {
         {"bare name in the current folder", serverDll, serverDir, "", kServer},
-        {"bare name beside the tool", "libcorvane_com.dll", dir_.path(), program, program + "/libcorvane_com.so"},
+        {"bare name beside the tool", "libcorvane_com.dll", serverDir, program, program + "/libcorvane_com.so"},
+        {"bare name beside the tool before the current folder", "libcorvane_com.dll", dir_.path(), program,
+         program + "/libcorvane_com.so"},
+        {"bare name only in the current folder", serverDll, serverDir, program, kServer},
+        {"relative path as given before the tool", "./libcorvane_com.dll", dir_.path(), program,
+         dir_.filePath("libcorvane_com.so")},
         {"Windows path", QString(kServer).replace("/", "\\").replace(".so", ".dll"), dir_.path(), "", kServer},
         {"folder part ignored in the current folder", "sub\\" + serverDll, serverDir, "", kServer},
         {"real name", kServer, dir_.path(), "", kServer},
@@ -463,12 +501,27 @@ TEST_F(RegsvrTest, WithoutSilentTheOutcomeIsShownInABox) {
     ASSERT_EQ(server().unregisterServer(), S_OK);
 }
 
-TEST_F(RegsvrTest, AFailingEntryIsReportedWithItsCode) {
-    ui::ScriptedResponder boxes;
+TEST_F(RegsvrTest, ADamagedRegistryIsKeptAsideAndTheRegistrationMade) {
+    const QByteArray noise = QByteArrayLiteral("\x8b\x1f\x00\xfe{{ not a registry \x07");
     QFile f(storeFile_);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("garbage");  // the registry cannot be written
+    f.write(noise);
     f.close();
+    EXPECT_EQ(runTool({"/s", serverDll}, serverDir), regsvr::ExitOk);
+    EXPECT_TRUE(registered());
+    const QDir folder(QFileInfo(storeFile_).absolutePath());
+    const QStringList aside = folder.entryList({QFileInfo(storeFile_).fileName() + ".damaged-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(folder.filePath(aside[0]));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), noise);
+    ASSERT_EQ(server().unregisterServer(), S_OK);
+}
+
+TEST_F(RegsvrTest, AFailingEntryIsReportedWithItsCode) {
+    ui::ScriptedResponder boxes;
+    QFile::remove(storeFile_);
+    ASSERT_TRUE(QDir().mkpath(storeFile_));  // a folder in the registry's place: it cannot be written
     EXPECT_EQ(regsvr::run({kServer}, QString()), regsvr::ExitEntryFailed);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].prompt, "DllRegisterServer in " + kServer + " failed with code 0x80040201.");

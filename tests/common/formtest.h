@@ -20,44 +20,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sqlite3.h>
 
 namespace test {
-
-// One row read straight from the database file: each column's text, "<null>" for Null.
-using Row = QStringList;
-
-// Runs a query on the database file through SQLite itself, not through the code under test.
-inline QList<Row> queryRows(const QString& file, const QString& sql) {
-    QList<Row> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        ADD_FAILURE() << "cannot open " << file.toStdString();
-        return rows;
-    }
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << sqlite3_errmsg(db) << " in " << sql.toStdString();
-        sqlite3_close(db);
-        return rows;
-    }
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        Row row;
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            if (sqlite3_column_type(st, c) == SQLITE_NULL) {
-                row << QStringLiteral("<null>");
-                continue;
-            }
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-            row << QString::fromUtf8(text, sqlite3_column_bytes(st, c));
-        }
-        rows << row;
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return rows;
-}
 
 class FormTest : public ::testing::Test {
 protected:

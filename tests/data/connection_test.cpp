@@ -75,6 +75,30 @@ TEST_F(ConnectionTest, TextsRoundTripUnchanged) {
     EXPECT_NO_THROW(con_.query(QStringLiteral("SELECT * FROM tblPills;")));
 }
 
+TEST_F(ConnectionTest, HalfACharacterPairIsStoredAsReplacementCharacterKeepingItsNeighbours) {
+    const QChar high(0xD800), low(0xDC00), fffd(QChar::ReplacementCharacter);
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        QString text;
+        QString stored;
+    } cases[] = {
+        {QString("bad") + high + "x", QString("bad") + fffd + "x"},
+        {QString("bad") + high, QString("bad") + fffd},
+        {QString(low) + "x" + smile, QString(fffd) + "x" + smile},
+        {QString("a") + high + high + "bc", QString("a") + fffd + fffd + "bc"},
+    };
+    for (const auto& c : cases) {
+        const Variant back = roundTripNotes(Variant(c.text));
+        ASSERT_EQ(back.type(), T::String);
+        EXPECT_EQ(back.asString(), c.stored);
+    }
+    // A condition with half a pair finds the row stored from the same text.
+    RecordsetPtr rs = con_.query(QStringLiteral("SELECT PillID FROM tblPills WHERE Notes = ?;"),
+                                 {Variant(QString("a") + high + high + "bc")});
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->recordCount(), 1);
+}
+
 TEST_F(ConnectionTest, NullAndEmptyTextStayDistinct) {
     const Variant null = roundTripNotes(Variant(rt::Null));
     EXPECT_EQ(null.type(), T::Null);

@@ -1,6 +1,8 @@
 #include "platform/registry/registry.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -125,19 +127,43 @@ TEST_F(RegistryTest, ValuesPersistInTheFileAndAnotherStoreIsSeparate) {
               QString::fromUtf8("caf\xc3\xa9 \"quoted\"\\"));
 }
 
-TEST_F(RegistryTest, AFileThatIsNotARegistryIsNeitherReadNorOverwritten) {
-    for (const QByteArray& bad : {QByteArray("{ not json"), QByteArray("[1,2]"),
+TEST_F(RegistryTest, AFileThatIsNoRegistryIsKeptAsideAndAFreshOneWritten) {
+    const QDir folder(QFileInfo(path_).absolutePath());
+    for (const QByteArray& bad : {QByteArray("{ not json"), QByteArray("[1,2]"), QByteArray(""),
+                                  QByteArrayLiteral("\x93\x07\xff\x00\x1b random"),
                                   QByteArray("{\"HKEY_CLASSES_ROOT\": {\"K\": {\"v\": 5}}}")}) {
+        SCOPED_TRACE(bad.toHex().toStdString());
+        for (const QString& old : folder.entryList({"registry.json*"}, QDir::Files)) QFile::remove(folder.filePath(old));
+        QDir().mkpath(folder.path());
         QFile f(path_);
-        QDir().mkpath(QFileInfo(path_).absolutePath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bad);
         f.close();
+
+        // Reading finds nothing and changes nothing.
         EXPECT_FALSE(readValue(HKEY_CLASSES_ROOT, "K", "v").has_value());
-        EXPECT_FALSE(writeValue(HKEY_CLASSES_ROOT, "K", "v", "x")) << bad.constData();
-        EXPECT_FALSE(deleteKey(HKEY_CLASSES_ROOT, "K"));
         EXPECT_EQ(fileBytes(), bad);
+
+        // The first change keeps the file under a name that says so and starts afresh.
+        EXPECT_TRUE(writeValue(HKEY_CLASSES_ROOT, "K", "v", "x"));
+        EXPECT_EQ(readValue(HKEY_CLASSES_ROOT, "K", "v"), "x");
+        const QStringList aside = folder.entryList({"registry.json.damaged-*"}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
+        QFile kept(folder.filePath(aside[0]));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), bad);
+        EXPECT_TRUE(writeValue(HKEY_CLASSES_ROOT, "K", "w", "y"));  // the fresh file is a registry
+        EXPECT_EQ(folder.entryList({"registry.json.damaged-*"}, QDir::Files).size(), 1);
     }
+}
+
+TEST_F(RegistryTest, AFileThatCannotBeOpenedIsNeitherReadNorReplaced) {
+    // A folder where the file should be: it cannot be read, and nothing may take its place.
+    ASSERT_TRUE(QDir().mkpath(path_));
+    EXPECT_FALSE(readValue(HKEY_CLASSES_ROOT, "K", "v").has_value());
+    EXPECT_FALSE(writeValue(HKEY_CLASSES_ROOT, "K", "v", "x"));
+    EXPECT_TRUE(QFileInfo(path_).isDir());
+    EXPECT_TRUE(QDir(QFileInfo(path_).absolutePath()).entryList({"registry.json.damaged-*"}, QDir::AllEntries).isEmpty());
 }
 
 // ---- handle calls ----

@@ -4,6 +4,7 @@
 // sounds and program starts, and hooks in place of the process's own ends.
 #include "app/global.h"
 #include "app/modMain.h"
+#include "tests/common/database.h"
 #include "tests/common/fakepill.h"
 #include "platform/runtime/clock.h"
 #include "platform/ui/msgbox.h"
@@ -60,7 +61,8 @@ protected:
         const QString resources = QStringLiteral(CORVANE_SOURCE_DIR "/resources");
         for (const char* file : {"images/RX.png", "images/quenmark.ico", "sounds/drumroll.wav", "text/About.rtf"})
             ASSERT_TRUE(writeFile(path(QString::fromLatin1(file)), readFile(resources + QLatin1Char('/') + QString::fromLatin1(file))));
-        ASSERT_TRUE(writeFile(path(QStringLiteral("med/pills.kvn")), database));
+        ASSERT_TRUE(test::makeDatabase(path(QStringLiteral("med/pills.kvn"))));
+        ASSERT_TRUE(test::execSql(path(QStringLiteral("med/pills.kvn")), QStringLiteral("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-1', ") + markerSql + QStringLiteral(");")));
 
         store = std::make_shared<test::FakeStore>();
         store->setOwner(QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("NO"));
@@ -127,7 +129,9 @@ protected:
         return list;
     }
 
-    const QByteArray database = QByteArray("SQLite format 3\0 the household's records", 41);
+    // The one row the database starts with, written as SQL and as it reads back.
+    const QString markerSql = QStringLiteral("'the household''s records'");
+    const QList<test::Row> markerRows = {{QStringLiteral("the household's records")}};
     QTemporaryDir dir;
     QString folder;
     std::shared_ptr<test::FakeStore> store;

@@ -176,7 +176,7 @@ TEST_P(BackupTest, OffersAndMakesTheCopy) {
     EXPECT_EQ(question.title, QStringLiteral("Corvane"));
 
     if (c.copyExpected) {
-        EXPECT_EQ(readFile(backup), database);
+        EXPECT_EQ(test::queryRows(backup, QStringLiteral("SELECT DocName FROM tblDocs")), markerRows);
         ASSERT_EQ(responder.boxes().size(), 2u);
         EXPECT_EQ(responder.boxes()[1].prompt, backupDone(folder));
         EXPECT_EQ(responder.boxes()[1].icon(), ui::vbInformation);
@@ -199,46 +199,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackupTest,
                                            BackupCase{"EmptyFolderGetsTheCopy", true, true, nullptr, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StartupTest, BackupThatCannotBeMadeKeepsTheOldCopyAndStillConfirms) {
-    // The database cannot be read as a file: the copy fails on its way.
-    ASSERT_TRUE(QFile::remove(path(QStringLiteral("med/pills.kvn"))));
-    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("med/pills.kvn")));
-    ASSERT_TRUE(writeFile(path(QStringLiteral("DataBackup/pills.kvn")), "the backup that was there"));
-    responder.answer(ui::vbYes);
-
-    OfferBackup();
-
-    EXPECT_EQ(readFile(path(QStringLiteral("DataBackup/pills.kvn"))), QByteArray("the backup that was there"));
-    EXPECT_EQ(QDir(path(QStringLiteral("DataBackup"))).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("pills.kvn")});
-    EXPECT_EQ(prompts(), (QStringList{kBackupQuestion, backupDone(folder)}));
-}
-
-TEST(CopyFileReplacing, FailuresLeaveTheTargetAsItWas) {
-    QTemporaryDir dir;
-    const QString target = dir.filePath(QStringLiteral("pills.kvn"));
-    ASSERT_TRUE(writeFile(target, "kept"));
-    struct Case {
-        QString source;
-        int32_t number;
+// A database that cannot be copied whole and sound never replaces the backup that is there;
+// the confirmation follows anyway.
+TEST_F(StartupTest, BackupOfADatabaseThatIsNotSoundKeepsTheOldCopyAndStillConfirms) {
+    const QString database = path(QStringLiteral("med/pills.kvn"));
+    const QByteArray good = readFile(database);
+    QByteArray noise(8192, '\0');
+    for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+    } cases[] = {
+        {"random bytes", [&] { ASSERT_TRUE(writeFile(database, noise)); }},
+        {"truncated", [&] { ASSERT_TRUE(writeFile(database, good.left(good.size() / 2))); }},
+        {"random bytes after a sound header", [&] { ASSERT_TRUE(writeFile(database, good.left(100) + noise)); }},
+        {"a folder in its place",
+         [&] {
+             ASSERT_TRUE(QFile::remove(database));
+             ASSERT_TRUE(QDir().mkpath(database));
+         }},
     };
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
-    for (const Case& c : {Case{dir.filePath(QStringLiteral("missing.kvn")), rt::errFileNotFound},
-                          Case{dir.filePath(QStringLiteral("folder")), rt::errFileNotFound}}) {
-        try {
-            startup::copyFileReplacing(c.source, target);
-            ADD_FAILURE() << "no failure for " << c.source.toStdString();
-        } catch (const rt::Error& e) {
-            EXPECT_EQ(e.number(), c.number);
-        }
-        EXPECT_EQ(readFile(target), QByteArray("kept"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(database).removeRecursively();
+        c.damage();
+        ASSERT_TRUE(writeFile(path(QStringLiteral("DataBackup/pills.kvn")), "the backup that was there"));
+        responder.clear();
+        responder.answer(ui::vbYes);
+
+        OfferBackup();
+
+        EXPECT_EQ(readFile(path(QStringLiteral("DataBackup/pills.kvn"))), QByteArray("the backup that was there"));
+        EXPECT_EQ(QDir(path(QStringLiteral("DataBackup"))).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("pills.kvn")});
+        EXPECT_EQ(prompts(), (QStringList{kBackupQuestion, backupDone(folder)}));
     }
-    const QString source = dir.filePath(QStringLiteral("new.kvn"));
-    QByteArray big(3 * 1024 * 1024 + 17, 'x');
-    big[0] = 'S';
-    ASSERT_TRUE(writeFile(source, big));
-    startup::copyFileReplacing(source, target);
-    EXPECT_EQ(readFile(target), big);
 }
 
 // ---- Owner profile ----

@@ -275,6 +275,25 @@ TEST(StoreMidCallFailure, UndoesTheEarlierStatementsLogsAndReturnsFalse) {
     }
 }
 
+TEST(StoreOwner, SecondOwnerIsRefusedThroughTheWritePatternWritingNothing) {
+    Folder folder;
+    ui::ScriptedResponder responder;
+    const pills::PillPtr pill = folder.pill();
+    ASSERT_EQ(pill->AddOwner(plain({"Lee", "Ann", "", "", "", "", "", "Ann Lee", "Cvn-0", "YES"}, 11)), rt::True);
+    ASSERT_TRUE(responder.boxes().empty());
+
+    EXPECT_EQ(pill->AddOwner(plain({"Roe", "Bo", "", "", "", "", "", "Bo Roe", "Cvn-0", "NO"}, 11)), rt::False);
+    EXPECT_TRUE(settled(pill));
+    EXPECT_EQ(folder.text("SELECT group_concat(FullName) FROM tblOwner"), "Ann Lee");
+    EXPECT_EQ(folder.text("SELECT group_concat(FullName) FROM tblUsers WHERE UserID = 'Cvn-0'"), "Ann Lee");
+    EXPECT_EQ(folder.logEntries(), 1);
+    EXPECT_TRUE(folder.log().contains("AddOwner - DLL Function"));
+    ASSERT_EQ(responder.boxes().size(), 1u);
+    EXPECT_TRUE(responder.boxes()[0].prompt.startsWith("ERROR # 2067\r\n\r\nThe owner profile exists already"));
+    EXPECT_TRUE(responder.boxes()[0].prompt.endsWith("Function: AddOwner"));
+    EXPECT_EQ(pill->strFunction(), "AddOwner");
+}
+
 TEST(StoreMidCallFailure, ScheduleWithNoDateIsRefusedWithTheDetailBoxAndNoLog) {
     for (const char* date : {"", "not a date", "2/30/2026"}) {
         Folder folder;

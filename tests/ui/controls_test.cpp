@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -72,18 +74,88 @@ TEST(TextBox, TextSetInCodeIsKeptWholeWhileTypingStaysWithinTheLimit) {
     EXPECT_EQ(box.text(), "1,234.5");
     QTest::keyClicks(&box, "67");
     EXPECT_EQ(box.text(), "1,234.56");  // no longer than it was set
-    // After a shorter text, the limit holds again: a paste that does not fit is refused.
+    // After a shorter text, the limit holds again: a paste keeps what fits.
     box.setText("1.5");
     box.selectAll();
     QApplication::clipboard()->setText("12345678");
     box.paste();
-    EXPECT_EQ(box.text(), "1.5");
+    EXPECT_EQ(box.text(), "1234567");
     QApplication::clipboard()->setText("1234567");
     box.selectAll();
     box.paste();
     EXPECT_EQ(box.text(), "1234567");
     QTest::keyClicks(&box, "8");
     EXPECT_EQ(box.text(), "1234567");
+}
+
+// An emoji is one character of two UTF-16 units: a limit that leaves room for one unit
+// must leave the whole character out, however the text arrives.
+enum class Arrives { Typed, Pasted, InputMethod, SetInCode };
+
+void deliver(QWidget* box, Arrives how, const QString& text) {
+    switch (how) {
+    case Arrives::Typed: {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(box, &press);
+        break;
+    }
+    case Arrives::Pasted:
+        QApplication::clipboard()->setText(text);
+        QMetaObject::invokeMethod(box, "paste");
+        break;
+    case Arrives::InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(box, &commit);
+        break;
+    }
+    case Arrives::SetInCode: break;
+    }
+}
+
+const QString kSmile = QString::fromUtf8("\xF0\x9F\x98\x80");
+
+bool hasLoneSurrogate(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+        else if (text[i].isSurrogate()) return true;
+    }
+    return false;
+}
+
+TEST(TextBox, LengthLimitNeverSplitsACharacterPair) {
+    struct Case { const char* what; Arrives how; int max; QString before; int cursor; QString input; QString after; };
+    const Case cases[] = {
+        {"typed, one unit left", Arrives::Typed, 4, "abc", 3, kSmile, "abc"},
+        {"typed, room for it", Arrives::Typed, 5, "abc", 3, kSmile, "abc" + kSmile},
+        {"typed in the middle", Arrives::Typed, 5, "abcd", 2, kSmile, "abcd"},
+        {"pasted, cut inside the pair", Arrives::Pasted, 4, "ab", 2, "x" + kSmile + "y", "abx"},
+        {"pasted, cut after the pair", Arrives::Pasted, 5, "ab", 2, "x" + kSmile + "y", "abx" + kSmile},
+        {"input method", Arrives::InputMethod, 4, "abc", 3, kSmile, "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::TextBox box;
+        box.setMaxLength(c.max);
+        box.setText(c.before);
+        box.setCursorPosition(c.cursor);
+        deliver(&box, c.how, c.input);
+        EXPECT_EQ(box.text(), c.after);
+        EXPECT_FALSE(hasLoneSurrogate(box.text()));
+    }
+    // Text set in code is kept whole, pairs and all, and a limit lowered under a text
+    // leaves it as it is: typing only adds nothing.
+    ui::TextBox box;
+    box.setMaxLength(4);
+    box.setText("abc" + kSmile);
+    EXPECT_EQ(box.text(), "abc" + kSmile);
+    box.setMaxLength(0);
+    box.setText("ab" + kSmile + kSmile);
+    box.setMaxLength(3);
+    EXPECT_EQ(box.text(), "ab" + kSmile + kSmile);
+    box.setCursorPosition(2);
+    deliver(&box, Arrives::Typed, "x");
+    EXPECT_EQ(box.text(), "ab" + kSmile + kSmile);
 }
 
 TEST(TextBox, Alignment) {
@@ -284,6 +356,26 @@ TEST(RichTextBox, PastingBeyondMaximumKeepsWhatFits) {
         notes.paste();
         EXPECT_EQ(notes.text().size(), c.expectedLength) << c.existing;
         EXPECT_TRUE(notes.text().startsWith(QString(c.existing, 'e')));
+    }
+}
+
+TEST(RichTextBox, LengthLimitNeverSplitsACharacterPair) {
+    struct Case { const char* what; Arrives how; QString input; QString added; };
+    const Case cases[] = {
+        {"typed", Arrives::Typed, kSmile, ""},
+        {"pasted", Arrives::Pasted, "x" + kSmile, "x"},
+        {"input method", Arrives::InputMethod, "x" + kSmile, "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::RichTextBox notes;
+        notes.setMaxLength(10);
+        notes.setText(QString(c.input.size() == 2 ? 9 : 8, 'e'));  // one unit short of the last character
+        notes.moveCursor(QTextCursor::End);
+        const QString before = notes.text();
+        deliver(&notes, c.how, c.input);
+        EXPECT_EQ(notes.text(), before + c.added);
+        EXPECT_FALSE(hasLoneSurrogate(notes.text()));
     }
 }
 
@@ -492,10 +584,11 @@ TEST(Events, EnterSwallowedOrPassedThrough) {
 }
 
 TEST(Events, FocusInAndOut) {
+    // Outlives the form: the form's focus-out on destruction still records into it.
+    std::vector<std::pair<int, bool>> seen;
     QWidget form;
     auto* first = new ui::TextBox(&form);
     auto* combo = new ui::ComboBox(ui::ComboBox::vbComboDropdown, &form);
-    std::vector<std::pair<int, bool>> seen;
     ui::onFocus(first, [&](bool got) { seen.push_back({0, got}); });
     ui::onFocus(combo, [&](bool got) { seen.push_back({1, got}); });
     form.show();

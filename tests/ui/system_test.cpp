@@ -7,10 +7,12 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +116,19 @@ TEST_F(ProgramFolderTest, ShellStartsCommandLines) {
 TEST(Shell, RealStartDoesNotWait) {
     EXPECT_GT(ui::shell("/bin/sleep 5"), 0);  // returns at once
     EXPECT_EQ(ui::shell("corvane-no-such-program-here --x"), 0);
+}
+
+TEST(Shell, AStartedProgramRunsUntilItEnds) {
+    const int64_t id = ui::shell("/bin/sleep 0.3");
+    ASSERT_GT(id, 1);
+    EXPECT_TRUE(ui::programRunning(id));
+    QElapsedTimer waited;
+    waited.start();
+    while (ui::programRunning(id) && waited.elapsed() < 10000) QThread::msleep(10);
+    EXPECT_FALSE(ui::programRunning(id));  // ended, whoever reaps it
+    EXPECT_FALSE(ui::programRunning(0));   // a start that failed
+    ui::LaunchRecorder recorder;           // starts nothing
+    EXPECT_FALSE(ui::programRunning(ui::shell("/bin/sleep 5")));
 }
 
 TEST_F(ProgramFolderTest, HelpViewerOpensTheShippedHelp) {

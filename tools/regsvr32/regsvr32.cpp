@@ -34,10 +34,18 @@ QString findLibrary(const QString& name, const QString& toolDir) {
         forms << given.left(given.size() - 4) + QStringLiteral(".so");
     forms << given;
 
-    QStringList candidates = forms;
+    // A bare name is looked for beside the tool first, as the system's loader looks in
+    // the program's own folder first: the program folder's library, whatever folder is
+    // current when the program starts the tool.
+    const bool bare = !given.contains(u'/');
+    QStringList candidates;
+    if (bare && !toolDir.isEmpty())
+        for (const QString& f : forms)
+            candidates << QDir(toolDir).filePath(f);
+    candidates << forms;
     for (const QString& f : forms)
         candidates << QDir::current().filePath(QFileInfo(f).fileName());
-    if (!toolDir.isEmpty())
+    if (!bare && !toolDir.isEmpty())
         for (const QString& f : forms)
             candidates << QDir(toolDir).filePath(QFileInfo(f).fileName());
     for (const QString& c : candidates) {

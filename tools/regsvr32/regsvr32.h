@@ -10,8 +10,9 @@ enum Exit : int { ExitOk = 0, ExitUsage = 1, ExitNotFound = 2, ExitLoadFailed = 
                   ExitNoEntry = 4, ExitEntryFailed = 5 };
 
 // The file a library name given on the command line stands for: "x.dll" is read as
-// "x.so"; looked for as given, then in the current folder, then in toolDir. Empty
-// when none exists.
+// "x.so". A bare name is looked for in toolDir, then in the current folder; a name with
+// a folder as given, then by its file name in the current folder, then in toolDir.
+// Empty when none exists.
 QString findLibrary(const QString& name, const QString& toolDir);
 
 // Runs the tool with its arguments ("[/s] [/u] <library>"). Without /s the outcome is

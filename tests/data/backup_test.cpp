@@ -1,0 +1,191 @@
+// The backup copy made through the engine: only the committed state, and never from a
+// source that is not a sound database.
+#include "platform/data/backup.h"
+#include "platform/runtime/error.h"
+#include "tests/common/database.h"
+#include "tests/common/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using test::errorNumber;
+using test::queryRows;
+using test::Row;
+
+// What the engine reads from a file that may be damaged: its integrity check and the rows
+// of tblDocs, or why it cannot read them.
+QString reading(const QString& file) {
+    QStringList parts;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        for (const char* sql : {"PRAGMA integrity_check;", "SELECT DocID, DocName FROM tblDocs ORDER BY DocID;"}) {
+            char* error = nullptr;
+            sqlite3_exec(
+                db, sql,
+                [](void* out, int n, char** cells, char**) {
+                    for (int i = 0; i < n; ++i) static_cast<QStringList*>(out)->append(QString::fromUtf8(cells[i]));
+                    return 0;
+                },
+                &parts, &error);
+            if (error) parts << QString::fromUtf8(error);
+            sqlite3_free(error);
+        }
+    }
+    parts << QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return parts.join(QLatin1Char('|'));
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+class BackupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(test::makeDatabase(database));
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("DataBackup")));
+        for (int i = 1; i <= 3; ++i)
+            ASSERT_TRUE(test::execSql(database, QString("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-%1', 'Dr. %1');").arg(i)));
+    }
+
+    // What the backup folder holds besides nothing: the copy alone, no temporary or journal.
+    QStringList backupFolder() const { return QDir(dir.filePath("DataBackup")).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir dir;
+    const QString database = dir.filePath("med/pills.kvn");
+    const QString backup = dir.filePath("DataBackup/pills.kvn");
+};
+
+// A writer in another process is killed in the middle of its commit, after its cache spilled
+// uncommitted pages into the database file: a hot rollback journal is left beside it.
+void crashInTheMiddleOfACommit(const QString& database) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        sqlite3* db = nullptr;
+        sqlite3_stmt* insert = nullptr;
+        char state = 'x';
+        if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "UPDATE tblDocs SET DocName = 'never committed';", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-x', ?1);", -1, &insert, nullptr) ==
+                SQLITE_OK) {
+            const std::string name(600, 'n');
+            state = 'r';
+            for (int i = 0; i < 2000 && state == 'r'; ++i) {
+                sqlite3_bind_text(insert, 1, name.c_str(), int(name.size()), SQLITE_STATIC);
+                if (sqlite3_step(insert) != SQLITE_DONE) state = 'x';
+                sqlite3_reset(insert);
+            }
+        }
+        if (write(ready[1], &state, 1) != 1) _exit(2);
+        for (;;) pause();  // the transaction stays open until the kill
+    }
+    close(ready[1]);
+    char state = 0;
+    const bool told = read(ready[0], &state, 1) == 1;
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(told && state == 'r') << "the writer could not write";
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GT(QFileInfo(database + "-journal").size(), 0) << "no journal was left";
+}
+
+TEST_F(BackupTest, AfterACrashTheCopyHoldsOnlyWhatWasCommitted) {
+    ASSERT_TRUE(writeBytes(backup, "the earlier copy"));
+    crashInTheMiddleOfACommit(database);
+    // The file alone, as a byte copy takes it.
+    const QString raw = dir.filePath("raw.kvn");
+    ASSERT_TRUE(writeBytes(raw, bytesOf(database)));
+
+    data::backupDatabase(database, backup);
+
+    EXPECT_EQ(queryRows(backup, "PRAGMA integrity_check;"), QList<Row>{{"ok"}});
+    const QList<Row> committed = {{"DR-1", "Dr. 1"}, {"DR-2", "Dr. 2"}, {"DR-3", "Dr. 3"}};
+    EXPECT_EQ(queryRows(backup, "SELECT DocID, DocName FROM tblDocs ORDER BY DocID;"), committed);
+    EXPECT_EQ(backupFolder(), QStringList{"pills.kvn"});
+    // A byte copy would have held something else: uncommitted changes, or damage.
+    EXPECT_NE(reading(raw), reading(backup)) << "the crash left nothing a byte copy would get wrong";
+    // The database itself was put back to its committed state on the way.
+    EXPECT_FALSE(QFileInfo::exists(database + "-journal"));
+    EXPECT_EQ(queryRows(database, "SELECT DocID, DocName FROM tblDocs ORDER BY DocID;"), committed);
+}
+
+TEST_F(BackupTest, ASourceThatIsNoSoundDatabaseNeverReplacesTheCopy) {
+    const QByteArray good = bytesOf(database);
+    QByteArray noise(16384, '\0');
+    for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+    // A page of the one table overwritten: the file opens, its check finds the damage.
+    QByteArray damagedTable = good;
+    const int pageSize = 4096;
+    const int docsPage =
+        queryRows(database, "SELECT rootpage FROM sqlite_master WHERE name = 'tblDocs';").value(0).value(0).toInt();
+    ASSERT_GT(docsPage, 1);
+    ASSERT_GE(damagedTable.size(), docsPage * pageSize);
+    damagedTable.replace((docsPage - 1) * pageSize + 8, 200, noise.left(200));
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;  // the source's content; empty: no source file
+        bool missing;
+    };
+    const Case cases[] = {
+        {"random bytes", noise, false},
+        {"truncated", good.left(good.size() / 2), false},
+        {"a damaged table page", damagedTable, false},
+        {"empty", QByteArray(), false},
+        {"missing", QByteArray(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString source = dir.filePath("source.kvn");
+        QFile::remove(source);
+        if (!c.missing) {
+            ASSERT_TRUE(writeBytes(source, c.bytes));
+        }
+        ASSERT_TRUE(writeBytes(backup, "the earlier copy"));
+        const int32_t number = errorNumber([&] { data::backupDatabase(source, backup); });
+        EXPECT_NE(number, 0);
+        if (c.missing) {
+            EXPECT_EQ(number, rt::errFileNotFound);
+        }
+        EXPECT_EQ(bytesOf(backup), QByteArray("the earlier copy"));
+        EXPECT_EQ(backupFolder(), QStringList{"pills.kvn"});
+    }
+}
+
+TEST_F(BackupTest, ASoundSourceReplacesTheCopyAndACopyThatCannotBeWrittenLeavesItAlone) {
+    ASSERT_TRUE(writeBytes(backup, "the earlier copy"));
+    ASSERT_TRUE(QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    data::backupDatabase(database, backup);
+    EXPECT_EQ(queryRows(backup, "SELECT count(*) FROM tblDocs;"), QList<Row>{{"3"}});
+    EXPECT_EQ(backupFolder(), QStringList{"pills.kvn"});
+    EXPECT_EQ(QFileInfo(backup).permissions(), QFileInfo(database).permissions());
+
+    // A target whose folder is missing: nothing is written anywhere.
+    EXPECT_EQ(errorNumber([&] { data::backupDatabase(database, dir.filePath("gone/pills.kvn")); }), rt::errPathFileAccess);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("gone")));
+}
+
+}  // namespace
