@@ -101,11 +101,8 @@ OwnerForm::OwnerForm(const QString& name, const QString& title, int insideHeight
     addEnterChain({txtBox[0], txtBox[1], txtBox[2], txtBox[3], txtBox[4], txtBox[5], txtBox[6], cmdSave},
                   app::EnterKey::Swallow);
 
-    setTabOrder(txtBox[0], txtBox[1]);
-    for (int i = 1; i < 6; ++i) setTabOrder(txtBox[i], txtBox[i + 1]);
-    setTabOrder(txtBox[6], optBox[0]);
-    setTabOrder(optBox[0], cmdSave);
-    setTabOrder(cmdSave, cmdExit);
+    setTabChain({txtBox[0], txtBox[1], txtBox[2], txtBox[3], txtBox[4], txtBox[5], txtBox[6], optBox[0], cmdSave,
+                 cmdExit});
 }
 
 bool OwnerForm::ValidateFields() {

@@ -221,6 +221,15 @@ void RecordForm::addEnterChain(std::initializer_list<QWidget*> chain, EnterKey t
     }
 }
 
+void RecordForm::setTabChain(const std::vector<QWidget*>& chain) {
+    QWidget* previous = nullptr;
+    for (QWidget* next : chain) {
+        if (!next) continue;
+        if (previous) setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
 void RecordForm::pairLists(ui::ComboBox* visible, ui::ComboBox* hidden) {
     if (!visible || !hidden) return;
     QPointer<ui::ComboBox> v = visible, h = hidden;

@@ -166,6 +166,9 @@ public:
     void addEnterChain(std::initializer_list<QWidget*> chain, EnterKey textBoxes = EnterKey::PassThrough);
     void addEnterLink(QWidget* from, QWidget* to, EnterKey key = EnterKey::Auto);
 
+    // Tab order: Tab goes from each control of the chain to the next (null ones skipped).
+    void setTabChain(const std::vector<QWidget*>& chain);
+
     // Hidden companion lists: a change or click of the visible list moves the hidden one
     // to the same position.
     void pairLists(ui::ComboBox* visible, ui::ComboBox* hidden);

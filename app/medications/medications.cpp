@@ -223,17 +223,8 @@ PillForm::PillForm(const QString& name, const QString& title, Kind kind, QWidget
 }
 
 void PillForm::orderTabs(QWidget* first) {
-    std::vector<QWidget*> chain = {cboBox[3], txtBox[0], txtBox[1], cboBox[0], txtBox[2], cboBox[1],
-                                   txtBox[3], datBox,    txtBox[4], cboBox[2], txtBox[5], rtBox,
-                                   cmdSave};
-    if (cmdDelete) chain.push_back(cmdDelete);
-    chain.push_back(cmdClear);
-    chain.push_back(cmdExit);
-    QWidget* previous = first;
-    for (QWidget* next : chain) {
-        if (previous) setTabOrder(previous, next);
-        previous = next;
-    }
+    setTabChain({first, cboBox[3], txtBox[0], txtBox[1], cboBox[0], txtBox[2], cboBox[1], txtBox[3], datBox,
+                 txtBox[4], cboBox[2], txtBox[5], rtBox, cmdSave, cmdDelete, cmdClear, cmdExit});
 }
 
 void PillForm::LoadDoctorCombo() {

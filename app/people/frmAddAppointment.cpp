@@ -21,13 +21,7 @@ frmAddAppointment::frmAddAppointment(QWidget* parent)
     connect(cmdClear, &QPushButton::clicked, this, [this] { clearForm(); });
 
     // The physician list is a stop too: without it no keyboard could pick a physician.
-    setTabOrder(cboBox[1], cboBox[0]);
-    setTabOrder(cboBox[0], datBox);
-    setTabOrder(datBox, txtBox[6]);
-    setTabOrder(txtBox[6], rtBox);
-    setTabOrder(rtBox, cmdSave);
-    setTabOrder(cmdSave, cmdClear);
-    setTabOrder(cmdClear, cmdExit);
+    setTabChain({cboBox[1], cboBox[0], datBox, txtBox[6], rtBox, cmdSave, cmdClear, cmdExit});
 
     setFixedSize(ui::twipsSize(kWidth, notesBottom() + 90));
 }

@@ -18,11 +18,8 @@ frmAddDoc::frmAddDoc(QWidget* parent)
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { clearForm(); });
 
-    for (int i = 0; i < 9; ++i) setTabOrder(txtBox[i], txtBox[i + 1]);
-    setTabOrder(txtBox[9], rtBox);
-    setTabOrder(rtBox, cmdSave);
-    setTabOrder(cmdSave, cmdClear);
-    setTabOrder(cmdClear, cmdExit);
+    setTabChain({txtBox[0], txtBox[1], txtBox[2], txtBox[3], txtBox[4], txtBox[5], txtBox[6], txtBox[7], txtBox[8],
+                 txtBox[9], rtBox, cmdSave, cmdClear, cmdExit});
 }
 
 void frmAddDoc::formLoad() {

@@ -66,14 +66,7 @@ frmEditAppts::frmEditAppts(QWidget* parent)
 
     // The list is a stop too, ahead of the user list: without it no keyboard could choose
     // an appointment.
-    setTabOrder(lvAppts, cboBox[1]);
-    setTabOrder(cboBox[1], cboBox[0]);
-    setTabOrder(cboBox[0], datBox);
-    setTabOrder(datBox, txtBox[6]);
-    setTabOrder(txtBox[6], rtBox);
-    setTabOrder(rtBox, cmdSave);
-    setTabOrder(cmdSave, cmdClear);
-    setTabOrder(cmdClear, cmdExit);
+    setTabChain({lvAppts, cboBox[1], cboBox[0], datBox, txtBox[6], rtBox, cmdSave, cmdClear, cmdExit});
 
     setFixedSize(ui::twipsSize(kWidth, notesBottom() + 60 + 480));
 }

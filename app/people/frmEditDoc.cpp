@@ -54,14 +54,8 @@ frmEditDoc::frmEditDoc(QWidget* parent)
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { clearForm(); });
 
-    setTabOrder(lvDocs, txtBox[0]);
-    for (int i = 0; i < 8; ++i) setTabOrder(txtBox[i], txtBox[i + 1]);
-    setTabOrder(txtBox[8], rtBox);
-    setTabOrder(rtBox, cmdSave);
-    setTabOrder(cmdSave, cmdClear);
-    setTabOrder(cmdClear, cmdExit);
-    setTabOrder(cmdExit, cmdDelete);
-    setTabOrder(cmdDelete, txtBox[9]);
+    setTabChain({lvDocs, txtBox[0], txtBox[1], txtBox[2], txtBox[3], txtBox[4], txtBox[5], txtBox[6], txtBox[7],
+                 txtBox[8], rtBox, cmdSave, cmdClear, cmdExit, cmdDelete, txtBox[9]});
 }
 
 void frmEditDoc::formLoad() {

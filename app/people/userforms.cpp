@@ -61,9 +61,7 @@ frmAddUser::frmAddUser(QWidget* parent) : app::RecordForm(QStringLiteral("frmAdd
     cmdExit->setGeometry(ui::twipsRect(kFieldLeft + 1455, top, 1335, 420));
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
 
-    setTabOrder(txtBox[0], txtBox[1]);
-    setTabOrder(txtBox[1], cmdSave);
-    setTabOrder(cmdSave, cmdExit);
+    setTabChain({txtBox[0], txtBox[1], cmdSave, cmdExit});
     setFixedSize(ui::twipsSize(kWidth, top + 420 + 120));
 }
 
@@ -123,11 +121,7 @@ frmUpdateUser::frmUpdateUser(QWidget* parent) : app::RecordForm(QStringLiteral("
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
 
-    setTabOrder(users, txtBox[0]);
-    setTabOrder(txtBox[0], txtBox[1]);
-    setTabOrder(txtBox[1], cmdUpdate);
-    setTabOrder(cmdUpdate, cmdDelete);
-    setTabOrder(cmdDelete, cmdExit);
+    setTabChain({users, txtBox[0], txtBox[1], cmdUpdate, cmdDelete, cmdExit});
     setFixedSize(ui::twipsSize(kWidth, top + 420 + 120));
 }
 
