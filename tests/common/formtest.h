@@ -12,16 +12,30 @@
 #include "store/pillfactory.h"
 #include "tests/common/database.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QTreeWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
+// Texts in failure messages as texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace test {
+
+// A text as an SQL literal, apostrophes doubled.
+inline QString sqlText(const QString& text) {
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
 
 class FormTest : public ::testing::Test {
 protected:
@@ -70,14 +84,77 @@ protected:
         return qobject_cast<Form*>(forms::openForm(name));
     }
 
-    // Typing into a field after clicking into it: what was there is replaced.
+    // Typing into a field after clicking into it, what was there replaced ("" empties it),
+    // letters beyond ASCII included: each character arrives as a key press carrying its
+    // text, as from a keyboard layout or an input method.
     static void type(QWidget* field, const QString& text) {
         field->setFocus(Qt::MouseFocusReason);
         if (auto* box = qobject_cast<QLineEdit*>(field)) box->selectAll();
         else if (auto* list = qobject_cast<QComboBox*>(field); list && list->lineEdit()) list->lineEdit()->selectAll();
         else if (auto* notes = qobject_cast<QTextEdit*>(field)) notes->selectAll();
-        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Delete);
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) QTest::keyClick(field, char(c.unicode()));
+            else QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
         QApplication::processEvents();
+    }
+
+    // Presses Enter in a field, as the keyboard does.
+    static void enter(QWidget* field) {
+        field->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(field, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    // The fields the Tab key visits from the first one, up to the first one again (or 20 steps).
+    static QList<QWidget*> tabWalk(QWidget* first) {
+        QList<QWidget*> visited;
+        first->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        for (int i = 0; i < 20; ++i) {
+            QWidget* now = QApplication::focusWidget();
+            if (!now || (i > 0 && now == first)) break;
+            visited << now;
+            QTest::keyClick(now, Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        return visited;
+    }
+
+    // A list view's row and header clicked as a user clicks them, and a column's texts.
+    static void clickRow(QTreeWidget* list, int row) {
+        QTreeWidgetItem* item = list->topLevelItem(row);
+        ASSERT_NE(item, nullptr) << "no row " << row;
+        list->scrollToItem(item);
+        QApplication::processEvents();
+        const QPoint inside(list->viewport()->width() / 2, list->visualItemRect(item).center().y());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, inside);
+        QApplication::processEvents();
+    }
+    static void clickHeader(QTreeWidget* list, int column) {
+        QHeaderView* header = list->header();
+        list->horizontalScrollBar()->setValue(header->sectionPosition(column));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                 header->height() / 2));
+        QApplication::processEvents();
+    }
+    static QStringList column(const QTreeWidget* list, int c) {
+        QStringList texts;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) texts << list->topLevelItem(i)->text(c);
+        return texts;
+    }
+
+    // The caption a screen reader gives a field: the text of the label it is labelled by
+    // (the label relation, which is how a combo box is known on this desktop); "" for none.
+    static QString labelledBy(QWidget* field) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(field);
+        if (!face) return QString();
+        for (const auto& [label, relation] : face->relations(QAccessible::Label))
+            if (label) return label->text(QAccessible::Name);
+        return QString();
     }
 
     static void click(QAbstractButton* button) {

@@ -5,23 +5,13 @@
 #include "app/reports/reportwindows.h"
 #include "tests/common/formtest.h"
 
-#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
-#include <QHeaderView>
-#include <QScrollBar>
-#include <QTreeWidget>
-
-// Readable texts in the failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace test {
 
 // A date as the database stores it.
 inline QString julian(const QDate& day) { return QString::number(rt::Date::fromQDate(day).julianDay(), 'f', 1); }
-
-// SQL text of a value, apostrophes doubled.
-inline QString sqlText(const QString& text) { return QLatin1Char('\'') + QString(text).replace("'", "''") + QLatin1Char('\''); }
 
 class MedicationForms : public FormTest {
 protected:
@@ -60,17 +50,6 @@ protected:
                              .arg(sqlText(p.userId))));
     }
 
-    // Typing as FormTest::type does, letters beyond ASCII included; "" empties the field.
-    static void type(QWidget* field, const QString& text) {
-        FormTest::type(field, QString());
-        QTest::keyClick(field, Qt::Key_Delete);
-        for (const QChar ch : text) {
-            if (ch.unicode() < 0x80) QTest::keyClick(field, char(ch.unicode()));
-            else QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        }
-        QApplication::processEvents();
-    }
-
     // Chooses a list entry as a user does: the list opened and the entry clicked.
     static void choose(QComboBox* list, const QString& text) {
         const int at = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -89,46 +68,6 @@ protected:
         QStringList texts;
         for (int i = 0; i < list->count(); ++i) texts << list->itemText(i);
         return texts;
-    }
-
-    // Clicks a row of a list view, and its header sections.
-    static void clickRow(QTreeWidget* list, int row) {
-        QTreeWidgetItem* item = list->topLevelItem(row);
-        ASSERT_NE(item, nullptr);
-        list->scrollToItem(item);
-        const QPoint inside(list->viewport()->width() / 2, list->visualItemRect(item).center().y());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, inside);
-        QApplication::processEvents();
-    }
-    static void clickHeader(QTreeWidget* list, int column) {
-        QHeaderView* header = list->header();
-        list->horizontalScrollBar()->setValue(header->sectionPosition(column));
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                                 header->height() / 2));
-        QApplication::processEvents();
-    }
-    static QStringList column(const QTreeWidget* list, int c) {
-        QStringList texts;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) texts << list->topLevelItem(i)->text(c);
-        return texts;
-    }
-
-    // The caption a screen reader gives a field: the label it is labelled by.
-    static QString labelledBy(QWidget* field) {
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(field);
-        if (!face) return QString();
-        for (const auto& [label, relation] : face->relations(QAccessible::Label))
-            if (label) return label->text(QAccessible::Name);
-        return QString();
-    }
-
-    // Presses Enter in a field as a user does.
-    static void enter(QWidget* field) {
-        field->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-        QTest::keyClick(field, Qt::Key_Return);
-        QApplication::processEvents();
     }
 
     int count(const QString& table) const { return rows(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(table))[0][0].toInt(); }

@@ -99,9 +99,9 @@ TEST_F(Appointments, ChosenAndTypedFromTheFileMenuReachTheFileAsTyped) {
     EXPECT_EQ(QApplication::focusWidget(), form->cboBox[1]);
     EXPECT_EQ(form->datBox->value(), day(0));
     form->datBox->setValue(day(10));
-    typeText(form->txtBox[6], QStringLiteral(" 10:30 AM "));
+    type(form->txtBox[6], QStringLiteral(" 10:30 AM "));
     const QString notes = kApostrophe + QLatin1Char(' ') + kInjection + QLatin1Char(' ') + kNonLatin;
-    typeText(form->rtBox, notes);
+    type(form->rtBox, notes);
     responder.answer(ui::vbYes);
     click(form->cmdSave);
 
@@ -122,7 +122,7 @@ TEST_F(Appointments, ChosenAndTypedFromTheFileMenuReachTheFileAsTyped) {
     EXPECT_EQ(form->rtBox->text(), QString());
     EXPECT_EQ(form->datBox->value(), day(0));
 
-    typeText(form->txtBox[6], QStringLiteral("noon"));
+    type(form->txtBox[6], QStringLiteral("noon"));
     responder.clear();
     responder.answer(ui::vbNo);
     click(form->cmdSave);
@@ -194,20 +194,20 @@ TEST_F(Appointments, EveryFieldIsKnownByItsCaptionAndEveryTextBoxLightsTheTime) 
     frmEditAppts* edit = openEditForm();
     ASSERT_NE(edit, nullptr);
     for (AppointmentForm* form : std::initializer_list<AppointmentForm*>{add, edit}) {
-        EXPECT_EQ(accessibleName(form->cboBox[1]), QStringLiteral("User Name"));
-        EXPECT_EQ(accessibleName(form->cboBox[0]), QStringLiteral("Doctor's Name"));
+        EXPECT_EQ(labelledBy(form->cboBox[1]).trimmed(), QStringLiteral("User Name"));
+        EXPECT_EQ(labelledBy(form->cboBox[0]).trimmed(), QStringLiteral("Doctor's Name"));
         const QStringList captions = {"Clinic / Hospital", "Address", "Address", "City", "Telephone", "Telephone",
                                       "Appointment Time"};
-        for (int i = 0; i < 7; ++i) EXPECT_EQ(accessibleName(form->txtBox[i]), captions[i]) << i;
-        EXPECT_EQ(accessibleName(form->datBox), QStringLiteral("Next Appointment Date"));
-        EXPECT_EQ(accessibleName(form->rtBox), QStringLiteral("Notes"));
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(labelledBy(form->txtBox[i]).trimmed(), captions[i]) << i;
+        EXPECT_EQ(labelledBy(form->datBox).trimmed(), QStringLiteral("Next Appointment Date"));
+        EXPECT_EQ(labelledBy(form->rtBox).trimmed(), QStringLiteral("Notes"));
         for (int i = 0; i < 7; ++i) {
             form->txtBox[i]->setFocus();
             QApplication::processEvents();
             EXPECT_TRUE(form->lblData[8]->bold()) << i;
             for (int k = 1; k <= 6; ++k) EXPECT_FALSE(form->lblData[k]->bold()) << i;
         }
-        pressEnter(form->txtBox[6]);
+        enter(form->txtBox[6]);
         EXPECT_EQ(QApplication::focusWidget(), form->rtBox);
     }
 }
@@ -313,9 +313,9 @@ TEST_F(AppointmentUpdates, ChangedFromTheUtilitiesMenuReachTheFileAsTyped) {
     pick(form->cboBox[1], 1);
     EXPECT_EQ(form->cboBox[2]->text(), QStringLiteral("User-2"));
     form->datBox->setValue(day(1));
-    typeText(form->txtBox[6], QStringLiteral("11:15'ish"));
+    type(form->txtBox[6], QStringLiteral("11:15'ish"));
     const QString notes = kInjection + QLatin1Char(' ') + kNonLatin;
-    typeText(form->rtBox, notes);
+    type(form->rtBox, notes);
     responder.answer(ui::vbYes);
     click(form->cmdSave);
 

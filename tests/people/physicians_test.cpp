@@ -21,11 +21,11 @@ protected:
     }
     // The five required boxes filled; the others left as they are.
     void fillRequired(PhysicianForm* form, const QString& name) {
-        typeText(form->txtBox[0], name);
-        typeText(form->txtBox[1], QStringLiteral("General Hospital"));
-        typeText(form->txtBox[2], QStringLiteral("1 Main St"));
-        typeText(form->txtBox[4], QStringLiteral("Springfield"));
-        typeText(form->txtBox[5], QStringLiteral("IL"));
+        type(form->txtBox[0], name);
+        type(form->txtBox[1], QStringLiteral("General Hospital"));
+        type(form->txtBox[2], QStringLiteral("1 Main St"));
+        type(form->txtBox[4], QStringLiteral("Springfield"));
+        type(form->txtBox[5], QStringLiteral("IL"));
     }
     QList<Row> doctorRows() {
         return rows(QStringLiteral("SELECT DocID, DocName, ClinicName, Address1, Address2, City, State, Zip, Phone1, "
@@ -51,8 +51,8 @@ TEST_F(Physicians, TypedFromTheFileMenuReachTheFileAsTyped) {
         QString(),
         QStringLiteral("Siobhan.OBrien@Example.IE"),
     };
-    for (int i = 0; i < 10; ++i) typeText(form->txtBox[i], typed[i]);
-    typeText(form->rtBox, QStringLiteral("Don't book Mondays; ") + kNonLatin);
+    for (int i = 0; i < 10; ++i) type(form->txtBox[i], typed[i]);
+    type(form->rtBox, QStringLiteral("Don't book Mondays; ") + kNonLatin);
     responder.answer(ui::vbYes);
     click(form->cmdSave);
 
@@ -120,7 +120,7 @@ TEST_F(Physicians, NewIdIsOneAboveTheHighestRecordNumber) {
         fillRequired(form, name);
         responder.answer(ui::vbYes);
         click(form->cmdSave);
-        const QList<Row> found = rows("SELECT DocID FROM tblDocs WHERE DocName = " + sql(name) + ";");
+        const QList<Row> found = rows("SELECT DocID FROM tblDocs WHERE DocName = " + test::sqlText(name) + ";");
         return found.size() == 1 ? found[0][0] : QStringLiteral("%1 rows").arg(found.size());
     };
     EXPECT_EQ(save(QStringLiteral("Dr. First")), QStringLiteral("DR-1"));
@@ -135,12 +135,12 @@ TEST_F(Physicians, EnterWalksTheBoxesToTheNotesPastTheEmailBox) {
     frmAddDoc* form = openAddForm();
     ASSERT_NE(form, nullptr);
     for (int i = 0; i < 8; ++i) {
-        pressEnter(form->txtBox[i]);
+        enter(form->txtBox[i]);
         EXPECT_EQ(QApplication::focusWidget(), form->txtBox[i + 1]) << "from box " << i;
     }
-    pressEnter(form->txtBox[8]);
+    enter(form->txtBox[8]);
     EXPECT_EQ(QApplication::focusWidget(), form->rtBox);
-    pressEnter(form->txtBox[9]);
+    enter(form->txtBox[9]);
     EXPECT_EQ(QApplication::focusWidget(), form->txtBox[9]);
     // The e-mail box lights no label; the others light their own.
     for (int i = 0; i < 10; ++i) EXPECT_EQ(form->lblData[i]->bold(), false) << i;
@@ -176,8 +176,8 @@ TEST_F(Physicians, EveryFieldIsKnownByItsCaption) {
     const QStringList captions = {"Doctor's Name", "Clinic / Hospital", "Address", "Address", "City",
                                   "State / Province", "Postal (ZIP) Code", "Telephone", "Telephone", "Email Address"};
     for (PhysicianForm* form : std::initializer_list<PhysicianForm*>{add, edit}) {
-        for (int i = 0; i < 10; ++i) EXPECT_EQ(accessibleName(form->txtBox[i]), captions[i]) << i;
-        EXPECT_EQ(accessibleName(form->rtBox), QStringLiteral("Notes"));
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(labelledBy(form->txtBox[i]).trimmed(), captions[i]) << i;
+        EXPECT_EQ(labelledBy(form->rtBox).trimmed(), QStringLiteral("Notes"));
         EXPECT_EQ(form->lblData[0]->caption(), QStringLiteral(" Doctor's Name"));
     }
 }
@@ -248,11 +248,11 @@ TEST_F(PhysicianUpdates, ListShowsEveryPhysicianAndARowClickFillsTheFields) {
 
 TEST_F(PhysicianUpdates, ANewNameReachesTheCopiesOfThatPhysicianOnly) {
     clickRow(form->lvDocs, rowOf(form->lvDocs, "DR-1"));
-    typeText(form->txtBox[0], QStringLiteral("Dr. Grey-") + kApostrophe);
-    typeText(form->txtBox[1], kInjection);
-    typeText(form->txtBox[5], QStringLiteral("ñy"));
-    typeText(form->txtBox[9], QStringLiteral("Grey@Mercy.ORG"));
-    typeText(form->rtBox, kNonLatin);
+    type(form->txtBox[0], QStringLiteral("Dr. Grey-") + kApostrophe);
+    type(form->txtBox[1], kInjection);
+    type(form->txtBox[5], QStringLiteral("ñy"));
+    type(form->txtBox[9], QStringLiteral("Grey@Mercy.ORG"));
+    type(form->rtBox, kNonLatin);
     responder.answer(ui::vbYes);
     click(form->cmdSave);
 

@@ -38,8 +38,8 @@ TEST_F(Users, TypedFromTheFileMenuReachTheFileAsTyped) {
     ASSERT_NE(form, nullptr);
     const QString first = QStringLiteral("Zoë-Łódź 東京");
     const QString last = QStringLiteral("O'Neil") + kInjection;
-    typeText(form->txtBox[0], QStringLiteral(" ") + first);
-    typeText(form->txtBox[1], last + QStringLiteral("  "));
+    type(form->txtBox[0], QStringLiteral(" ") + first);
+    type(form->txtBox[1], last + QStringLiteral("  "));
     click(form->cmdSave);
 
     ASSERT_EQ(responder.boxes().size(), 1u);
@@ -112,10 +112,10 @@ TEST_F(Users, EveryFieldIsKnownByItsCaption) {
     ASSERT_NE(add, nullptr);
     ASSERT_NE(update, nullptr);
     for (app::RecordForm* form : std::initializer_list<app::RecordForm*>{add, update}) {
-        EXPECT_EQ(accessibleName(form->txtBox[0]), QStringLiteral("First Name"));
-        EXPECT_EQ(accessibleName(form->txtBox[1]), QStringLiteral("Last Name"));
+        EXPECT_EQ(labelledBy(form->txtBox[0]).trimmed(), QStringLiteral("First Name"));
+        EXPECT_EQ(labelledBy(form->txtBox[1]).trimmed(), QStringLiteral("Last Name"));
     }
-    EXPECT_EQ(accessibleName(update->cboBox[0]), QStringLiteral("User List"));
+    EXPECT_EQ(labelledBy(update->cboBox[0]).trimmed(), QStringLiteral("User List"));
 }
 
 // ---- frmUpdateUser ----
@@ -168,8 +168,8 @@ TEST_F(UserUpdates, NewNamesFromTheUtilitiesMenuReachTheUserAndItsCopies) {
     EXPECT_EQ(form->txtBox[0]->text(), QString());  // choosing a user fills no name
     const QString first = QStringLiteral("Bo-") + kNonLatin.left(12);
     const QString last = QStringLiteral("Ch'en") + kInjection;
-    typeText(form->txtBox[0], first);
-    typeText(form->txtBox[1], last);
+    type(form->txtBox[0], first);
+    type(form->txtBox[1], last);
     responder.answer(ui::vbYes);
     click(form->cmdUpdate);
 
@@ -188,8 +188,8 @@ TEST_F(UserUpdates, NewNamesFromTheUtilitiesMenuReachTheUserAndItsCopies) {
     EXPECT_EQ(form->txtBox[0]->text(), QString());
     const QList<Row> before = userRows();
     responder.clear();
-    typeText(form->txtBox[0], QStringLiteral("Nobody"));
-    typeText(form->txtBox[1], QStringLiteral("Chosen"));
+    type(form->txtBox[0], QStringLiteral("Nobody"));
+    type(form->txtBox[1], QStringLiteral("Chosen"));
     click(form->cmdUpdate);
     click(form->cmdDelete);
     EXPECT_EQ(prompts(), (QStringList{"No User selected! ", "No User selected! "}));
@@ -223,8 +223,8 @@ TEST_F(UserUpdates, UpdateNeedsBothNames) {
 
 TEST_F(UserUpdates, UsersOfOneNameAreToldApartByPosition) {
     choose(2);  // the second "Ann Lee"
-    typeText(form->txtBox[0], QStringLiteral("Anna"));
-    typeText(form->txtBox[1], QStringLiteral("Lee"));
+    type(form->txtBox[0], QStringLiteral("Anna"));
+    type(form->txtBox[1], QStringLiteral("Lee"));
     responder.answer(ui::vbYes);
     click(form->cmdUpdate);
     EXPECT_EQ(rows("SELECT UserID, FullName FROM tblUsers WHERE UserID IN ('User-2', 'User-3') ORDER BY ID;"),
@@ -267,8 +267,8 @@ TEST_F(UserUpdates, NoToTheDeleteQuestionKeepsTheUserAndEmptiesTheLists) {
 TEST_F(UserUpdates, TheOwnersUserRowIsRenamedLikeAnyOtherButNotTheProfile) {
     const QString caption = window->windowTitle();
     ASSERT_EQ(form->cboBox[1]->text(), QStringLiteral("Cvn-0"));
-    typeText(form->txtBox[0], QStringLiteral("Olivia"));
-    typeText(form->txtBox[1], QStringLiteral("Owens"));
+    type(form->txtBox[0], QStringLiteral("Olivia"));
+    type(form->txtBox[1], QStringLiteral("Owens"));
     responder.answer(ui::vbNo);
     click(form->cmdUpdate);
     EXPECT_EQ(rows("SELECT FullName FROM tblUsers WHERE UserID = 'Cvn-0';"), QList<Row>{{"Olivia Owens"}});
