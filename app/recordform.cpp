@@ -107,7 +107,7 @@ RecordForm::RecordForm(const QString& name, QWidget* parent) : QWidget(parent) {
 
 // The program-wide row must not outlive the list it came from.
 RecordForm::~RecordForm() {
-    if (itmCurrent && isAncestorOf(itmCurrent->listView())) itmCurrent = nullptr;
+    for (ui::ListView* list : findChildren<ui::ListView*>()) forgetCurrentRowOf(list);
 }
 
 void RecordForm::runLoad() {
@@ -372,9 +372,19 @@ void RecordForm::fillListView(ui::ListView* list, const std::function<data::Reco
     fillRows(list, load, columns.empty() ? QString() : columns.front().field, subItems, onError);
 }
 
+void RecordForm::forgetCurrentRowOf(ui::ListView* list) {
+    // Compared, never read: the row may be gone already.
+    if (!itmCurrent || !list) return;
+    for (int i = 0; i < list->itemCount(); ++i)
+        if (list->item(i) == itmCurrent) {
+            itmCurrent = nullptr;
+            return;
+        }
+}
+
 void RecordForm::emptyListView(ui::ListView* list) {
     if (!list) return;
-    if (itmCurrent && itmCurrent->listView() == list) itmCurrent = nullptr;
+    forgetCurrentRowOf(list);
     list->clear();
 }
 

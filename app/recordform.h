@@ -192,6 +192,8 @@ public:
     // Removes every row of a list view (before it is filled again); itmCurrent, when it
     // is one of them, is let go with them.
     static void emptyListView(ui::ListView* list);
+    // Lets go of itmCurrent when it is a row of the list.
+    static void forgetCurrentRowOf(ui::ListView* list);
     // Gives the list view the table's columns (headers, widths, alignments).
     static void addColumns(ui::ListView* list, const ListViewColumns& columns);
 

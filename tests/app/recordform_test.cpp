@@ -643,6 +643,9 @@ TEST_F(RecordFormTest, ColumnTableSetsHeadersAndFillsFormattedCells) {
     EXPECT_EQ(list.item(0)->subItem(2), QStringLiteral("1,234.50"));
     EXPECT_EQ(list.item(1)->subItem(1), QString());
     EXPECT_EQ(list.item(1)->subItem(2), QString());
+    EXPECT_EQ(itmCurrent, list.item(1));
+    app::RecordForm::forgetCurrentRowOf(&list);  // the list goes before the form
+    EXPECT_EQ(itmCurrent, nullptr);
 }
 
 TEST_F(RecordFormTest, CaptionLabelNamesItsField) {
