@@ -382,6 +382,18 @@ void GraphicalButton::setBackColor(const QColor& color) {
                       .arg(color.name(), color.darker(115).name()));
 }
 
+void GraphicalButton::keyPressEvent(QKeyEvent* event) {
+    // Enter (either key) presses the button wherever it stands, not only in a dialog; a
+    // held key presses it once.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        if (!event->isAutoRepeat() && isEnabled()) click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 // ---- ProgressBar, Frame
 
 ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) {

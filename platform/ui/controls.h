@@ -196,7 +196,7 @@ public:
 };
 
 // A graphical command button: solid background colour, bold caption ("&Save": the
-// letter after & is the access key).
+// letter after & is the access key). With the focus it is pressed by Enter as by Space.
 class GraphicalButton : public QPushButton {
     Q_OBJECT
 public:
@@ -207,6 +207,9 @@ public:
     void setCaption(const QString& caption) { setText(caption); }
     void setBackColor(const QColor& color);
     QColor backColor() const { return backColor_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor backColor_;

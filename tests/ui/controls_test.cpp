@@ -401,6 +401,51 @@ TEST(GraphicalButton, ColourBoldAndAccessKey) {
     EXPECT_EQ(clicked.count(), 1);
 }
 
+TEST(GraphicalButton, FocusedButtonIsPressedByEnterAndSpaceAlike) {
+    // A plain window, not a dialog: no default-button rule helps here.
+    QWidget form;
+    auto* save = new ui::GraphicalButton("&Save", ui::color(0x0000FF00), &form);
+    auto* other = new ui::GraphicalButton("e&Xit", ui::color(0x000080FF), &form);
+    other->move(0, 40);
+    QSignalSpy saved(save, &QPushButton::clicked);
+    QSignalSpy exited(other, &QPushButton::clicked);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    save->setFocus();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int presses;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, 1},
+        {Qt::Key_Enter, Qt::KeypadModifier, 1},
+        {Qt::Key_Space, Qt::NoModifier, 1},
+        {Qt::Key_A, Qt::NoModifier, 0},
+        {Qt::Key_Tab, Qt::NoModifier, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        save->setFocus();
+        saved.clear();
+        QTest::keyClick(save, c.key, c.modifiers);
+        EXPECT_EQ(saved.count(), c.presses);
+    }
+    // A key held down presses once; only the button with the focus is pressed.
+    saved.clear();
+    save->setFocus();
+    QTest::keyPress(save, Qt::Key_Return);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString("\r"), /*autorep=*/true);
+    QApplication::sendEvent(save, &repeat);
+    QTest::keyRelease(save, Qt::Key_Return);
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_EQ(exited.count(), 0);
+    // A disabled button is not pressed.
+    save->setEnabled(false);
+    QTest::keyClick(save, Qt::Key_Return);
+    EXPECT_EQ(saved.count(), 1);
+}
+
 TEST(ProgressBar, MinMaxValue) {
     ui::ProgressBar bar;
     bar.setMin(0);
