@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -215,6 +216,15 @@ void RichTextBox::setText(const QString& text) {
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     setPlainText(plain);
+    showFromStart();
+}
+
+void RichTextBox::showFromStart() {
+    // Text written into the document carries the box's cursor along to its end, and the
+    // view follows the cursor.
+    setTextCursor(QTextCursor(document()));
+    if (QScrollBar* bar = verticalScrollBar()) bar->setValue(bar->minimum());
+    if (QScrollBar* bar = horizontalScrollBar()) bar->setValue(bar->minimum());
 }
 
 void RichTextBox::setMaxLength(int length) { maxLength_ = length > 0 ? length : 0; }
@@ -281,7 +291,10 @@ void RichTextBox::loadFile(const QString& path) {
     else setText(QString::fromUtf8(data));
 }
 
-void RichTextBox::setTextRtf(const QByteArray& rtf) { loadRtf(document(), rtf); }
+void RichTextBox::setTextRtf(const QByteArray& rtf) {
+    loadRtf(document(), rtf);
+    showFromStart();
+}
 
 // ---- DatePicker
 

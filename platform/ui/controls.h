@@ -93,7 +93,7 @@ private:
 
 // The rich text box of notes and of the About text. text() is the plain text; a
 // maximum length (0: none) refuses typing and pasting beyond it (text set in code
-// is kept whole).
+// is kept whole). Text set in code or loaded is shown from its start.
 class RichTextBox : public QTextEdit {
     Q_OBJECT
 public:
@@ -121,6 +121,7 @@ protected:
 
 private:
     int room() const;  // characters that may still be added in place of the selection
+    void showFromStart();
     int maxLength_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "scenario.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QTextBlock>
@@ -262,6 +263,12 @@ TEST_F(AboutTest, ShowsVersionCaptionAndTheFormattedText) {
     EXPECT_FALSE(text.contains(QLatin1Char('\\')));
     EXPECT_TRUE(QTextCursor(about->rtbox->document()->firstBlock()).charFormat().font().bold() ||
                 about->rtbox->document()->firstBlock().begin().fragment().charFormat().font().bold());
+    // Shown, it opens at its top: the title and the first paragraph in view.
+    about->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about.get()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(about->rtbox->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(about->rtbox->textCursor().position(), 0);
 }
 
 TEST_F(AboutTest, MissingAboutFileShowsNothing) {

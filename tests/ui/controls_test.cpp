@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -287,6 +288,44 @@ TEST(RichTextBox, LoadFile) {
     text.close();
     box.loadFile(dir.filePath("plain.txt"));
     EXPECT_EQ(box.text(), "just text {\\b}");
+}
+
+TEST(RichTextBox, ATextLongerThanTheBoxShowsFromItsStart) {
+    QByteArray rtf = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\pard\qc\b Title\b0\par )";
+    QString plain = "Title";
+    for (int i = 1; i <= 40; ++i) {
+        rtf += QByteArray("Paragraph ") + QByteArray::number(i) + "\\par ";
+        plain += QString("\nParagraph %1").arg(i);
+    }
+    rtf += "}";
+    QTemporaryDir dir;
+    QFile file(dir.filePath("About.rtf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(rtf);
+    file.close();
+
+    const std::vector<std::pair<const char*, std::function<void(ui::RichTextBox&)>>> loads = {
+        {"file", [&](ui::RichTextBox& b) { b.loadFile(file.fileName()); }},
+        {"rtf", [&](ui::RichTextBox& b) { b.setTextRtf(rtf); }},
+        {"plain", [&](ui::RichTextBox& b) { b.setText(plain); }},
+    };
+    for (const auto& [how, load] : loads) {
+        SCOPED_TRACE(how);
+        QWidget window;
+        auto* box = new ui::RichTextBox(&window);
+        box->setGeometry(0, 0, 200, 120);
+        box->setLocked(true);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        box->setText("something to replace");
+        box->moveCursor(QTextCursor::End);
+        load(*box);
+        QCoreApplication::processEvents();
+        ASSERT_GT(box->verticalScrollBar()->maximum(), 0);  // the text needs scrolling
+        EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(box->textCursor().position(), 0);
+        EXPECT_TRUE(box->text().startsWith("Title\n"));
+    }
 }
 
 TEST(RichTextBox, LoadFileFindsAPathWrittenWithBackslashesAndOtherCase) {
