@@ -37,7 +37,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        paintPage(p, owner_->document(), owner_->currentPage(), QRectF(rect()));
+        // The page as it would print now: a preview left open past midnight shows the new day.
+        paintPage(p, owner_->document(), owner_->currentPage(), QRectF(rect()), rt::Date::today());
     }
 
 private:
