@@ -1,6 +1,7 @@
 #include "platform/ui/controls.h"
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/textorder.h"
 #include "platform/ui/rtf.h"
 #include "platform/ui/system.h"
 
@@ -121,9 +122,7 @@ void ComboBox::setSorted(bool sorted) {
     const QString editText = currentText();
     QStringList items;
     for (int i = 0; i < count(); ++i) items << itemText(i);
-    std::stable_sort(items.begin(), items.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(items.begin(), items.end(), rt::TextLess());
     ++quiet_;
     QComboBox::clear();
     QComboBox::addItems(items);
@@ -138,7 +137,7 @@ int ComboBox::addItem(const QString& text) {
         int lo = 0, hi = count();
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
-            if (QString::compare(itemText(mid), text, Qt::CaseInsensitive) <= 0) lo = mid + 1;
+            if (rt::compareText(itemText(mid), text) <= 0) lo = mid + 1;
             else hi = mid;
         }
         at = lo;

@@ -51,7 +51,7 @@ public:
 
     Style style() const { return style_; }
     bool editable() const { return style_ == vbComboDropdown; }
-    // A sorted list places each new item in alphabetical order (case ignored).
+    // A sorted list places each new item in the order of texts (rt::compareText).
     void setSorted(bool sorted);
     bool sorted() const { return sorted_; }
 

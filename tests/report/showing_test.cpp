@@ -208,6 +208,26 @@ TEST_F(ShowingTest, ReportWindowsOpenAtTheirInsideSizeShowingThePageWidth) {
     }
 }
 
+TEST_F(ShowingTest, PhysicianListInTheLanguagesOrderAndOneUserWhateverTheCase) {
+    int n = 0;
+    for (const char* name : {"Zed Ames", "Émile Roy", "Dr. Zhou", "eve Park", "de Souza", "Edgar Lind"})
+        exec(QString("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-%1', '%2')").arg(++n).arg(name));
+    reports::showDocListReport();
+    EXPECT_EQ(fieldTexts(ReportId::DocList, "txtDocName"),
+              (QStringList{"de Souza", "Dr. Zhou", "Edgar Lind", "Émile Roy", "eve Park", "Zed Ames"}));
+
+    // One user's medications print together, on one page, whatever case their name was typed in.
+    addPill("Ann", 1.5);
+    addPill("Bob", 2);
+    addPill("ann", 3);
+    reports::showPillsReport();
+    report::PreviewWindow* w = reports::reportWindow(ReportId::Pills);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->pageCount(), 2);
+    EXPECT_EQ(fieldTexts(ReportId::Pills, "txtUserName"), (QStringList{"Ann", "Bob"}));
+    EXPECT_EQ(fieldTexts(ReportId::Pills, "fncTotalCost"), (QStringList{"4.50", "2.00"}));
+}
+
 TEST_F(ShowingTest, AppointmentsOlderThanADayAreLeftOut) {
     // Julian day of 7 March 2012 00:00 is 2455993.5; the clock stands at noon, so the
     // limit is 6 March noon: 3 PM that day is listed, noon itself and earlier are not.

@@ -122,6 +122,24 @@ TEST(ComboBox, SortedListPlacesItemsAndKeepsSelection) {
     EXPECT_EQ(list.text(), "Miller");
 }
 
+TEST(ComboBox, SortedListsUseTheOrderOfTexts) {
+    // Added one by one or sorted afterwards, the same order: accents beside their letter.
+    const QStringList added = {"Zane", "Émile Roy", "de Souza", "Eve Park", "Dr. Zhou", "edgar"};
+    const QStringList expected = {"de Souza", "Dr. Zhou", "edgar", "Émile Roy", "Eve Park", "Zane"};
+    ui::ComboBox placed, later;
+    placed.setSorted(true);
+    for (const QString& name : added) {
+        placed.addItem(name);
+        later.addItem(name);
+    }
+    later.setSorted(true);
+    for (ui::ComboBox* list : {&placed, &later}) {
+        QStringList items;
+        for (int i = 0; i < list->listCount(); ++i) items << list->list(i);
+        EXPECT_EQ(items, expected);
+    }
+}
+
 TEST(ComboBox, UnsortedKeepsOrderAdded) {
     ui::ComboBox list;
     for (const char* name : {"Daily", "Twice Daily", "As Needed", "Other (See Notes)"}) list.addItem(name);
