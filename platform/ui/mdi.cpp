@@ -101,8 +101,9 @@ void cascade(QMdiArea* area) {
     QPoint at(0, 0);
     for (QMdiSubWindow* child : children) {
         if (child->isMaximized()) child->showNormal();
-        QSize size = child->size().expandedTo(child->property(kOpeningSize).toSize());
-        size = size.boundedTo(space.size()).expandedTo(child->minimumSize());
+        // A window that was tiled or resized is given the size it opened at again.
+        const QSize opening = child->property(kOpeningSize).toSize();
+        const QSize size = (opening.isValid() ? opening : child->size()).boundedTo(space.size());
         if (at != QPoint(0, 0) && (at.x() + size.width() > space.width() || at.y() + size.height() > space.height()))
             at = QPoint(0, 0);
         child->setGeometry(QRect(at, size));

@@ -17,15 +17,15 @@ namespace ui {
 void setFixedChild(QMdiSubWindow* child);
 // Adds a form to the area as a fixed child window and returns the child window.
 QMdiSubWindow* addFixedChild(QMdiArea* area, QWidget* form);
-// Sizes a child window so that its form gets the inside size given; the cascade never
-// makes the window smaller than that.
+// Sizes a child window so that its form gets the inside size given; the cascade gives
+// the window that size again.
 void setInsideSize(QMdiSubWindow* child, const QSize& inside);
 
 // Arrangements of the child windows that are not minimised.
 // Cascade: from the area's top-left corner down and to the right by a title bar's height,
 // the top window last, starting over at the corner where a window would reach beyond the
-// area; each window keeps its size, but no less than the size it opened at and no more
-// than the area (a fixed child keeps its size in any case).
+// area. Each window takes the size it opened at (setInsideSize), or keeps its own, but
+// no more than the area; a fixed child keeps its size in any case.
 void cascade(QMdiArea* area);
 // The tiles: equal bands across the area; a fixed child keeps its size and is only moved
 // to its band.

@@ -142,7 +142,7 @@ TEST_F(MdiTest, TilingMovesFixedChildrenWithoutStretchingThem) {
     }
 }
 
-TEST_F(MdiTest, CascadeKeepsAWindowAtLeastTheSizeItOpenedAt) {
+TEST_F(MdiTest, CascadeGivesAWindowTheSizeItOpenedAt) {
     auto* report = new QWidget;
     QMdiSubWindow* big = area.addSubWindow(report);
     ui::setInsideSize(big, QSize(600, 400));
@@ -160,13 +160,17 @@ TEST_F(MdiTest, CascadeKeepsAWindowAtLeastTheSizeItOpenedAt) {
     EXPECT_EQ(children.at(2)->pos(), QPoint(2 * step, 2 * step));
     EXPECT_EQ(big->pos(), QPoint(3 * step, 3 * step));
 
-    // Made smaller by the user, it is given its opening size again; made larger, it keeps that.
-    big->resize(200, 150);
+    // Made smaller or larger, by the user or a tile, it is given its opening size again,
+    // and the cascade still steps down from the corner.
+    for (const QSize& changed : {QSize(200, 150), opened + QSize(40, 30), area.viewport()->size()}) {
+        big->resize(changed);
+        ui::cascade(&area);
+        EXPECT_EQ(big->size(), opened);
+        EXPECT_EQ(big->pos(), QPoint(3 * step, 3 * step));
+    }
+    ui::tileVertically(&area);
     ui::cascade(&area);
-    EXPECT_EQ(big->size(), opened);
-    big->resize(opened + QSize(40, 30));
-    ui::cascade(&area);
-    EXPECT_EQ(big->size(), opened + QSize(40, 30));
+    EXPECT_EQ(big->geometry(), QRect(QPoint(3 * step, 3 * step), opened));
 
     // A window that would reach beyond the area starts over at the corner; one larger than
     // the area is given the area's size. A fixed child keeps its size all the same.
@@ -174,7 +178,7 @@ TEST_F(MdiTest, CascadeKeepsAWindowAtLeastTheSizeItOpenedAt) {
     QCoreApplication::processEvents();
     const QSize space = area.viewport()->size();
     ui::cascade(&area);
-    EXPECT_EQ(big->size(), (opened + QSize(40, 30)).boundedTo(space));
+    EXPECT_EQ(big->size(), opened.boundedTo(space));
     EXPECT_TRUE(area.viewport()->rect().contains(big->geometry()));
     for (QMdiSubWindow* child : children) EXPECT_EQ(child->widget()->size(), QSize(300, 200));
 }
