@@ -103,7 +103,8 @@ void cascade(QMdiArea* area) {
         if (child->isMaximized()) child->showNormal();
         // A window that was tiled or resized is given the size it opened at again.
         const QSize opening = child->property(kOpeningSize).toSize();
-        const QSize size = (opening.isValid() ? opening : child->size()).boundedTo(space.size());
+        const QSize size = isFixed(child) ? child->size()
+                                          : (opening.isValid() ? opening : child->size()).boundedTo(space.size());
         if (at != QPoint(0, 0) && (at.x() + size.width() > space.width() || at.y() + size.height() > space.height()))
             at = QPoint(0, 0);
         child->setGeometry(QRect(at, size));

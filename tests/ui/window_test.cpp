@@ -180,7 +180,13 @@ TEST_F(MdiTest, CascadeGivesAWindowTheSizeItOpenedAt) {
     ui::cascade(&area);
     EXPECT_EQ(big->size(), opened.boundedTo(space));
     EXPECT_TRUE(area.viewport()->rect().contains(big->geometry()));
+    const QSize fixedSize = children.at(0)->size();
     for (QMdiSubWindow* child : children) EXPECT_EQ(child->widget()->size(), QSize(300, 200));
+    // Not even an area smaller than a fixed child makes it smaller.
+    area.resize(250, 150);
+    QCoreApplication::processEvents();
+    ui::cascade(&area);
+    for (QMdiSubWindow* child : children) EXPECT_EQ(child->size(), fixedSize);
 }
 
 TEST_F(MdiTest, ArrangeIconsLinesUpMinimisedChildrenAtTheBottom) {
