@@ -2,108 +2,118 @@
 -- ID columns are autonumbers that rise and are never given out twice.
 -- Dates are Julian day numbers (REAL); DATE holds a calendar date, DATETIME a date with time of day.
 -- SMALLINT is a 16-bit whole number, SINGLE a 32-bit fractional number.
+-- Texts compare without regard to case (NOCASE), all but the record keys, which the
+-- program makes itself and looks up exactly. The program's connections compare NOCASE
+-- texts in the user's language order; an index on such a column would store one
+-- order and be read with another, so none is made.
 
 CREATE TABLE tblPills (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     PillID TEXT,
-    PillName TEXT,
-    PillNumber TEXT,
-    Dosage TEXT,
+    PillName TEXT COLLATE NOCASE,
+    PillNumber TEXT COLLATE NOCASE,
+    Dosage TEXT COLLATE NOCASE,
     Qty SMALLINT,
-    Schedule TEXT,
+    Schedule TEXT COLLATE NOCASE,
     DocID TEXT,
-    Pharmacy TEXT,
-    Doctor TEXT,
+    Pharmacy TEXT COLLATE NOCASE,
+    Doctor TEXT COLLATE NOCASE,
     Refills SMALLINT,
     Cost SINGLE,
     RefillDate DATE,
-    UserName TEXT,
+    UserName TEXT COLLATE NOCASE,
     UserID TEXT,
-    Notes TEXT,
-    Dose TEXT,
-    DoseTimes TEXT
+    Notes TEXT COLLATE NOCASE,
+    Dose TEXT COLLATE NOCASE,
+    DoseTimes TEXT COLLATE NOCASE
 );
 
 CREATE TABLE tblDaily (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     DailyID TEXT,
-    UserName TEXT,
-    Med TEXT,
-    Dosage TEXT,
-    Schedule TEXT,
+    UserName TEXT COLLATE NOCASE,
+    Med TEXT COLLATE NOCASE,
+    Dosage TEXT COLLATE NOCASE,
+    Schedule TEXT COLLATE NOCASE,
     Qty SMALLINT,
-    Sun TEXT, Mon TEXT, Tue TEXT, Wed TEXT, Thu TEXT, Fri TEXT, Sat TEXT,
-    AM12 TEXT, AM1 TEXT, AM2 TEXT, AM3 TEXT, AM4 TEXT, AM5 TEXT,
-    AM6 TEXT, AM7 TEXT, AM8 TEXT, AM9 TEXT, AM10 TEXT, AM11 TEXT,
-    PM12 TEXT, PM1 TEXT, PM2 TEXT, PM3 TEXT, PM4 TEXT, PM5 TEXT,
-    PM6 TEXT, PM7 TEXT, PM8 TEXT, PM9 TEXT, PM10 TEXT, PM11 TEXT,
-    DocName TEXT,
-    Pharmacy TEXT,
+    Sun TEXT COLLATE NOCASE, Mon TEXT COLLATE NOCASE, Tue TEXT COLLATE NOCASE,
+    Wed TEXT COLLATE NOCASE, Thu TEXT COLLATE NOCASE, Fri TEXT COLLATE NOCASE,
+    Sat TEXT COLLATE NOCASE,
+    AM12 TEXT COLLATE NOCASE, AM1 TEXT COLLATE NOCASE, AM2 TEXT COLLATE NOCASE,
+    AM3 TEXT COLLATE NOCASE, AM4 TEXT COLLATE NOCASE, AM5 TEXT COLLATE NOCASE,
+    AM6 TEXT COLLATE NOCASE, AM7 TEXT COLLATE NOCASE, AM8 TEXT COLLATE NOCASE,
+    AM9 TEXT COLLATE NOCASE, AM10 TEXT COLLATE NOCASE, AM11 TEXT COLLATE NOCASE,
+    PM12 TEXT COLLATE NOCASE, PM1 TEXT COLLATE NOCASE, PM2 TEXT COLLATE NOCASE,
+    PM3 TEXT COLLATE NOCASE, PM4 TEXT COLLATE NOCASE, PM5 TEXT COLLATE NOCASE,
+    PM6 TEXT COLLATE NOCASE, PM7 TEXT COLLATE NOCASE, PM8 TEXT COLLATE NOCASE,
+    PM9 TEXT COLLATE NOCASE, PM10 TEXT COLLATE NOCASE, PM11 TEXT COLLATE NOCASE,
+    DocName TEXT COLLATE NOCASE,
+    Pharmacy TEXT COLLATE NOCASE,
     RefillDate DATE,
     DocID TEXT,
     UserID TEXT,
     PillID TEXT,
-    PillName TEXT
+    PillName TEXT COLLATE NOCASE
 );
 
 CREATE TABLE tblDocs (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     DocID TEXT,
-    DocName TEXT,
-    ClinicName TEXT,
-    Address1 TEXT,
-    Address2 TEXT,
-    City TEXT,
-    State TEXT,
-    Zip TEXT,
-    Phone1 TEXT,
-    Phone2 TEXT,
-    Email TEXT,
-    Notes TEXT,
-    UserName TEXT,
+    DocName TEXT COLLATE NOCASE,
+    ClinicName TEXT COLLATE NOCASE,
+    Address1 TEXT COLLATE NOCASE,
+    Address2 TEXT COLLATE NOCASE,
+    City TEXT COLLATE NOCASE,
+    State TEXT COLLATE NOCASE,
+    Zip TEXT COLLATE NOCASE,
+    Phone1 TEXT COLLATE NOCASE,
+    Phone2 TEXT COLLATE NOCASE,
+    Email TEXT COLLATE NOCASE,
+    Notes TEXT COLLATE NOCASE,
+    UserName TEXT COLLATE NOCASE,
     UserID TEXT
 );
 
 CREATE TABLE tblUsers (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     UserID TEXT,
-    LName TEXT,
-    FName TEXT,
-    FullName TEXT,
+    LName TEXT COLLATE NOCASE,
+    FName TEXT COLLATE NOCASE,
+    FullName TEXT COLLATE NOCASE,
     AddDate DATETIME,
     ModDate DATETIME,
-    Reminder TEXT
+    Reminder TEXT COLLATE NOCASE
 );
 
 CREATE TABLE tblAppts (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     ApptID TEXT,
-    DocName TEXT,
-    ClinicName TEXT,
-    Address1 TEXT,
-    Address2 TEXT,
+    DocName TEXT COLLATE NOCASE,
+    ClinicName TEXT COLLATE NOCASE,
+    Address1 TEXT COLLATE NOCASE,
+    Address2 TEXT COLLATE NOCASE,
     DocID TEXT,
-    City TEXT,
-    Phone1 TEXT,
-    Phone2 TEXT,
+    City TEXT COLLATE NOCASE,
+    Phone1 TEXT COLLATE NOCASE,
+    Phone2 TEXT COLLATE NOCASE,
     ApptDate DATE,
-    ApptTime TEXT,
-    UserName TEXT,
+    ApptTime TEXT COLLATE NOCASE,
+    UserName TEXT COLLATE NOCASE,
     UserID TEXT,
-    Notes TEXT
+    Notes TEXT COLLATE NOCASE
 );
 
 CREATE TABLE tblOwner (
     OwnerID TEXT,
-    LName TEXT,
-    FName TEXT,
-    Address TEXT,
-    City TEXT,
-    State TEXT,
-    Zip TEXT,
-    Email TEXT,
-    FullName TEXT,
-    Reminder TEXT,
+    LName TEXT COLLATE NOCASE,
+    FName TEXT COLLATE NOCASE,
+    Address TEXT COLLATE NOCASE,
+    City TEXT COLLATE NOCASE,
+    State TEXT COLLATE NOCASE,
+    Zip TEXT COLLATE NOCASE,
+    Email TEXT COLLATE NOCASE,
+    FullName TEXT COLLATE NOCASE,
+    Reminder TEXT COLLATE NOCASE,
     AddDate DATETIME,
     ModDate DATETIME
 );

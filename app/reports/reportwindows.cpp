@@ -7,8 +7,10 @@
 #include "app/reports/dayschedule.h"
 #include "platform/report/preview.h"
 #include "platform/runtime/error.h"
+#include "platform/ui/mdi.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
+#include "platform/ui/units.h"
 
 #include <QIcon>
 #include <QMdiArea>
@@ -18,8 +20,6 @@
 namespace reports {
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 struct OpenReport {
     QPointer<report::PreviewWindow> preview;
@@ -76,7 +76,7 @@ report::PreviewWindow* showReportWindow(ReportId id) {
     report::Document doc = report::layOut(layout, rs);
     const QString caption = appTitle() + QString::fromLatin1(s.captionSuffix);
     const QIcon icon(programPath(QStringLiteral("images\\quenmark.ico")));
-    const QSize size(s.window.width() / kTwipsPerPixel, s.window.height() / kTwipsPerPixel);
+    const QSize inside = ui::twipsSize(s.window.width(), s.window.height());
 
     auto* preview = new report::PreviewWindow(std::move(doc));
     preview->setObjectName(QString::fromLatin1(s.name));
@@ -93,12 +93,12 @@ report::PreviewWindow* showReportWindow(ReportId id) {
         child->setObjectName(QString::fromLatin1(s.name) + QStringLiteral("Window"));
         child->setWindowTitle(caption);
         child->setWindowIcon(icon);
-        child->resize(size);
+        ui::setInsideSize(child, inside);
         open.frame = child;
         child->show();
     } else {
         preview->setAttribute(Qt::WA_DeleteOnClose);
-        preview->resize(size);
+        preview->resize(inside);
         open.frame = preview;
         preview->show();
     }

@@ -48,7 +48,7 @@ void run(benchmark::State& state, reports::ReportId id, data::RecordsetPtr (*mak
     const auto layout = reports::makeLayout(id, "Owner");
     int pages = 0;
     for (auto _ : state) {
-        report::Document doc = report::layOut(layout, rs, {rt::Date::fromYmd(2013, 1, 15)});
+        report::Document doc = report::layOut(layout, rs);
         pages = doc.pageCount();
         benchmark::DoNotOptimize(doc.pages.data());
     }

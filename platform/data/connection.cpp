@@ -5,11 +5,14 @@
 #include "platform/data/shape.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/pathcase.h"
+#include "platform/runtime/textorder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringDecoder>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <atomic>
 #include <cstring>
@@ -92,6 +95,22 @@ QString textOf(sqlite3_stmt* s, int col, TextReader* reader) {
     memo->text = QString::fromUtf8(p, bytes);
     memo->valid = true;
     return memo->text;
+}
+
+// The engine's case-insensitive comparison in the program's order of texts, on the
+// file's own UTF-8 (the engine keeps its NOCASE for another encoding otherwise). The
+// engine compares a column's repeated values often: the same bytes are the same text.
+int compareNoCase(void*, int lengthA, const void* a, int lengthB, const void* b) {
+    if (lengthA == lengthB && std::memcmp(a, b, size_t(lengthA)) == 0) return 0;
+    auto decode = [](const void* bytes, int length, QVarLengthArray<QChar, 128>& out) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QByteArrayView view(static_cast<const char*>(bytes), length);
+        out.resize(utf8.requiredSpace(view.size()));
+        out.resize(utf8.appendToBuffer(out.data(), view) - out.data());
+        return QStringView(out.data(), out.size());
+    };
+    QVarLengthArray<QChar, 128> textA, textB;
+    return rt::compareText(decode(a, lengthA, textA), decode(b, lengthB, textB));
 }
 
 rt::Variant wholeNumber(sqlite3_int64 v) {
@@ -201,6 +220,12 @@ void Connection::openPath(const QString& file, bool shaping) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, gBusyTimeoutMs.load());
+    // The schema's text columns compare with the engine's own NOCASE; the program's
+    // connections compare them in the program's order of texts instead (case ignored,
+    // accented letters beside their base letter). No index is built on such a column,
+    // so nothing stored depends on the order and the file stays as the engine's own tools
+    // expect it.
+    sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, compareNoCase);
     // Opening reads nothing; reading the schema proves the file is a database and that no
     // other connection keeps it locked beyond the busy timeout. Preparing a statement on the
     // schema table reads the schema (waiting out a lock as any statement does); running it

@@ -5,8 +5,10 @@
 #include "platform/data/connection.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/textorder.h"
 
 #include <QHash>
+#include <map>
 
 namespace data {
 
@@ -97,13 +99,13 @@ private:
     int i_ = 0;
 };
 
-// One key per distinct value; numbers of different kinds with one value group together.
+// One key per distinct value that is no text; numbers of different kinds with one value
+// group together.
 QString groupKey(const rt::Variant& v) {
     using T = rt::Variant::Type;
     switch (v.type()) {
     case T::Empty: return QStringLiteral("e");
     case T::Null: return QStringLiteral("n");
-    case T::String: return QStringLiteral("s") + v.asString();
     case T::Date: return QStringLiteral("t") + QString::number(v.asDate().serial(), 'g', 17);
     default: return QStringLiteral("d") + QString::number(v.toDouble(), 'g', 17);
     }
@@ -200,21 +202,27 @@ RecordsetPtr groupRows(const Recordset& rows, const QString& child, const QStrin
     const int col = rows.columnIndex(column);
     if (col < 0)
         throw rt::Error(adErrItemNotFound, QStringLiteral("Column %1 cannot be found for grouping.").arg(column));
-    QHash<QString, size_t> groupOf;
+    // Texts that the order of texts holds equal ("Ann" and "ann") are one group, under the
+    // spelling met first.
+    std::map<QString, size_t, rt::TextLess> textGroups;
+    QHash<QString, size_t> otherGroups;
     std::vector<Recordset::Row> parents;
     std::vector<std::vector<Recordset::Row>> children;
     for (const Recordset::Row& row : rows.rows()) {
         const rt::Variant& value = row[size_t(col)];
-        const QString key = groupKey(value);
-        auto found = groupOf.constFind(key);
+        const size_t next = parents.size();
         size_t g;
-        if (found == groupOf.constEnd()) {
-            g = parents.size();
-            groupOf.insert(key, g);
+        if (value.type() == rt::Variant::Type::String) {
+            g = textGroups.try_emplace(value.asString(), next).first->second;
+        } else {
+            const QString key = groupKey(value);
+            const auto found = otherGroups.constFind(key);
+            g = found != otherGroups.constEnd() ? found.value() : next;
+            if (g == next) otherGroups.insert(key, next);
+        }
+        if (g == next) {
             parents.push_back(Recordset::Row{value});
             children.emplace_back();
-        } else {
-            g = found.value();
         }
         children[g].push_back(row);
     }

@@ -1,5 +1,5 @@
 // The layout pass: sections are stacked down the page body; a block that does not
-// fit starts a new page, and page codes are filled in once the page count is known.
+// fit starts a new page. Page codes are left to the paint pass.
 #include "platform/report/layout.h"
 
 #include "platform/runtime/error.h"
@@ -35,10 +35,7 @@ int requireColumn(const data::Recordset* rs, const QString& name) {
 
 class Paginator {
 public:
-    Paginator(const Layout& layout, Document& doc, const LayoutOptions& options)
-        : L_(layout), doc_(doc) {
-        const rt::Date date = options.printDate.serial() == 0.0 ? rt::Date::today() : options.printDate;
-        dateText_ = rt::longDateText(date);
+    Paginator(const Layout& layout, Document& doc) : L_(layout), doc_(doc) {
         limit_ = L_.bodyHeight() - L_.pageFooter.height;
     }
 
@@ -54,7 +51,6 @@ public:
         }
         addSection(L_.reportFooter, SectionKind::ReportFooter, {});
         finishPage();
-        resolvePageCodes();
     }
 
 private:
@@ -162,8 +158,6 @@ private:
             p.rect = QRect(L_.margins.left + it.rect.left(), L_.margins.top + y_ + top - from, it.rect.width(),
                            it.rect.height());
             p.text = textOf(it, ctx);
-            if (it.kind == ItemKind::Label && (it.text.contains(QLatin1String("%p")) || it.text.contains(QLatin1String("%P"))))
-                codes_.emplace_back(doc_.pages.size() - 1, page.items.size());
             page.items.push_back(std::move(p));
         }
     }
@@ -171,7 +165,7 @@ private:
     QString textOf(const Item& it, const RowContext& ctx) {
         switch (it.kind) {
         case ItemKind::Label:
-            return it.text.contains(QLatin1String("%D")) ? QString(it.text).replace(QLatin1String("%D"), dateText_) : it.text;
+            return it.text;
         case ItemKind::TextBox: {
             const bool fromParent = it.source == Source::Parent && ctx.parent;
             const data::Recordset* rs = fromParent ? ctx.parent : ctx.child;
@@ -197,32 +191,43 @@ private:
         }
     }
 
-    void resolvePageCodes() {
-        const QString total = QString::number(doc_.pages.size());
-        for (auto [pageIndex, itemIndex] : codes_) {
-            QString& t = doc_.pages[pageIndex].items[itemIndex].text;
-            t.replace(QLatin1String("%p"), QString::number(pageIndex + 1));
-            t.replace(QLatin1String("%P"), total);
-        }
-    }
-
     const Layout& L_;
     Document& doc_;
-    QString dateText_;
     int y_ = 0;
     int bodyStart_ = 0;
     int limit_ = 0;
     bool breakPending_ = false;
-    std::vector<std::pair<size_t, size_t>> codes_;
 };
 
 }  // namespace
 
-Document layOut(std::shared_ptr<const Layout> layout, const data::RecordsetPtr& rows, const LayoutOptions& options) {
+Document layOut(std::shared_ptr<const Layout> layout, const data::RecordsetPtr& rows) {
     Document doc;
     doc.layout = std::move(layout);
-    Paginator(*doc.layout, doc, options).run(rows);
+    Paginator(*doc.layout, doc).run(rows);
     return doc;
+}
+
+PageCodes pageCodes(const Document& doc, int pageIndex, const rt::Date& printDate) {
+    return PageCodes{QString::number(pageIndex + 1), QString::number(doc.pageCount()), rt::longDateText(printDate)};
+}
+
+QString printedText(const PlacedItem& item, const PageCodes& codes) {
+    if (item.kind() != ItemKind::Label || !item.text.contains(QLatin1Char('%'))) return item.text;
+    // One pass from left to right: a code's value is never read again as a code.
+    QString out;
+    out.reserve(item.text.size());
+    for (qsizetype i = 0; i < item.text.size(); ++i) {
+        const QChar c = item.text.at(i);
+        const QChar next = i + 1 < item.text.size() ? item.text.at(i + 1) : QChar();
+        if (c == u'%' && (next == u'p' || next == u'P' || next == u'D')) {
+            out += next == u'p' ? codes.page : next == u'P' ? codes.pages : codes.date;
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 }  // namespace report

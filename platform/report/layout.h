@@ -77,8 +77,9 @@ struct Layout {
     bool fitsPaper() const { return width + margins.left + margins.right <= pageSize().width(); }
 };
 
-// An item as printed: its place on the page (from the paper's top-left corner) and
-// its text, with the codes and bindings resolved.
+// An item as laid out: its place on the page (from the paper's top-left corner) and
+// its text with the bindings resolved. A label keeps its page codes: they are filled
+// in when the page is painted (printedText).
 struct PlacedItem {
     const Item* item = nullptr;  // the layout item (kind, name, font, alignment, colour)
     SectionKind section = SectionKind::Detail;
@@ -101,10 +102,6 @@ struct Document {
     int pageCount() const { return int(pages.size()); }
 };
 
-struct LayoutOptions {
-    rt::Date printDate;  // the date "%D" prints; a zero date means today
-};
-
 // The text a text box prints for a value: its Format pattern, or the value's
 // ordinary text ("" for Null).
 QString valueText(const rt::Variant& value, const QString& format);
@@ -112,8 +109,18 @@ QString valueText(const rt::Variant& value, const QString& format);
 // Lays out the report: the page header on every page; for each parent row the group
 // header, one detail block per child row and the group footer with its sums and
 // counts; the page footer on every page. An empty or missing recordset gives one page
-// with header and footer. "%p", "%P" and "%D" are replaced once the page count is known.
-Document layOut(std::shared_ptr<const Layout> layout, const data::RecordsetPtr& rows,
-                const LayoutOptions& options = {});
+// with header and footer.
+Document layOut(std::shared_ptr<const Layout> layout, const data::RecordsetPtr& rows);
+
+// What the page codes of a label print on one page: "%p" the page number, "%P" the
+// number of pages, "%D" the date of printing in the system's long date format.
+struct PageCodes {
+    QString page, pages, date;
+};
+PageCodes pageCodes(const Document& doc, int pageIndex, const rt::Date& printDate);
+
+// The text an item prints: a label's caption with its page codes filled in, any other
+// item's text as laid out.
+QString printedText(const PlacedItem& item, const PageCodes& codes);
 
 }  // namespace report

@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,7 +37,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        paintPage(p, owner_->document(), owner_->currentPage(), QRectF(rect()));
+        // The page as it would print now: a preview left open past midnight shows the new day.
+        paintPage(p, owner_->document(), owner_->currentPage(), QRectF(rect()), rt::Date::today());
     }
 
 private:
@@ -67,8 +69,9 @@ PreviewWindow::PreviewWindow(Document doc, QWidget* parent) : QWidget(parent), d
     last_ = button(this, "btnLastPage", QStringLiteral(">|"), tr("Last page"));
     zoomBox_ = new QComboBox(this);
     zoomBox_->setObjectName(QStringLiteral("cboZoom"));
+    zoomBox_->addItem(tr("Page Width"), 0.0);
     for (double z : kZooms) zoomBox_->addItem(QStringLiteral("%1%").arg(qRound(z * 100)), z);
-    zoomBox_->setCurrentIndex(2);
+    zoomBox_->setCurrentIndex(0);
     auto* print = button(this, "btnPrint", tr("Print..."), tr("Print the report"));
     auto* exportPdf = button(this, "btnExportPdf", tr("Export PDF..."), tr("Save the report as a PDF file"));
     for (QWidget* w : std::initializer_list<QWidget*>{first_, prev_, pageLabel_, next_, last_, zoomBox_, print, exportPdf})
@@ -92,7 +95,11 @@ PreviewWindow::PreviewWindow(Document doc, QWidget* parent) : QWidget(parent), d
     connect(prev_, &QToolButton::clicked, this, [this] { previousPage(); });
     connect(next_, &QToolButton::clicked, this, [this] { nextPage(); });
     connect(last_, &QToolButton::clicked, this, [this] { lastPage(); });
-    connect(zoomBox_, &QComboBox::activated, this, [this](int i) { setZoom(zoomBox_->itemData(i).toDouble()); });
+    connect(zoomBox_, &QComboBox::activated, this, [this](int i) {
+        const double z = zoomBox_->itemData(i).toDouble();
+        if (z > 0) setZoom(z);
+        else fitPageWidth();
+    });
     connect(print, &QToolButton::clicked, this, [this] { printClicked(); });
     connect(exportPdf, &QToolButton::clicked, this, [this] { exportClicked(); });
     setFocusPolicy(Qt::StrongFocus);
@@ -116,10 +123,35 @@ void PreviewWindow::setCurrentPage(int page) {
 }
 
 void PreviewWindow::setZoom(double factor) {
+    fitWidth_ = false;
     zoom_ = std::clamp(factor, 0.1, 8.0);
     for (int i = 0; i < zoomBox_->count(); ++i)
         if (qFuzzyCompare(zoomBox_->itemData(i).toDouble(), zoom_)) zoomBox_->setCurrentIndex(i);
     refresh();
+}
+
+void PreviewWindow::fitPageWidth() {
+    fitWidth_ = true;
+    zoomBox_->setCurrentIndex(0);
+    applyFit();
+}
+
+void PreviewWindow::applyFit() {
+    const int pageWidth = doc_.pageSize().width();
+    if (pageWidth <= 0) return;
+    // The scroll area spans the window's width. The vertical scroll bar is taken off at
+    // once: a page shown at its whole width is taller than the window but for a wide,
+    // low window, and a page that fits only without its scroll bar would bring it back.
+    const int room = width() - 2 * scroll_->frameWidth() -
+                     scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    if (room <= 0) return;
+    zoom_ = std::clamp(room * kTwipsPerPixel / pageWidth, 0.1, 8.0);
+    refresh();
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (fitWidth_) applyFit();
 }
 
 void PreviewWindow::refresh() {

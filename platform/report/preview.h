@@ -37,6 +37,10 @@ public:
     // 1.0 shows the page at the screen's size (15 twips to a pixel).
     double zoom() const { return zoom_; }
     void setZoom(double factor);
+    // The zoom the window opens at: the page's whole width in the window, kept as the
+    // window is resized until another zoom is chosen.
+    void fitPageWidth();
+    bool fitsPageWidth() const { return fitWidth_; }
 
     // Asks for a printer through the system's print dialog and prints; nothing when the
     // dialog is cancelled. Throws rt::Error(482) when the printer cannot be used.
@@ -55,16 +59,19 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void printClicked();
     void exportClicked();
     void failed(const rt::Error& e);
     void refresh();
+    void applyFit();
 
     Document doc_;
     int page_ = 0;
     double zoom_ = 1.0;
+    bool fitWidth_ = true;
     PageView* view_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QToolButton* first_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTextLayout>
 
 namespace report {
 
@@ -21,12 +22,38 @@ QString faceOf(const QString& family) {
     return family;
 }
 
-int alignFlags(Align a) {
-    switch (a) {
-    case Align::Center: return Qt::AlignHCenter;
-    case Align::Right: return Qt::AlignRight;
-    default: return Qt::AlignLeft;
+// A box's text from its top: each line at the box's alignment where it fits the box's
+// width, from the box's left edge where it does not, so that a text too long keeps its
+// start; whatever reaches beyond the box is cut off.
+void drawBoxText(QPainter& painter, const QRect& box, const QString& text, Align align, bool wraps) {
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(u'\r', u'\n');
+    // A box of one line shows a line break as a blank.
+    shown.replace(u'\n', wraps ? QChar(QChar::LineSeparator) : QChar(u' '));
+    QTextLayout layout(shown, painter.font(), painter.device());
+    QTextOption option;
+    option.setWrapMode(wraps ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    const qreal width = box.width();
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const qreal used = line.naturalTextWidth();
+        qreal x = 0;
+        if (used <= width) {
+            if (align == Align::Center) x = (width - used) / 2;
+            else if (align == Align::Right) x = width - used;
+        }
+        line.setPosition(QPointF(x, y));
+        y += line.height();
     }
+    layout.endLayout();
+    painter.save();
+    painter.setClipRect(box);
+    layout.draw(&painter, box.topLeft());
+    painter.restore();
 }
 
 QPageLayout pageLayoutOf(const Layout& layout) {
@@ -53,8 +80,10 @@ QFont painterFont(const Font& font) {
     return f;
 }
 
-void paintPage(QPainter& painter, const Document& doc, int pageIndex, const QRectF& target) {
+void paintPage(QPainter& painter, const Document& doc, int pageIndex, const QRectF& target,
+               const rt::Date& printDate) {
     if (pageIndex < 0 || pageIndex >= doc.pageCount()) return;
+    const PageCodes codes = pageCodes(doc, pageIndex, printDate);
     const QSize size = doc.pageSize();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -82,15 +111,12 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex, const QRec
             break;
         }
         default: {
-            if (p.text.isEmpty()) break;
+            const QString text = printedText(p, codes);
+            if (text.isEmpty()) break;
             const QFont f = painterFont(it.font);
             painter.setFont(f);
             const bool wraps = p.rect.height() >= 2 * f.pixelSize() * 1.2;
-            const int flags = alignFlags(it.align) | Qt::AlignTop | (wraps ? Qt::TextWordWrap : Qt::TextSingleLine);
-            painter.save();
-            painter.setClipRect(p.rect);
-            painter.drawText(QRectF(p.rect), flags, p.text);
-            painter.restore();
+            drawBoxText(painter, p.rect, text, it.align, wraps);
             break;
         }
         }
@@ -108,9 +134,11 @@ void exportPdf(const Document& doc, const QString& path) {
     if (!painter.begin(&writer))
         throw rt::Error(rt::errPathFileAccess, QStringLiteral("The file %1 cannot be written.").arg(path));
     const QRectF target(0, 0, writer.width(), writer.height());
+    // One date for the whole file, even when it is written across midnight.
+    const rt::Date today = rt::Date::today();
     for (int i = 0; i < doc.pageCount(); ++i) {
         if (i > 0) writer.newPage();
-        paintPage(painter, doc, i, fitted(doc.pageSize(), target));
+        paintPage(painter, doc, i, fitted(doc.pageSize(), target), today);
     }
     if (!painter.end())
         throw rt::Error(rt::errPathFileAccess, QStringLiteral("The file %1 cannot be written.").arg(path));
@@ -129,12 +157,13 @@ void printDocument(const Document& doc, QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer)) throw rt::Error(rt::errPrinter);
     const QRectF area = printer.paperRect(QPrinter::DevicePixel);
+    const rt::Date today = rt::Date::today();
     for (int page = first; page <= last; ++page) {
         if (page > first && !printer.newPage()) {
             painter.end();
             throw rt::Error(rt::errPrinter);
         }
-        paintPage(painter, doc, page - 1, fitted(doc.pageSize(), QRectF(0, 0, area.width(), area.height())));
+        paintPage(painter, doc, page - 1, fitted(doc.pageSize(), QRectF(0, 0, area.width(), area.height())), today);
     }
     if (!painter.end()) throw rt::Error(rt::errPrinter);
 }

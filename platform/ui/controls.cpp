@@ -2,6 +2,7 @@
 
 #include "platform/runtime/error.h"
 #include "platform/runtime/format.h"
+#include "platform/runtime/textorder.h"
 #include "platform/ui/rtf.h"
 #include "platform/ui/system.h"
 
@@ -10,6 +11,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QValidator>
@@ -155,9 +157,7 @@ void ComboBox::setSorted(bool sorted) {
     const QString editText = currentText();
     QStringList items;
     for (int i = 0; i < count(); ++i) items << itemText(i);
-    std::stable_sort(items.begin(), items.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(items.begin(), items.end(), rt::TextLess());
     ++quiet_;
     QComboBox::clear();
     QComboBox::addItems(items);
@@ -172,7 +172,7 @@ int ComboBox::addItem(const QString& text) {
         int lo = 0, hi = count();
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
-            if (QString::compare(itemText(mid), text, Qt::CaseInsensitive) <= 0) lo = mid + 1;
+            if (rt::compareText(itemText(mid), text) <= 0) lo = mid + 1;
             else hi = mid;
         }
         at = lo;
@@ -250,6 +250,15 @@ void RichTextBox::setText(const QString& text) {
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     setPlainText(plain);
+    showFromStart();
+}
+
+void RichTextBox::showFromStart() {
+    // Text written into the document carries the box's cursor along to its end, and the
+    // view follows the cursor.
+    setTextCursor(QTextCursor(document()));
+    if (QScrollBar* bar = verticalScrollBar()) bar->setValue(bar->minimum());
+    if (QScrollBar* bar = horizontalScrollBar()) bar->setValue(bar->minimum());
 }
 
 void RichTextBox::setMaxLength(int length) { maxLength_ = length > 0 ? length : 0; }
@@ -318,7 +327,10 @@ void RichTextBox::loadFile(const QString& path) {
     else setText(QString::fromUtf8(data));
 }
 
-void RichTextBox::setTextRtf(const QByteArray& rtf) { loadRtf(document(), rtf); }
+void RichTextBox::setTextRtf(const QByteArray& rtf) {
+    loadRtf(document(), rtf);
+    showFromStart();
+}
 
 // ---- DatePicker
 
@@ -430,6 +442,18 @@ void GraphicalButton::setBackColor(const QColor& color) {
                                  " QPushButton:pressed { background-color: %2; }"
                                  " QPushButton:focus { border: 2px solid black; }")
                       .arg(color.name(), color.darker(115).name()));
+}
+
+void GraphicalButton::keyPressEvent(QKeyEvent* event) {
+    // Enter (either key) presses the button wherever it stands, not only in a dialog; a
+    // held key presses it once.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        if (!event->isAutoRepeat() && isEnabled()) click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 // ---- ProgressBar, Frame

@@ -58,7 +58,7 @@ public:
 
     Style style() const { return style_; }
     bool editable() const { return style_ == vbComboDropdown; }
-    // A sorted list places each new item in alphabetical order (case ignored).
+    // A sorted list places each new item in the order of texts (rt::compareText).
     void setSorted(bool sorted);
     bool sorted() const { return sorted_; }
 
@@ -100,7 +100,7 @@ private:
 
 // The rich text box of notes and of the About text. text() is the plain text; a
 // maximum length (0: none) refuses typing and pasting beyond it (text set in code
-// is kept whole).
+// is kept whole). Text set in code or loaded is shown from its start.
 class RichTextBox : public QTextEdit {
     Q_OBJECT
 public:
@@ -128,6 +128,7 @@ protected:
 
 private:
     int room() const;  // characters that may still be added in place of the selection
+    void showFromStart();
     int maxLength_ = 0;
 };
 
@@ -209,7 +210,7 @@ public:
 };
 
 // A graphical command button: solid background colour, bold caption ("&Save": the
-// letter after & is the access key).
+// letter after & is the access key). With the focus it is pressed by Enter as by Space.
 class GraphicalButton : public QPushButton {
     Q_OBJECT
 public:
@@ -220,6 +221,9 @@ public:
     void setCaption(const QString& caption) { setText(caption); }
     void setBackColor(const QColor& color);
     QColor backColor() const { return backColor_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor backColor_;

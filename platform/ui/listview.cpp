@@ -1,6 +1,7 @@
 #include "platform/ui/listview.h"
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/textorder.h"
 #include "platform/ui/units.h"
 
 #include <QHeaderView>
@@ -209,10 +210,10 @@ void ListView::sortNow() {
     while (topLevelItemCount() > 0) rows.append(takeTopLevelItem(0));
     const int column = sortKey_;
     const bool descending = sortOrder_ == lvwDescending;
-    // Texts compared as texts, case ignored; equal texts keep their order.
+    // Texts compared as texts in the program's order of texts; equal texts keep their order.
     std::stable_sort(rows.begin(), rows.end(), [column, descending](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-        const int order = QString::compare(static_cast<ListItem*>(a)->subItem(column),
-                                           static_cast<ListItem*>(b)->subItem(column), Qt::CaseInsensitive);
+        const int order = rt::compareText(static_cast<ListItem*>(a)->subItem(column),
+                                          static_cast<ListItem*>(b)->subItem(column));
         return descending ? order > 0 : order < 0;
     });
     addTopLevelItems(rows);

@@ -60,8 +60,9 @@ public:
     void setSelectedItem(ListItem* item);  // nullptr: none
 
     // Sorting as the Windows list view does it: setting sorted to true sorts the rows
-    // by the text of column sortKey in sortOrder (case ignored, text order, so "10"
-    // comes before "9"); while sorted stays true, rows added are placed by it too.
+    // by the text of column sortKey in sortOrder (the order of texts, rt::compareText:
+    // case ignored, accents beside their letter, "10" before "9"); while sorted stays
+    // true, rows added are placed by it too.
     int sortKey() const { return sortKey_; }
     void setSortKey(int column);
     SortOrder sortOrder() const { return sortOrder_; }

@@ -1,9 +1,12 @@
 #include "platform/ui/mdi.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QWidget>
 
 namespace ui {
@@ -31,9 +34,19 @@ QMdiSubWindow* addFixedChild(QMdiArea* area, QWidget* form) {
 
 namespace {
 
-QList<QMdiSubWindow*> openChildren(QMdiArea* area, bool minimised) {
+// The outer size a child window opened at (set by setInsideSize).
+const char* const kOpeningSize = "ui_openingSize";
+
+bool isFixed(const QMdiSubWindow* child) {
+    const QWidget* form = child->widget();
+    return form && form->minimumSize() == form->maximumSize();
+}
+
+// The open children, minimised or not, in creation order or (StackingOrder) the lowest first.
+QList<QMdiSubWindow*> openChildren(QMdiArea* area, bool minimised,
+                                   QMdiArea::WindowOrder order = QMdiArea::CreationOrder) {
     QList<QMdiSubWindow*> result;
-    for (QMdiSubWindow* child : area->subWindowList(QMdiArea::CreationOrder))
+    for (QMdiSubWindow* child : area->subWindowList(order))
         if (child->isVisible() && child->isMinimized() == minimised) result.append(child);
     return result;
 }
@@ -49,18 +62,54 @@ void tile(QMdiArea* area, bool stacked) {
     int at = 0;
     for (QMdiSubWindow* child : children) {
         if (child->isMaximized()) child->showNormal();
-        if (stacked)
-            child->setGeometry(0, at, space.width(), band);  // a fixed child keeps its size
+        const QPoint place = stacked ? QPoint(0, at) : QPoint(at, 0);
+        if (isFixed(child))
+            child->move(place);
+        else if (stacked)
+            child->setGeometry(QRect(place, QSize(space.width(), band)));
         else
-            child->setGeometry(at, 0, band, space.height());
+            child->setGeometry(QRect(place, QSize(band, space.height())));
         at += band;
     }
 }
 
+int titleBarHeight(QMdiSubWindow* child) {
+    QStyleOptionTitleBar option;
+    option.initFrom(child);
+    return std::max(1, child->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, child));
+}
+
 }  // namespace
 
+void setInsideSize(QMdiSubWindow* child, const QSize& inside) {
+    if (!child || !child->widget()) return;
+    // The frame is what the child window's layout leaves around its form.
+    child->ensurePolished();
+    if (QLayout* layout = child->layout()) layout->activate();
+    const QSize frame = child->size() - child->widget()->size();
+    const QSize outer = inside + frame.expandedTo(QSize(0, 0));
+    child->resize(outer);
+    child->setProperty(kOpeningSize, outer);
+}
+
 void cascade(QMdiArea* area) {
-    if (area) area->cascadeSubWindows();
+    if (!area) return;
+    const QList<QMdiSubWindow*> children = openChildren(area, false, QMdiArea::StackingOrder);
+    if (children.isEmpty()) return;
+    const QRect space = area->viewport()->rect();
+    const int step = titleBarHeight(children.first());
+    QPoint at(0, 0);
+    for (QMdiSubWindow* child : children) {
+        if (child->isMaximized()) child->showNormal();
+        // A window that was tiled or resized is given the size it opened at again.
+        const QSize opening = child->property(kOpeningSize).toSize();
+        const QSize size = isFixed(child) ? child->size()
+                                          : (opening.isValid() ? opening : child->size()).boundedTo(space.size());
+        if (at != QPoint(0, 0) && (at.x() + size.width() > space.width() || at.y() + size.height() > space.height()))
+            at = QPoint(0, 0);
+        child->setGeometry(QRect(at, size));
+        at += QPoint(step, step);
+    }
 }
 
 void tileHorizontally(QMdiArea* area) { tile(area, true); }

@@ -17,9 +17,18 @@ namespace ui {
 void setFixedChild(QMdiSubWindow* child);
 // Adds a form to the area as a fixed child window and returns the child window.
 QMdiSubWindow* addFixedChild(QMdiArea* area, QWidget* form);
+// Sizes a child window so that its form gets the inside size given; the cascade gives
+// the window that size again.
+void setInsideSize(QMdiSubWindow* child, const QSize& inside);
 
 // Arrangements of the child windows that are not minimised.
+// Cascade: from the area's top-left corner down and to the right by a title bar's height,
+// the top window last, starting over at the corner where a window would reach beyond the
+// area. Each window takes the size it opened at (setInsideSize), or keeps its own, but
+// no more than the area; a fixed child keeps its size in any case.
 void cascade(QMdiArea* area);
+// The tiles: equal bands across the area; a fixed child keeps its size and is only moved
+// to its band.
 void tileHorizontally(QMdiArea* area);  // one above the other, each the area's width
 void tileVertically(QMdiArea* area);    // side by side, each the area's height
 // Lines up the minimised child windows along the bottom of the area, left to right.

@@ -140,6 +140,83 @@ TEST_F(SchemaTest, AutonumberIsNotGivenOutAgainAfterDeletes) {
     }
 }
 
+// ---- the order of texts ----
+
+// The names in the order the program sorts them: case ignored, accents beside their letter.
+const QStringList kDoctorsInOrder = {"de Souza", "Dr. Zhou", "edgar Lind", "Émile Roy", "Eve Park", "Zed Ames"};
+
+// A statement's first column, row after row, on a plain connection of the engine: no
+// collation of the program's own.
+QStringList plainColumn(const QString& file, const char* sql, QString* error = nullptr) {
+    sqlite3* db = nullptr;
+    QStringList out;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        } else if (error) {
+            *error = QString::fromUtf8(sqlite3_errmsg(db));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+TEST_F(SchemaTest, TextsCompareWithoutCaseInTheLanguagesOrder) {
+    // Stored in an order of their own, one name also in other cases.
+    const QStringList stored = {"Zed Ames", "Émile Roy", "Dr. Zhou", "Eve Park", "de Souza", "edgar Lind"};
+    int n = 0;
+    for (const QString& name : stored)
+        con_.execute("INSERT INTO tblDocs (DocID, DocName) VALUES (?, ?);", {QStringLiteral("DR-%1").arg(++n), name});
+    QStringList names;
+    for (RecordsetPtr rs = con_.query("SELECT DocName FROM tblDocs ORDER BY DocName"); !rs->eof(); rs->moveNext())
+        names << rs->field("DocName").asString();
+    EXPECT_EQ(names, kDoctorsInOrder);
+
+    // A name given in other letter cases finds its rows; a key is looked up exactly.
+    con_.execute("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-9', 'EVE PARK');");
+    EXPECT_EQ(con_.query("SELECT DocID FROM tblDocs WHERE DocName = ?;", {"eve park"})->recordCount(), 2);
+    EXPECT_EQ(con_.query("SELECT DocName FROM tblDocs WHERE DocID = ?;", {"dr-9"})->recordCount(), 0);
+    EXPECT_EQ(con_.query("SELECT DocName FROM tblDocs WHERE DocName = ?;", {"Emile Roy"})->recordCount(), 0);
+}
+
+TEST_F(SchemaTest, TheEnginesOwnToolsReadAndCheckTheFileTheProgramWrote) {
+    int n = 0;
+    for (const QString& name : kDoctorsInOrder) {
+        ++n;
+        con_.execute("INSERT INTO tblDocs (DocID, DocName) VALUES (?, ?);", {QStringLiteral("DR-%1").arg(n), name});
+        con_.execute("INSERT INTO tblPills (PillID, DocID, Doctor, UserID, UserName) VALUES (?, ?, ?, ?, ?);",
+                     {QStringLiteral("M-%1").arg(n), QStringLiteral("DR-%1").arg(n), name,
+                      QStringLiteral("User-%1").arg(n % 2), n % 2 ? "Ann" : "ann"});
+    }
+    con_.execute("UPDATE tblPills SET Doctor = ? WHERE DocID = ?;", {"Émile Roy-Ames", "DR-4"});
+    con_.close();
+
+    QString error;
+    EXPECT_EQ(plainColumn(path_, "PRAGMA integrity_check;", &error), QStringList{"ok"}) << error.toStdString();
+    // No collation the engine does not know: its own NOCASE orders the names, ASCII case ignored.
+    const QStringList plain = plainColumn(path_, "SELECT DocName FROM tblDocs ORDER BY DocName;", &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(plain, (QStringList{"de Souza", "Dr. Zhou", "edgar Lind", "Eve Park", "Zed Ames", "Émile Roy"}));
+    EXPECT_EQ(plainColumn(path_, "SELECT count(*) FROM tblPills WHERE UserName = 'ANN';"), QStringList{"6"});
+}
+
+TEST_F(SchemaTest, NoIndexOrdersByACaseInsensitiveColumn) {
+    // An index keeps the order it was built in; on a NOCASE column that would be the
+    // program's order, which the engine's own tools and another locale read differently.
+    RecordsetPtr indexes = con_.query("SELECT name FROM sqlite_master WHERE type = 'index';");
+    ASSERT_FALSE(indexes->eof());
+    for (; !indexes->eof(); indexes->moveNext()) {
+        const QString index = indexes->field("name").asString();
+        RecordsetPtr columns = con_.query("SELECT name, coll FROM pragma_index_xinfo(?) WHERE key = 1;", {index});
+        for (; !columns->eof(); columns->moveNext())
+            EXPECT_EQ(columns->field("coll").asString().toUpper(), "BINARY")
+                << index.toStdString() << " on " << columns->field("name").asString().toStdString();
+    }
+}
+
 // ---- the database maker ----
 
 TEST(Makedb, CreatesTheDatabaseAndItsFolderWhenAbsent) {

@@ -72,14 +72,15 @@ data::RecordsetPtr groups(const std::vector<std::pair<QString, int>>& rows) {
 }
 
 using test::named;
+using test::printed;
 using test::texts;
 
-LayoutOptions fixedDate() { return LayoutOptions{rt::Date::fromYmd(2012, 3, 7)}; }
+const rt::Date kPrintDate = rt::Date::fromYmd(2012, 3, 7);
 
 }  // namespace
 
 TEST(ReportEngine, GroupsStackAndBreakAfterTheirFooter) {
-    auto doc = layOut(smallLayout(1000), groups({{"Ann", 1}, {"Ann", 2}, {"Bob", 5}}), fixedDate());
+    auto doc = layOut(smallLayout(1000), groups({{"Ann", 1}, {"Ann", 2}, {"Bob", 5}}));
     ASSERT_EQ(doc.pageCount(), 2);
     EXPECT_EQ(texts(doc.pages[0], "txtWho"), QStringList{"Ann"});
     EXPECT_EQ(texts(doc.pages[0], "txtN"), (QStringList{"1", "2"}));
@@ -97,18 +98,34 @@ TEST(ReportEngine, GroupsStackAndBreakAfterTheirFooter) {
     for (const Page& p : doc.pages) EXPECT_EQ(named(p, "lblFoot").front()->rect.top(), 400 + 10000 - 1000 + 100);
 }
 
-TEST(ReportEngine, PageCodesAndDateOnEveryPage) {
-    auto doc = layOut(smallLayout(1000), groups({{"A", 1}, {"B", 1}, {"C", 1}}), fixedDate());
+TEST(ReportEngine, PageCodesAreFilledInWhenThePageIsPrinted) {
+    auto doc = layOut(smallLayout(1000), groups({{"A", 1}, {"B", 1}, {"C", 1}}));
     ASSERT_EQ(doc.pageCount(), 3);
+    const rt::Date nextDay = kPrintDate.addDays(1);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(texts(doc.pages[i], "lblPages"), QStringList{QString("Page %1 of 3").arg(i + 1)});
-        EXPECT_EQ(texts(doc.pages[i], "lblDate"), QStringList{rt::longDateText(rt::Date::fromYmd(2012, 3, 7))});
+        // The laid-out page keeps the codes; printing fills them in, with the day it prints on.
+        EXPECT_EQ(texts(doc.pages[i], "lblPages"), QStringList{"Page %p of %P"});
+        EXPECT_EQ(texts(doc.pages[i], "lblDate"), QStringList{"%D"});
+        EXPECT_EQ(printed(doc, i, "lblPages", kPrintDate), QStringList{QString("Page %1 of 3").arg(i + 1)});
+        EXPECT_EQ(printed(doc, i, "lblDate", kPrintDate), QStringList{rt::longDateText(kPrintDate)});
+        EXPECT_EQ(printed(doc, i, "lblDate", nextDay), QStringList{rt::longDateText(nextDay)});
     }
+}
+
+TEST(ReportEngine, OnlyLabelsHaveCodesAndACodesValueIsNotReadAgain) {
+    auto L = smallLayout(1000);
+    L->pageHeader.items.push_back(label("%%p 100%P of %D%", 600, "lblOdd"));
+    auto doc = layOut(L, groups({{"50%p off %D", 1}}));
+    ASSERT_EQ(doc.pageCount(), 1);
+    PageCodes codes{"1", "%P", "%p"};
+    EXPECT_EQ(printedText(*named(doc.pages[0], "lblOdd").front(), codes), "%1 100%P of %p%");
+    // A field's value prints as it is, codes or not.
+    EXPECT_EQ(printed(doc, 0, "txtWho", kPrintDate), QStringList{"50%p off %D"});
 }
 
 TEST(ReportEngine, KeptTogetherBlockMovesWholeToNextPage) {
     // Body room after header 8000: group header 500 + 3 x 2400 = 7700; the fourth does not fit.
-    auto doc = layOut(smallLayout(2400), groups({{"A", 1}, {"A", 2}, {"A", 3}, {"A", 4}}), fixedDate());
+    auto doc = layOut(smallLayout(2400), groups({{"A", 1}, {"A", 2}, {"A", 3}, {"A", 4}}));
     ASSERT_EQ(doc.pageCount(), 2);
     EXPECT_EQ(texts(doc.pages[0], "txtN"), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(texts(doc.pages[1], "txtN"), QStringList{"4"});
@@ -121,7 +138,7 @@ TEST(ReportEngine, KeptTogetherBlockMovesWholeToNextPage) {
 
 TEST(ReportEngine, BlockNotKeptTogetherSplitsAtTheItemThatDoesNotFit) {
     auto doc = layOut(smallLayout(2400, /*keep=*/false, /*breakAfterGroup=*/false),
-                      groups({{"A", 1}, {"A", 2}, {"A", 3}, {"A", 4}}), fixedDate());
+                      groups({{"A", 1}, {"A", 2}, {"A", 3}, {"A", 4}}));
     ASSERT_EQ(doc.pageCount(), 2);
     EXPECT_EQ(texts(doc.pages[0], "txtN"), (QStringList{"1", "2", "3", "4"}));
     EXPECT_EQ(named(doc.pages[0], "lblBottom").size(), 3u);
@@ -130,16 +147,16 @@ TEST(ReportEngine, BlockNotKeptTogetherSplitsAtTheItemThatDoesNotFit) {
 }
 
 TEST(ReportEngine, NoPageBreakLetsTheNextGroupFollow) {
-    auto doc = layOut(smallLayout(1000, true, false), groups({{"A", 1}, {"B", 2}}), fixedDate());
+    auto doc = layOut(smallLayout(1000, true, false), groups({{"A", 1}, {"B", 2}}));
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(texts(doc.pages[0], "txtWho"), (QStringList{"A", "B"}));
 }
 
 TEST(ReportEngine, EmptyOrMissingResultGivesOnePageWithHeaderAndFooter) {
     for (const data::RecordsetPtr& rs : {groups({}), data::RecordsetPtr()}) {
-        auto doc = layOut(smallLayout(1000), rs, fixedDate());
+        auto doc = layOut(smallLayout(1000), rs);
         ASSERT_EQ(doc.pageCount(), 1);
-        EXPECT_EQ(texts(doc.pages[0], "lblPages"), QStringList{"Page 1 of 1"});
+        EXPECT_EQ(printed(doc, 0, "lblPages", kPrintDate), QStringList{"Page 1 of 1"});
         EXPECT_EQ(named(doc.pages[0], "lblFoot").size(), 1u);
         EXPECT_TRUE(named(doc.pages[0], "txtN").empty());
     }
@@ -154,7 +171,7 @@ TEST(ReportEngine, UnknownFieldIsAnErrorNotABlank) {
 TEST(ReportEngine, NullValuesPrintEmptyAndAreLeftOutOfSums) {
     std::vector<data::Recordset::Row> r = {{rt::Variant("A"), rt::Variant(rt::Null)}, {rt::Variant("A"), rt::Variant(4.5)}};
     auto rs = data::groupRows(*data::Recordset::create({"Who", "N"}, std::move(r)), "rows", "Who");
-    auto doc = layOut(smallLayout(1000), rs, fixedDate());
+    auto doc = layOut(smallLayout(1000), rs);
     EXPECT_EQ(texts(doc.pages[0], "txtN"), (QStringList{"", "4.5"}));
     EXPECT_EQ(texts(doc.pages[0], "fncSum"), QStringList{"4.5"});
     EXPECT_EQ(texts(doc.pages[0], "fncCount"), QStringList{"2"});
@@ -164,12 +181,12 @@ TEST(ReportEngine, ManyGroupsAcrossManyPagesKeepCountsRight) {
     std::vector<std::pair<QString, int>> rows;
     for (int g = 0; g < 7; ++g)
         for (int i = 0; i < 9; ++i) rows.emplace_back(QString("G%1").arg(g), i);  // 9 x 1000 overflows one page
-    auto doc = layOut(smallLayout(1000), groups(rows), fixedDate());
+    auto doc = layOut(smallLayout(1000), groups(rows));
     ASSERT_EQ(doc.pageCount(), 14);
     int details = 0;
     for (int i = 0; i < doc.pageCount(); ++i) {
         details += int(named(doc.pages[i], "txtN").size());
-        EXPECT_EQ(texts(doc.pages[i], "lblPages"), QStringList{QString("Page %1 of 14").arg(i + 1)});
+        EXPECT_EQ(printed(doc, i, "lblPages", kPrintDate), QStringList{QString("Page %1 of 14").arg(i + 1)});
         // Everything lies inside the body.
         for (const PlacedItem& p : doc.pages[i].items) EXPECT_LE(p.rect.bottom(), 400 + 10000);
     }
@@ -177,11 +194,11 @@ TEST(ReportEngine, ManyGroupsAcrossManyPagesKeepCountsRight) {
 }
 
 TEST(ReportEngine, PaintPassDrawsOnAnImage) {
-    auto doc = layOut(smallLayout(1000), groups({{"Ann", 1}}), fixedDate());
+    auto doc = layOut(smallLayout(1000), groups({{"Ann", 1}}));
     QImage img(400, 570, QImage::Format_RGB32);
     img.fill(Qt::gray);
     QPainter p(&img);
-    paintPage(p, doc, 0, QRectF(0, 0, 400, 570));
+    paintPage(p, doc, 0, QRectF(0, 0, 400, 570), kPrintDate);
     p.end();
     // The paper is white and something dark was drawn on it.
     EXPECT_EQ(img.pixelColor(399, 569), QColor(Qt::white));
@@ -189,4 +206,61 @@ TEST(ReportEngine, PaintPassDrawsOnAnImage) {
     for (int y = 0; y < img.height() && !dark; ++y)
         for (int x = 0; x < img.width() && !dark; ++x) dark = qGray(img.pixel(x, y)) < 128;
     EXPECT_TRUE(dark);
+}
+
+namespace {
+
+// One page with one text item in a box, painted on an image at one pixel to 10 twips;
+// the box's part of the image.
+QImage paintedBox(const QString& text, Align align, QSize boxTwips) {
+    auto L = std::make_shared<Layout>();
+    L->name = "rptBox";
+    L->paper = QSize(8000, 6000);
+    L->margins = Margins{0, 0, 0, 0};
+    Item it = label(text, 0, "lblBox");
+    it.rect = QRect(QPoint(2000, 0), boxTwips);
+    it.align = align;
+    L->pageHeader.height = boxTwips.height();
+    L->pageHeader.items = {it};
+    const Document doc = layOut(L, nullptr);
+    QImage img(800, 600, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    paintPage(p, doc, 0, QRectF(0, 0, 800, 600), kPrintDate);
+    p.end();
+    return img.copy(QRect(200, 0, boxTwips.width() / 10, boxTwips.height() / 10));
+}
+
+bool hasInk(const QImage& img) {
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 160) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(ReportPaint, ATextTooLongForItsBoxKeepsItsStartInEveryAlignment) {
+    const QString longText = "Metformin Hydrochloride Extended-Release";
+    const QString longWord = "Hydroxychloroquinesulfatetablets";
+    struct Case {
+        const char* what;
+        QString text;
+        QSize box;
+    };
+    const Case cases[] = {
+        {"one line", longText, {2400, 285}},
+        {"a word wider than a box of several lines", longWord, {2000, 900}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage left = paintedBox(c.text, Align::Left, c.box);
+        ASSERT_TRUE(hasInk(left));
+        EXPECT_EQ(paintedBox(c.text, Align::Center, c.box), left);
+        EXPECT_EQ(paintedBox(c.text, Align::Right, c.box), left);
+    }
+    // A text that fits keeps its alignment; nothing is drawn beyond its box.
+    const QImage shortLeft = paintedBox("Tablet", Align::Left, {2400, 285});
+    EXPECT_NE(paintedBox("Tablet", Align::Center, {2400, 285}), shortLeft);
+    EXPECT_NE(paintedBox("Tablet", Align::Right, {2400, 285}), shortLeft);
 }

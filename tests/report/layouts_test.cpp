@@ -3,6 +3,7 @@
 #include "platform/data/recordset.h"
 #include "platform/data/shape.h"
 #include "platform/report/render.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/format.h"
 #include "tests/report/placeditems.h"
@@ -65,12 +66,13 @@ Values pill(const QString& user, const QString& doctor, float cost, rt::Date ref
 Values schedule(const QString& user, const QString& med, const QStringList& yesHours) {
     Values v{{"DailyID", "D-" + med}, {"UserName", user}, {"Med", med}, {"Dosage", "Tablet"}, {"Schedule", "Twice a day"},
              {"Qty", int16_t(1)}, {"Pharmacy", "Corner"}, {"RefillDate", rt::Date::fromYmd(2012, 3, 7)}};
-    for (const QString& day : {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}) v[day] = "YES";
+    for (const char* day : {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}) v[QString::fromLatin1(day)] = "YES";
     for (const QString& h : kHourColumns) v[h] = yesHours.contains(h) ? "YES" : "NO";
     return v;
 }
 
 using test::named;
+using test::printed;
 using test::texts;
 const PlacedItem* withText(const Page& page, const QString& text) {
     for (const PlacedItem& p : page.items)
@@ -81,7 +83,7 @@ const PlacedItem* withText(const Page& page, const QString& text) {
 const rt::Date kPrintDate = rt::Date::fromYmd(2013, 1, 15);
 
 Document lay(ReportId id, const data::RecordsetPtr& rs) {
-    return layOut(reports::makeLayout(id, "Owner Name"), rs, LayoutOptions{kPrintDate});
+    return layOut(reports::makeLayout(id, "Owner Name"), rs);
 }
 
 const ReportId kDays[] = {ReportId::Sunday, ReportId::Monday, ReportId::Tuesday, ReportId::Wednesday,
@@ -95,6 +97,37 @@ QString pdfText(const QString& pdf) {
     if (!p.waitForFinished(20000)) return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
+
+// The words of a PDF with the left end of each, in points from the paper's left edge.
+struct Word {
+    QString text;
+    double xMin = 0;
+};
+
+std::vector<Word> pdfWords(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-bbox", pdf, "-"});
+    if (!p.waitForFinished(20000)) return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    std::vector<Word> words;
+    static const QRegularExpression word(R"re(<word xMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const auto match = m.next();
+        words.push_back({match.captured(2), match.captured(1).toDouble()});
+    }
+    return words;
+}
+
+// The process clock set to noon of a day, the system clock again when done.
+class ClockAt {
+public:
+    explicit ClockAt(const rt::Date& day) { set(day); }
+    ~ClockAt() { rt::setClock({}); }
+    void set(const rt::Date& day) {
+        const QDateTime at(day.toQDate(), QTime(12, 0));
+        rt::setClock([at] { return at; });
+    }
+};
 
 }  // namespace
 
@@ -156,7 +189,9 @@ TEST(ListReports, ThousandsSeparatorsParenthesesAndShortDates) {
         for (float cost : c.costs) rows.push_back(pill("Ann", "Dr A", cost));
         const Document doc = lay(c.id, shaped(kPillColumns, rows, c.child, c.by));
         ASSERT_EQ(doc.pageCount(), 1);
-        if (!c.detail.front().isEmpty()) EXPECT_EQ(texts(doc.pages[0], "txtCost"), c.detail);
+        if (!c.detail.front().isEmpty()) {
+            EXPECT_EQ(texts(doc.pages[0], "txtCost"), c.detail);
+        }
         EXPECT_EQ(texts(doc.pages[0], "fncTotalCost"), QStringList{c.total});
         for (const QString& d : texts(doc.pages[0], "txtRefillDate")) EXPECT_EQ(d, "3/7/2012");
     }
@@ -346,11 +381,13 @@ TEST(AllReports, EveryPageIsNumberedWithTheCountAndDated) {
         const QString n = QString::number(doc.pageCount());
         for (int p = 0; p < doc.pageCount(); ++p) {
             const Page& page = doc.pages[p];
-            EXPECT_EQ(texts(page, "lblPageNumber"), QStringList{QString::number(p + 1)});
-            EXPECT_EQ(texts(page, "lblPageCount"), QStringList{n});
-            EXPECT_EQ(texts(page, "lblDate"), QStringList{date});
+            EXPECT_EQ(printed(doc, p, "lblPageNumber", kPrintDate), QStringList{QString::number(p + 1)});
+            EXPECT_EQ(printed(doc, p, "lblPageCount", kPrintDate), QStringList{n});
+            EXPECT_EQ(printed(doc, p, "lblDate", kPrintDate), QStringList{date});
             EXPECT_EQ(texts(page, "lblProduct"), QStringList{"Corvane"});
-            if (id != ReportId::DocList) EXPECT_EQ(texts(page, "lblWebAddress"), QStringList{reports::makerWebAddress()});
+            if (id != ReportId::DocList) {
+                EXPECT_EQ(texts(page, "lblWebAddress"), QStringList{reports::makerWebAddress()});
+            }
             for (const PlacedItem& it : page.items) {
                 EXPECT_GE(it.rect.left(), L->margins.left);
                 EXPECT_LE(it.rect.left() + it.rect.width(), L->margins.left + L->width + 300);
@@ -376,15 +413,56 @@ TEST(ReportPdf, DayScheduleAndListReportExportWithTheirTexts) {
          {"Medication List By User", "USER:", "Ann Smith", "$1.50", "$1,234.50", "1,236.00", "Total Cost:", "3/7/2012",
           "Refill Date", "Corvane"}},
     };
+    // Laid out one day, printed the next: the pages carry the day they are printed on.
+    const rt::Date laidOutOn = kPrintDate.addDays(-1);
+    ClockAt clock(laidOutOn);
     for (const Case& c : cases) {
         const Document doc = lay(c.id, c.rs);
+        clock.set(kPrintDate);
         const QString path = dir.filePath(doc.layout->name + ".pdf");
         exportPdf(doc, path);
+        clock.set(laidOutOn);
         ASSERT_TRUE(QFile::exists(path));
         const QString text = pdfText(path);
         for (const QString& e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
         EXPECT_TRUE(text.contains(QRegularExpression("Page\\s+1\\s+of\\s+1"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QString::number(kPrintDate.year()))) << text.toStdString();
+        EXPECT_TRUE(text.contains(rt::longDateText(kPrintDate))) << text.toStdString();
+        EXPECT_FALSE(text.contains(rt::longDateText(laidOutOn))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QRegularExpression("%[pPD]"))) << text.toStdString();
     }
     EXPECT_THROW(exportPdf(lay(ReportId::Sunday, nullptr), dir.filePath("no/such/folder/x.pdf")), rt::Error);
+}
+
+TEST(ReportPdf, ATextTooLongForItsBoxPrintsFromTheBoxsLeftEdge) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Values v = pill("Ann Smith", "Dr Able", 1.5f);
+    v["PillName"] = "Metformin Hydrochloride Extended-Release";
+    v["Pharmacy"] = "Shoppers Drug Mart #1234 Downtown";
+    const Document doc = lay(ReportId::Pills, shaped(kPillColumns, {v}, "cmdPills", "UserName"));
+    const QString path = dir.filePath("rptPills.pdf");
+    exportPdf(doc, path);
+    const std::vector<Word> words = pdfWords(path);
+    ASSERT_FALSE(words.empty());
+    // Points from the paper's left edge: a box's left edge is (margin + left) / 20.
+    auto boxLeft = [](int left) { return (500 + left) / 20.0; };
+    struct Case {
+        const char* word;  // the first word of the text
+        double left;       // its box's left edge
+        bool fits;         // a text that fits stays centred
+    };
+    const Case cases[] = {
+        {"Metformin", boxLeft(144), false},
+        {"Shoppers", boxLeft(9360), false},
+        {"Tablet", boxLeft(4032), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        const auto found = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == c.word; });
+        ASSERT_NE(found, words.end());
+        if (c.fits)
+            EXPECT_GT(found->xMin, c.left + 10);
+        else
+            EXPECT_NEAR(found->xMin, c.left, 1.0);
+    }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The items of a laid-out page found by their name.
+// The items of a laid-out page found by their name, and what they print.
 #include "platform/report/layout.h"
 
 #include <QStringList>
@@ -18,6 +18,14 @@ inline std::vector<const report::PlacedItem*> named(const report::Page& page, co
 inline QStringList texts(const report::Page& page, const QString& name) {
     QStringList out;
     for (const report::PlacedItem* p : named(page, name)) out << p->text;
+    return out;
+}
+
+// The texts those items print on page `pageIndex` of the document, dated `printDate`.
+inline QStringList printed(const report::Document& doc, int pageIndex, const QString& name, const rt::Date& printDate) {
+    const report::PageCodes codes = report::pageCodes(doc, pageIndex, printDate);
+    QStringList out;
+    for (const report::PlacedItem* p : named(doc.pages[size_t(pageIndex)], name)) out << report::printedText(*p, codes);
     return out;
 }
 

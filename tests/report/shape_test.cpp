@@ -107,10 +107,11 @@ TEST(ShapeGroup, OneParentPerValueInFirstAppearanceOrderKeepingRowOrder) {
         {R{"Bob", int32_t(1)}, R{"Ann", int32_t(2)}, R{"Bob", int32_t(3)}, R{rt::Null, int32_t(4)},
          R{"bob", int32_t(5)}, R{"Ann", int32_t(6)}, R{rt::Null, int32_t(7)}});
     auto parent = data::groupRows(*rows, "kids", "username");
-    ASSERT_EQ(parent->recordCount(), 4);
+    ASSERT_EQ(parent->recordCount(), 3);
     EXPECT_EQ(parent->fieldNames(), QStringList{"UserName"});
+    // "bob" belongs with "Bob": texts that differ only in case are one value.
     const std::vector<std::pair<rt::Variant, std::vector<int>>> expected = {
-        {rt::Variant("Bob"), {1, 3}}, {rt::Variant("Ann"), {2, 6}}, {rt::Variant(rt::Null), {4, 7}}, {rt::Variant("bob"), {5}}};
+        {rt::Variant("Bob"), {1, 3, 5}}, {rt::Variant("Ann"), {2, 6}}, {rt::Variant(rt::Null), {4, 7}}};
     parent->moveFirst();
     for (const auto& [value, ns] : expected) {
         ASSERT_FALSE(parent->eof());
@@ -124,6 +125,27 @@ TEST(ShapeGroup, OneParentPerValueInFirstAppearanceOrderKeepingRowOrder) {
     }
     EXPECT_TRUE(parent->eof());
     EXPECT_THROW(data::groupRows(*rows, "kids", "Nope"), rt::Error);
+}
+
+TEST(ShapeGroup, TextsEqualButForCaseAreOneGroupHeldAsSpeltFirst) {
+    using R = data::Recordset::Row;
+    const QStringList names = {"ann", "Ann", "Émile", "ANN", "Emile", "émile", "Ann ", "10", "9"};
+    std::vector<R> r;
+    for (int i = 0; i < names.size(); ++i) r.push_back(R{rt::Variant(names[i]), int32_t(i)});
+    auto parent = data::groupRows(*data::Recordset::create({"UserName", "N"}, std::move(r)), "kids", "UserName");
+    // An accent or a trailing blank makes another text; case does not.
+    const std::vector<std::pair<QString, std::vector<int>>> expected = {
+        {"ann", {0, 1, 3}}, {"Émile", {2, 5}}, {"Emile", {4}}, {"Ann ", {6}}, {"10", {7}}, {"9", {8}}};
+    ASSERT_EQ(parent->recordCount(), long(expected.size()));
+    parent->moveFirst();
+    for (const auto& [value, ns] : expected) {
+        SCOPED_TRACE(value.toStdString());
+        EXPECT_EQ(parent->field("UserName"), rt::Variant(value));
+        const data::RecordsetPtr kids = parent->chapter("kids");
+        ASSERT_EQ(kids->recordCount(), long(ns.size()));
+        for (size_t i = 0; i < ns.size(); ++i) EXPECT_EQ(kids->rows()[i][1], rt::Variant(int32_t(ns[i])));
+        parent->moveNext();
+    }
 }
 
 // Through a real connection on a database file.

@@ -18,6 +18,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -144,6 +146,86 @@ TEST_F(ShowingTest, AReportClosedByTheUserIsShownAgain) {
     reports::showPillsReport();
     EXPECT_TRUE(reports::reportWindow(ReportId::Pills));
     EXPECT_EQ(area->subWindowList().size(), 1);
+}
+
+TEST_F(ShowingTest, ReportWindowsOpenAtTheirInsideSizeShowingThePageWidth) {
+    addPill("Ann", 1.5);
+    addSchedule("D-1", "Ann", "Wed");
+    exec("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-1', 'Dr A')");
+    exec("INSERT INTO tblAppts (ApptID, DocName, ApptDate, UserName) VALUES ('A-1', 'Dr A', 2455994.5, 'Ann')");
+    struct Case {
+        ReportId id;
+        void (*show)();
+        QSize insideTwips;
+    };
+    const Case cases[] = {
+        {ReportId::Pills, reports::showPillsReport, {13485, 7080}},
+        {ReportId::PillByDoc, reports::showPillByDocReport, {12105, 6570}},
+        {ReportId::DocList, reports::showDocListReport, {11070, 7200}},
+        {ReportId::Appointments, reports::showApptsReport, {13650, 8310}},
+        {ReportId::Wednesday, [] { QString day = "Wed"; ShowDaySchedule(day); }, {11700, 8400}},
+    };
+    auto pixels = [](QSize twips) { return QSize(qRound(twips.width() / 15.0), qRound(twips.height() / 15.0)); };
+
+    // Room for all of them: every cascade after a showing leaves each window its size.
+    window.resize(1600, 1100);
+    QCoreApplication::processEvents();
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        cases[n].show();
+        for (size_t i = 0; i <= n; ++i) {
+            SCOPED_TRACE(reports::settingsOf(cases[i].id).name);
+            report::PreviewWindow* preview = reports::reportWindow(cases[i].id);
+            ASSERT_TRUE(preview);
+            EXPECT_EQ(preview->size(), pixels(cases[i].insideTwips));
+            EXPECT_TRUE(area->viewport()->rect().contains(reports::reportFrame(cases[i].id)->geometry()));
+        }
+    }
+    // Each opens at the zoom that shows its page's whole width, and keeps it when resized.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(reports::settingsOf(c.id).name);
+        report::PreviewWindow* preview = reports::reportWindow(c.id);
+        auto* scroll = preview->findChild<QScrollArea*>("pageScroll");
+        auto* page = preview->findChild<QWidget*>("pageView");
+        ASSERT_TRUE(scroll && page);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(preview->fitsPageWidth());
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        EXPECT_LE(page->width(), scroll->viewport()->width());
+        EXPECT_GE(page->width(), scroll->viewport()->width() - 4);
+        reports::reportFrame(c.id)->resize(reports::reportFrame(c.id)->size() + QSize(150, 0));
+        QCoreApplication::processEvents();
+        EXPECT_LE(page->width(), scroll->viewport()->width());
+        EXPECT_GE(page->width(), scroll->viewport()->width() - 4);
+    }
+
+    // A main window too small for them: the cascade gives each the area's size, no more.
+    window.resize(700, 450);
+    QCoreApplication::processEvents();
+    cascadeChildWindows();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(reports::settingsOf(c.id).name);
+        EXPECT_EQ(reports::reportFrame(c.id)->size(), area->viewport()->size());
+    }
+}
+
+TEST_F(ShowingTest, PhysicianListInTheLanguagesOrderAndOneUserWhateverTheCase) {
+    int n = 0;
+    for (const char* name : {"Zed Ames", "Émile Roy", "Dr. Zhou", "eve Park", "de Souza", "Edgar Lind"})
+        exec(QString("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-%1', '%2')").arg(++n).arg(name));
+    reports::showDocListReport();
+    EXPECT_EQ(fieldTexts(ReportId::DocList, "txtDocName"),
+              (QStringList{"de Souza", "Dr. Zhou", "Edgar Lind", "Émile Roy", "eve Park", "Zed Ames"}));
+
+    // One user's medications print together, on one page, whatever case their name was typed in.
+    addPill("Ann", 1.5);
+    addPill("Bob", 2);
+    addPill("ann", 3);
+    reports::showPillsReport();
+    report::PreviewWindow* w = reports::reportWindow(ReportId::Pills);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->pageCount(), 2);
+    EXPECT_EQ(fieldTexts(ReportId::Pills, "txtUserName"), (QStringList{"Ann", "Bob"}));
+    EXPECT_EQ(fieldTexts(ReportId::Pills, "fncTotalCost"), (QStringList{"4.50", "2.00"}));
 }
 
 TEST_F(ShowingTest, AppointmentsOlderThanADayAreLeftOut) {

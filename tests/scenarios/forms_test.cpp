@@ -9,6 +9,7 @@
 #include "scenario.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QTextBlock>
@@ -148,6 +149,26 @@ TEST_P(OwnerFormTest, EnterWalksTheBoxesToSaveWithoutSaving) {
     EXPECT_EQ(form->txtBox[3]->text(), QStringLiteral("Springfieldville"));
 }
 
+TEST_P(OwnerFormTest, FilledByTheKeyboardAndSavedByOneMoreEnter) {
+    auto form = makeForm(GetParam());
+    fill(form.get(), {});  // the update form opens with the stored values
+    form->txtBox[0]->setFocus();
+    const QStringList typed = {"Lee", "Ann", "12 Elm Street", "Springfield", "il", "62701", "Ann@Example.com"};
+    for (const QString& value : typed) {
+        QWidget* box = QApplication::focusWidget();
+        QTest::keyClicks(box, value);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), form->cmdSave);
+    EXPECT_TRUE(writes().empty());
+    QTest::keyClick(form->cmdSave, Qt::Key_Return);
+    ASSERT_EQ(writes().size(), 1u);
+    EXPECT_EQ(writes()[0].mid(0, 8), (QStringList{"Lee", "Ann", "12 Elm Street", "Springfield", "IL", "62701",
+                                                 "ann@example.com", "Ann Lee"}));
+    ASSERT_EQ(responder.boxes().size(), 1u);
+    EXPECT_EQ(responder.boxes()[0].prompt, QStringLiteral("Owner Information Saved! "));
+}
+
 TEST_P(OwnerFormTest, LabelsStartBoldAndFollowTheFocus) {
     auto form = makeForm(GetParam());
     for (int i = 0; i < 7; ++i) EXPECT_TRUE(form->lblData[i]->bold()) << i;
@@ -242,6 +263,12 @@ TEST_F(AboutTest, ShowsVersionCaptionAndTheFormattedText) {
     EXPECT_FALSE(text.contains(QLatin1Char('\\')));
     EXPECT_TRUE(QTextCursor(about->rtbox->document()->firstBlock()).charFormat().font().bold() ||
                 about->rtbox->document()->firstBlock().begin().fragment().charFormat().font().bold());
+    // Shown, it opens at its top: the title and the first paragraph in view.
+    about->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about.get()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(about->rtbox->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(about->rtbox->textCursor().position(), 0);
 }
 
 TEST_F(AboutTest, MissingAboutFileShowsNothing) {

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -220,6 +221,24 @@ TEST(ComboBox, SortedListPlacesItemsAndKeepsSelection) {
     EXPECT_EQ(list.text(), "Miller");
 }
 
+TEST(ComboBox, SortedListsUseTheOrderOfTexts) {
+    // Added one by one or sorted afterwards, the same order: accents beside their letter.
+    const QStringList added = {"Zane", "Émile Roy", "de Souza", "Eve Park", "Dr. Zhou", "edgar"};
+    const QStringList expected = {"de Souza", "Dr. Zhou", "edgar", "Émile Roy", "Eve Park", "Zane"};
+    ui::ComboBox placed, later;
+    placed.setSorted(true);
+    for (const QString& name : added) {
+        placed.addItem(name);
+        later.addItem(name);
+    }
+    later.setSorted(true);
+    for (ui::ComboBox* list : {&placed, &later}) {
+        QStringList items;
+        for (int i = 0; i < list->listCount(); ++i) items << list->list(i);
+        EXPECT_EQ(items, expected);
+    }
+}
+
 TEST(ComboBox, UnsortedKeepsOrderAdded) {
     ui::ComboBox list;
     for (const char* name : {"Daily", "Twice Daily", "As Needed", "Other (See Notes)"}) list.addItem(name);
@@ -408,6 +427,44 @@ TEST(RichTextBox, LoadFile) {
     EXPECT_EQ(box.text(), "just text {\\b}");
 }
 
+TEST(RichTextBox, ATextLongerThanTheBoxShowsFromItsStart) {
+    QByteArray rtf = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\pard\qc\b Title\b0\par )";
+    QString plain = "Title";
+    for (int i = 1; i <= 40; ++i) {
+        rtf += QByteArray("Paragraph ") + QByteArray::number(i) + "\\par ";
+        plain += QString("\nParagraph %1").arg(i);
+    }
+    rtf += "}";
+    QTemporaryDir dir;
+    QFile file(dir.filePath("About.rtf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(rtf);
+    file.close();
+
+    const std::vector<std::pair<const char*, std::function<void(ui::RichTextBox&)>>> loads = {
+        {"file", [&](ui::RichTextBox& b) { b.loadFile(file.fileName()); }},
+        {"rtf", [&](ui::RichTextBox& b) { b.setTextRtf(rtf); }},
+        {"plain", [&](ui::RichTextBox& b) { b.setText(plain); }},
+    };
+    for (const auto& [how, load] : loads) {
+        SCOPED_TRACE(how);
+        QWidget window;
+        auto* box = new ui::RichTextBox(&window);
+        box->setGeometry(0, 0, 200, 120);
+        box->setLocked(true);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        box->setText("something to replace");
+        box->moveCursor(QTextCursor::End);
+        load(*box);
+        QCoreApplication::processEvents();
+        ASSERT_GT(box->verticalScrollBar()->maximum(), 0);  // the text needs scrolling
+        EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(box->textCursor().position(), 0);
+        EXPECT_TRUE(box->text().startsWith("Title\n"));
+    }
+}
+
 TEST(RichTextBox, LoadFileFindsAPathWrittenWithBackslashesAndOtherCase) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath("text"));
@@ -518,6 +575,51 @@ TEST(GraphicalButton, ColourBoldAndAccessKey) {
     QTest::keyClick(form.windowHandle(), Qt::Key_S, Qt::AltModifier);
     if (clicked.isEmpty()) clicked.wait(1000);  // the access key clicks after a short animation
     EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST(GraphicalButton, FocusedButtonIsPressedByEnterAndSpaceAlike) {
+    // A plain window, not a dialog: no default-button rule helps here.
+    QWidget form;
+    auto* save = new ui::GraphicalButton("&Save", ui::color(0x0000FF00), &form);
+    auto* other = new ui::GraphicalButton("e&Xit", ui::color(0x000080FF), &form);
+    other->move(0, 40);
+    QSignalSpy saved(save, &QPushButton::clicked);
+    QSignalSpy exited(other, &QPushButton::clicked);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    save->setFocus();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int presses;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, 1},
+        {Qt::Key_Enter, Qt::KeypadModifier, 1},
+        {Qt::Key_Space, Qt::NoModifier, 1},
+        {Qt::Key_A, Qt::NoModifier, 0},
+        {Qt::Key_Tab, Qt::NoModifier, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        save->setFocus();
+        saved.clear();
+        QTest::keyClick(save, c.key, c.modifiers);
+        EXPECT_EQ(saved.count(), c.presses);
+    }
+    // A key held down presses once; only the button with the focus is pressed.
+    saved.clear();
+    save->setFocus();
+    QTest::keyPress(save, Qt::Key_Return);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString("\r"), /*autorep=*/true);
+    QApplication::sendEvent(save, &repeat);
+    QTest::keyRelease(save, Qt::Key_Return);
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_EQ(exited.count(), 0);
+    // A disabled button is not pressed.
+    save->setEnabled(false);
+    QTest::keyClick(save, Qt::Key_Return);
+    EXPECT_EQ(saved.count(), 1);
 }
 
 TEST(ProgressBar, MinMaxValue) {

@@ -112,6 +112,29 @@ TEST_F(ListViewTest, SortsByTextInBothOrders) {
     }
 }
 
+TEST(ListViewOrder, NamesSortInTheLanguagesOrderCaseIgnored) {
+    ui::ListView list;
+    list.addColumn("ID", 900);
+    list.addColumn("Name", 2400);
+    const QStringList names = {"Dr. Zhou", "Émile Roy", "de Souza", "10", "Bob", "ann", "Eve Park", "9", "ANN"};
+    for (int i = 0; i < names.size(); ++i) list.addItem(QString("DR-%1").arg(i), QString("DR-%1").arg(i))->setSubItem(1, names[i]);
+    auto sorted = [&](ui::ListView::SortOrder order) {
+        list.setSortKey(1);
+        list.setSortOrder(order);
+        list.setSorted(true);
+        list.setSorted(false);
+        QStringList texts;
+        for (int i = 0; i < list.itemCount(); ++i) texts << list.item(i)->subItem(1);
+        return texts;
+    };
+    // An accented letter beside its base letter, "de" before "Dr.", "10" before "9";
+    // texts equal but for case keep the order they had.
+    EXPECT_EQ(sorted(ui::ListView::lvwAscending),
+              (QStringList{"10", "9", "ann", "ANN", "Bob", "de Souza", "Dr. Zhou", "Émile Roy", "Eve Park"}));
+    EXPECT_EQ(sorted(ui::ListView::lvwDescending),
+              (QStringList{"Eve Park", "Émile Roy", "Dr. Zhou", "de Souza", "Bob", "ann", "ANN", "9", "10"}));
+}
+
 TEST_F(ListViewTest, UnsortedListAppendsSortedListPlaces) {
     sortBy(0, ui::ListView::lvwAscending);
     list.addItem("DR-0", "DR-0");

@@ -115,6 +115,80 @@ TEST_F(MdiTest, TilesAndCascades) {
     for (QMdiSubWindow* child : children) EXPECT_EQ(child->widget()->size(), QSize(300, 200));  // still fixed
 }
 
+TEST_F(MdiTest, TilingMovesFixedChildrenWithoutStretchingThem) {
+    // A resizable window among them takes its whole band.
+    auto* report = new QWidget;
+    QMdiSubWindow* resizable = area.addSubWindow(report);
+    resizable->show();
+    const QSize fixedSize = children.at(0)->size();
+    struct Case {
+        const char* name;
+        void (*arrange)(QMdiArea*);
+        bool stacked;
+    };
+    const Case cases[] = {{"horizontally", ui::tileHorizontally, true}, {"vertically", ui::tileVertically, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange(&area);
+        const QSize space = area.viewport()->size();
+        const int band = (c.stacked ? space.height() : space.width()) / 4;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(children.at(i)->size(), fixedSize) << i;
+            EXPECT_EQ(children.at(i)->widget()->size(), QSize(300, 200)) << i;
+            EXPECT_EQ(children.at(i)->pos(), c.stacked ? QPoint(0, i * band) : QPoint(i * band, 0)) << i;
+        }
+        EXPECT_EQ(resizable->geometry(), c.stacked ? QRect(0, 3 * band, space.width(), band)
+                                                   : QRect(3 * band, 0, band, space.height()));
+    }
+}
+
+TEST_F(MdiTest, CascadeGivesAWindowTheSizeItOpenedAt) {
+    auto* report = new QWidget;
+    QMdiSubWindow* big = area.addSubWindow(report);
+    ui::setInsideSize(big, QSize(600, 400));
+    big->show();
+    EXPECT_EQ(report->size(), QSize(600, 400));
+    const QSize opened = big->size();
+
+    ui::cascade(&area);
+    EXPECT_EQ(big->size(), opened);
+    // The lowest window at the corner, each next one a step down and right; the top one last.
+    EXPECT_EQ(children.at(0)->pos(), QPoint(0, 0));
+    const int step = children.at(1)->y();
+    EXPECT_GT(step, 0);
+    EXPECT_EQ(children.at(1)->pos(), QPoint(step, step));
+    EXPECT_EQ(children.at(2)->pos(), QPoint(2 * step, 2 * step));
+    EXPECT_EQ(big->pos(), QPoint(3 * step, 3 * step));
+
+    // Made smaller or larger, by the user or a tile, it is given its opening size again,
+    // and the cascade still steps down from the corner.
+    for (const QSize& changed : {QSize(200, 150), opened + QSize(40, 30), area.viewport()->size()}) {
+        big->resize(changed);
+        ui::cascade(&area);
+        EXPECT_EQ(big->size(), opened);
+        EXPECT_EQ(big->pos(), QPoint(3 * step, 3 * step));
+    }
+    ui::tileVertically(&area);
+    ui::cascade(&area);
+    EXPECT_EQ(big->geometry(), QRect(QPoint(3 * step, 3 * step), opened));
+
+    // A window that would reach beyond the area starts over at the corner; one larger than
+    // the area is given the area's size. A fixed child keeps its size all the same.
+    area.resize(700, 450);
+    QCoreApplication::processEvents();
+    const QSize space = area.viewport()->size();
+    ui::cascade(&area);
+    EXPECT_EQ(big->size(), opened.boundedTo(space));
+    EXPECT_TRUE(area.viewport()->rect().contains(big->geometry()));
+    const QSize fixedSize = children.at(0)->size();
+    for (QMdiSubWindow* child : children) EXPECT_EQ(child->widget()->size(), QSize(300, 200));
+    // Not even an area smaller than a fixed child makes it smaller.
+    area.resize(250, 150);
+    QCoreApplication::processEvents();
+    ui::cascade(&area);
+    for (QMdiSubWindow* child : children) EXPECT_EQ(child->size(), fixedSize);
+}
+
 TEST_F(MdiTest, ArrangeIconsLinesUpMinimisedChildrenAtTheBottom) {
     children.at(0)->showMinimized();
     children.at(2)->showMinimized();
