@@ -1,8 +1,11 @@
 #include "platform/ui/msgbox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace ui {
 namespace {
@@ -42,9 +45,21 @@ QMessageBox::Icon iconOf(int32_t icon) {
     }
 }
 
+// What a title bar holds besides its text: the icon and the frame's buttons.
+constexpr int kTitleBarAllowance = 140;
+
 MsgBoxResult showQMessageBox(const ShownBox& box) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return defaultAnswer(box.buttons);
     QMessageBox mb(iconOf(box.icon()), box.title, box.prompt);
+    // A box with a short prompt is made wide enough for its whole title ("Record Saved
+    // Successfully"), which the window frame would otherwise cut.
+    if (auto* grid = qobject_cast<QGridLayout*>(mb.layout())) {
+        QFont bold = mb.font();
+        bold.setBold(true);
+        const int width = QFontMetrics(bold).horizontalAdvance(box.title) + kTitleBarAllowance;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     const auto specs = buttonsOf(box.buttonSet());
     std::vector<QPushButton*> made;
     for (const auto& s : specs) made.push_back(mb.addButton(s.button));
