@@ -336,7 +336,8 @@ void RichTextBox::setTextRtf(const QByteArray& rtf) {
 
 DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);
-    setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    // The system's short date, as the lists show dates.
+    setDisplayFormat(rt::shortDateFormat());
     setDateRange(defaultMinimum(), defaultMaximum());
     setToday();
 }

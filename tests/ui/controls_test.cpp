@@ -1,6 +1,7 @@
 // The small controls: the rules the forms rely on, driven through real widgets.
 #include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/format.h"
 #include "tests/common/errors.h"
 #include "platform/ui/controlarray.h"
 #include "platform/ui/controls.h"
@@ -484,6 +485,7 @@ TEST(DatePicker, RangeAndDatesWithoutTime) {
     EXPECT_EQ(picker.minimumDate(), QDate(2007, 1, 1));
     EXPECT_EQ(picker.maximumDate(), QDate(9999, 12, 31));
     EXPECT_TRUE(picker.calendarPopup());
+    EXPECT_EQ(picker.displayFormat(), rt::shortDateFormat());  // dates look as the lists show them
     struct Case { rt::Date in; QDate expected; };
     const Case cases[] = {
         {rt::Date::fromYmd(2020, 2, 29), QDate(2020, 2, 29)},
