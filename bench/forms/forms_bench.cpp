@@ -3,6 +3,7 @@
 // shown, as after an update), and one column-click sort of the filled list. Prints what the
 // fill adds to the read at the end. On a shared machine run it with --benchmark_repetitions=5:
 // the summary then compares medians.
+#include "bench/common/medianreporter.h"
 #include "app/global.h"
 #include "app/medications/frmEditPill.h"
 #include "platform/ui/msgbox.h"
@@ -85,23 +86,6 @@ void SortColumn(benchmark::State& state) {
     g_form->hide();
 }
 
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            const std::string name = r.run_name.str();
-            if (r.run_type == Run::RT_Iteration && !medians.count(name)) times[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                times[name] = r.GetAdjustedRealTime();
-                medians.insert(name);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-    std::set<std::string> medians;
-};
 
 }  // namespace
 
@@ -121,7 +105,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("FillPillList", FillPillList)->ArgName("shown")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SortColumn", SortColumn)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const auto read = reporter.times.find("LoadPills");

@@ -3,6 +3,7 @@
 // schedules. Prints the ratio of each pair at the end. On a shared machine run it with
 // --benchmark_repetitions=5: the ratio then compares medians. Random interleaving suits the
 // reads alone (--benchmark_filter='Load|Refresh|Fetch'): the writes add rows as they go.
+#include "bench/common/medianreporter.h"
 #include "store/pillfactory.h"
 
 #include "platform/data/recordset.h"
@@ -289,24 +290,6 @@ std::vector<Pair> pairs() {
 }
 
 // Keeps each run's time per iteration, to print the ratios after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With --benchmark_repetitions the median stands for the member, the machine being shared.
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            if (r.run_type == Run::RT_Iteration && !medians.count(r.run_name.str()))
-                times[r.run_name.str()] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                times[r.run_name.str()] = r.GetAdjustedRealTime();
-                medians.insert(r.run_name.str());
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-    std::set<std::string> medians;
-};
 
 }  // namespace
 
@@ -328,7 +311,7 @@ int main(int argc, char** argv) {
         })->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n%-24s %12s %12s %8s\n", "member", "Pill (us)", "direct (us)", "ratio");
     for (const Pair& p : all) {
