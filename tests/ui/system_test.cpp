@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <QSoundEffect>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -201,6 +203,11 @@ TEST_F(ProgramFolderTest, RealSoundMissingFilePlaysNothing) {
     // A second sound replaces the first; an empty name stops it. Neither waits.
     EXPECT_TRUE(ui::sndPlaySound(path("Sounds/TONE.wav"), ui::SND_ASYNC | ui::SND_NODEFAULT));
     EXPECT_TRUE(ui::sndPlaySound(QString(), ui::SND_ASYNC));
+    // The sound system reads a file in a thread of its own; the test ends when it is read,
+    // as a process that ends in the middle of that leaves the sound system's memory behind.
+    auto* effect = qApp->findChild<QSoundEffect*>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([effect] { return effect->status() != QSoundEffect::Loading; }, 5000));
 }
 
 // ---- single instance
