@@ -41,13 +41,7 @@ OwnerForm::OwnerForm(const QString& name, const QString& title, int insideHeight
     setFixedSize(ui::twipsSize(5550, insideHeightTwips));
     ui::setBackColor(this, ui::color(app::kWhite));
 
-    lblTitle = new ui::Label(title, this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setGeometry(ui::twipsRect(kLeft, 90, 5310, 315));
-    lblTitle->setAlignment(ui::vbCenter);
-    lblTitle->setBorderFixedSingle(true);
-    lblTitle->setBackColor(ui::color(app::kTooltipBack));
-    lblTitle->setBold(true);
+    lblTitle = titleLabel(QStringLiteral("lblTitle"), title, ui::twipsRect(kLeft, 90, 5310, 315));
 
     for (int i = 0; i < 7; ++i) {
         const int top = kRowTop + i * kRowStep;

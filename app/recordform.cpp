@@ -401,6 +401,17 @@ ui::Label* RecordForm::captionLabel(const QString& caption, QWidget* field, QWid
     return label;
 }
 
+ui::Label* RecordForm::titleLabel(const QString& name, const QString& caption, const QRect& place) {
+    auto* label = new ui::Label(caption, this);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setAlignment(ui::vbCenter);
+    label->setBorderFixedSingle(true);
+    label->setBackColor(ui::color(kTooltipBack));
+    label->setBold(true);
+    return label;
+}
+
 void RecordForm::captionOf(QWidget* field, ui::Label* label) {
     if (label && field) label->setBuddy(field);
 }
@@ -490,20 +501,19 @@ void RecordForm::runSave(const std::vector<FieldCheck>& checks, const std::funct
 void RecordForm::runSaveSelected(const QString& id, const std::vector<FieldCheck>& checks,
                                  const std::function<bool()>& perform, const ResultBoxes& boxes,
                                  const QString& noSelection) {
-    // Without a selected record the member would change nothing and still report success.
-    if (id.isEmpty()) {
-        box(noSelection, ui::vbCritical);
-        return;
-    }
-    runSave(checks, perform, boxes);
+    if (recordSelected(id, noSelection)) runSave(checks, perform, boxes);
+}
+
+bool RecordForm::recordSelected(const QString& id, const QString& noSelection) {
+    // Without a selected record a member would change nothing and still report success.
+    if (!id.isEmpty()) return true;
+    box(noSelection, ui::vbCritical);
+    return false;
 }
 
 void RecordForm::runDelete(const QString& id, const std::function<bool(const QString&)>& member,
                            const ResultBoxes& boxes, const QString& noSelection) {
-    if (id.isEmpty()) {
-        box(noSelection, ui::vbCritical);
-        return;
-    }
+    if (!recordSelected(id, noSelection)) return;
     bool ok = false;
     rt::tryStep([&] { ok = member && member(id); });
     showResult(ok, boxes);

@@ -201,6 +201,9 @@ public:
     // single border and the caption as given (it begins with a blank). The label is the
     // field's buddy, so that the field is known by its caption (screen readers).
     ui::Label* captionLabel(const QString& caption, QWidget* field, QWidget* parent = nullptr);
+    // The title label across the top of a form: centred, bold, with a fixed single border
+    // and the tooltip background colour.
+    ui::Label* titleLabel(const QString& name, const QString& caption, const QRect& place);
     // Makes an existing label the caption of its field.
     static void captionOf(QWidget* field, ui::Label* label);
 
@@ -223,6 +226,8 @@ public:
     void runSaveSelected(const QString& id, const std::vector<FieldCheck>& checks,
                          const std::function<bool()>& perform, const ResultBoxes& boxes,
                          const QString& noSelection = kNoRecordSelected);
+    // True when a record is selected (id not empty); else noSelection is shown, critical.
+    bool recordSelected(const QString& id, const QString& noSelection = kNoRecordSelected);
     // The checks alone: false at the first failure, after its box and focus.
     bool runChecks(const std::vector<FieldCheck>& checks);
     // Delete sequence: an empty ID shows noSelection (critical) and calls nothing.

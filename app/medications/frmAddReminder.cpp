@@ -48,9 +48,9 @@ frmAddReminder::frmAddReminder(QWidget* parent) : app::RecordForm(QStringLiteral
     ui::setBackColor(this, ui::color(kLightGrey));
     setFont(arial(9.75));
 
-    Label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Medication  Schedule"),
-                       ui::twipsRect(180, 90, 6765, 465), arial(14.25, true), ui::color(app::kTooltipBack));
-    Label1->setBorderFixedSingle(true);
+    Label1 = titleLabel(QStringLiteral("Label1"), QStringLiteral("Medication  Schedule"),
+                        ui::twipsRect(180, 90, 6765, 465));
+    Label1->setFont(arial(14.25, true));
 
     auto list = [this](int index, ui::ComboBox::Style style, bool sorted) {
         ui::ComboBox* combo = cboBox.add(index, new ui::ComboBox(style, this));

@@ -75,10 +75,9 @@ PillForm::PillForm(const QString& name, const QString& title, Kind kind, QWidget
     setFixedSize(ui::twipsSize(kFormWidth, buttonTop + kButtonHeight + 180));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
 
-    Label1 = makeLabel(this, QStringLiteral("Label1"), title,
-                       ui::twipsRect(kMargin, kTitleTop, kFormWidth - 2 * kMargin, kTitleHeight),
-                       arial(14.25, true), ui::color(app::kTooltipBack));
-    Label1->setBorderFixedSingle(true);
+    Label1 = titleLabel(QStringLiteral("Label1"), title,
+                        ui::twipsRect(kMargin, kTitleTop, kFormWidth - 2 * kMargin, kTitleHeight));
+    Label1->setFont(arial(14.25, true));
 
     auto row = [this](int r) { return fieldsTop_ + r * kRowStep; };
     auto placeA = [&](QWidget* field, int r, int left = kFieldLeftA, int width = kFieldWidthA) {

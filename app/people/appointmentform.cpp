@@ -33,13 +33,8 @@ constexpr Copied kCopied[] = {
 AppointmentForm::AppointmentForm(const QString& name, const QString& title, int fieldsTop, int notesHeight,
                                  Style style, QWidget* parent)
     : app::RecordForm(name, parent), style_(style) {
-    Label1 = new ui::Label(title, this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(ui::twipsRect(kLeft, 60, kFieldLeft + kFieldWidth - kLeft, kRowHeight));
-    Label1->setAlignment(ui::vbCenter);
-    Label1->setBorderFixedSingle(true);
-    Label1->setBackColor(ui::color(app::kTooltipBack));
-    Label1->setBold(true);
+    Label1 = titleLabel(QStringLiteral("Label1"), title,
+                        ui::twipsRect(kLeft, 60, kFieldLeft + kFieldWidth - kLeft, kRowHeight));
 
     auto rowTop = [fieldsTop](int row) { return fieldsTop + row * kRowStep; };
     auto place = [&](QWidget* field, ui::Label* label, int index, int row, int fieldWidth = kFieldWidth) {

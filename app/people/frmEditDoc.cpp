@@ -89,11 +89,7 @@ void frmEditDoc::lvDocs_Click() {
 
 void frmEditDoc::cmdSave_Click() {
     const QString id = lblID->caption();
-    // Without a selected physician the store would change nothing and still report success.
-    if (id.isEmpty()) {
-        box(app::kNoRecordSelected, ui::vbCritical);
-        return;
-    }
+    if (!recordSelected(id)) return;
     app::ResultBoxes boxes;
     boxes.success = QStringLiteral("Physician Record Updated! ");
     boxes.question = QStringLiteral("Do you want to edit another Physician record? ");

@@ -31,13 +31,8 @@ constexpr int kNotesHeight = 1245;
 
 PhysicianForm::PhysicianForm(const QString& name, const QString& title, int fieldsTop, QWidget* parent)
     : app::RecordForm(name, parent), fieldsTop_(fieldsTop) {
-    lblTitle = new ui::Label(title, this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setGeometry(ui::twipsRect(kLeft, 90, kFieldLeft + kFieldWidth - kLeft, kRowHeight));
-    lblTitle->setAlignment(ui::vbCenter);
-    lblTitle->setBorderFixedSingle(true);
-    lblTitle->setBackColor(ui::color(app::kTooltipBack));
-    lblTitle->setBold(true);
+    lblTitle = titleLabel(QStringLiteral("lblTitle"), title,
+                          ui::twipsRect(kLeft, 90, kFieldLeft + kFieldWidth - kLeft, kRowHeight));
 
     for (int i = 0; i < 10; ++i) {
         const int top = fieldsTop + i * kRowStep;

@@ -17,16 +17,7 @@ constexpr int kRowHeight = 315;
 constexpr int kRowStep = 420;
 constexpr int kWidth = kFieldLeft + kFieldWidth + kLeft;
 
-ui::Label* titleLabel(QWidget* form, const QString& caption) {
-    auto* label = new ui::Label(caption, form);
-    label->setObjectName(QStringLiteral("lblTitle"));
-    label->setGeometry(ui::twipsRect(kLeft, 90, kWidth - 2 * kLeft, kRowHeight));
-    label->setAlignment(ui::vbCenter);
-    label->setBorderFixedSingle(true);
-    label->setBackColor(ui::color(app::kTooltipBack));
-    label->setBold(true);
-    return label;
-}
+QRect titlePlace() { return ui::twipsRect(kLeft, 90, kWidth - 2 * kLeft, kRowHeight); }
 
 // A name box with its caption label left of it, in row `row` below the title.
 void addNameBox(app::RecordForm* form, int index, const QString& caption, int row) {
@@ -50,7 +41,7 @@ QStringList userFields(const QString& firstName, const QString& lastName, const 
 // ---- frmAddUser ----
 
 frmAddUser::frmAddUser(QWidget* parent) : app::RecordForm(QStringLiteral("frmAddUser"), parent) {
-    lblTitle = titleLabel(this, QStringLiteral("Add New Users"));
+    lblTitle = titleLabel(QStringLiteral("lblTitle"), QStringLiteral("Add New Users"), titlePlace());
     addNameBox(this, 0, QStringLiteral("First Name"), 0);
     addNameBox(this, 1, QStringLiteral("Last Name"), 1);
 
@@ -92,7 +83,7 @@ void frmAddUser::cmdSave_Click() {
 // ---- frmUpdateUser ----
 
 frmUpdateUser::frmUpdateUser(QWidget* parent) : app::RecordForm(QStringLiteral("frmUpdateUser"), parent) {
-    lblTitle = titleLabel(this, QStringLiteral("Update Users"));
+    lblTitle = titleLabel(QStringLiteral("lblTitle"), QStringLiteral("Update Users"), titlePlace());
 
     auto* users = cboBox.add(0, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this));
     users->setObjectName(QStringLiteral("cboBox0"));

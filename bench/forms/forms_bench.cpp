@@ -4,6 +4,7 @@
 // fill adds to the read at the end. On a shared machine run it with --benchmark_repetitions=5:
 // the summary then compares medians.
 #include "bench/common/medianreporter.h"
+#include "bench/common/schemadb.h"
 #include "app/global.h"
 #include "app/medications/frmEditPill.h"
 #include "platform/ui/msgbox.h"
@@ -28,13 +29,7 @@ constexpr int kPills = 10000;
 
 // 10,000 medications with every column of the list filled, names in no particular order.
 void buildDatabase(const QString& folder) {
-    QDir(folder).mkpath("med");
-    QFile schema(QStringLiteral(CORVANE_SOURCE_DIR "/db/schema.sql"));
-    schema.open(QIODevice::ReadOnly);
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(folder + "/med/pills.kvn").constData(), &db);
-    sqlite3_exec(db, schema.readAll().constData(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3* db = bench::newDatabase(folder);
     sqlite3_stmt* pill = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO tblPills (PillID, PillName, PillNumber, Dosage, Qty, Schedule, DocID, Pharmacy, "
@@ -53,8 +48,7 @@ void buildDatabase(const QString& folder) {
         sqlite3_exec(db, ("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-" + std::to_string(i) + "', 'Dr. " +
                           std::to_string(i) + "')").c_str(),
                      nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    bench::closeDatabase(db);
 }
 
 frmEditPill* g_form = nullptr;

@@ -4,6 +4,7 @@
 // --benchmark_repetitions=5: the ratio then compares medians. Random interleaving suits the
 // reads alone (--benchmark_filter='Load|Refresh|Fetch'): the writes add rows as they go.
 #include "bench/common/medianreporter.h"
+#include "bench/common/schemadb.h"
 #include "store/pillfactory.h"
 
 #include "platform/data/recordset.h"
@@ -43,13 +44,7 @@ pills::FieldArray fieldsOf(int n, const QString& key, int keyIndex) {
 }
 
 void buildDatabase() {
-    QDir(g_dir->path()).mkpath("med");
-    QFile schema(QStringLiteral(CORVANE_SOURCE_DIR "/db/schema.sql"));
-    schema.open(QIODevice::ReadOnly);
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(dbFile()).constData(), &db);
-    sqlite3_exec(db, schema.readAll().constData(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3* db = bench::newDatabase(g_dir->path());
     sqlite3_stmt* pill = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO tblPills (PillID, PillName, PillNumber, Dosage, Qty, Schedule, DocID, Pharmacy, "
@@ -88,8 +83,7 @@ void buildDatabase() {
                           "', 'DR-1', " + std::to_string(kDay.addDays(i % 30 - 10).julianDay()) + ")").c_str(),
                      nullptr, nullptr, nullptr);
     sqlite3_exec(db, "INSERT INTO tblOwner (OwnerID, FullName) VALUES ('Cvn-0', 'Owner')", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    bench::closeDatabase(db);
 }
 
 // ---- the direct path ----
