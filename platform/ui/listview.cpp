@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -131,6 +132,25 @@ ListItem* ListView::addItem(const QString& key, const QString& text) {
     addTopLevelItem(item);
     if (sorted_) sortNow();
     return item;
+}
+
+ListView::Batch::~Batch() { qDeleteAll(rows_); }
+
+ListItem* ListView::Batch::addItem(const QString& key, const QString& text) {
+    if (!key.isEmpty() && (keys_.contains(key) || (view_ && view_->findKey(key))))
+        throw rt::Error(35602, QStringLiteral("Key is not unique in collection"));
+    auto* item = new ListItem(key, text);
+    rows_.append(item);
+    if (!key.isEmpty()) keys_.insert(key);
+    return item;
+}
+
+void ListView::Batch::add() {
+    if (!view_ || rows_.isEmpty()) return;
+    const QList<QTreeWidgetItem*> rows = std::exchange(rows_, {});
+    keys_.clear();
+    view_->addTopLevelItems(rows);
+    if (view_->sorted_) view_->sortNow();
 }
 
 ListItem* ListView::item(int index) const {
