@@ -12,10 +12,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <cstring>
 
 namespace app {
 
@@ -242,6 +244,64 @@ void RecordForm::pairLists(ui::ComboBox* visible, ui::ComboBox* hidden) {
     connect(visible, &ui::ComboBox::change, this, follow);
 }
 
+namespace {
+
+// A column's formatter over one fill. Dates and amounts repeat down a column, and making one
+// such text costs about as much as reading a whole row, so a value met again gets the text
+// made for it the first time (the same formatter on the same value gives the same text). It
+// stops remembering when most values turn out to be new.
+class ColumnFormat {
+public:
+    explicit ColumnFormat(const std::function<QString(const rt::Variant&)>& format) : format_(format) {}
+
+    explicit operator bool() const { return bool(format_); }
+
+    QString operator()(const rt::Variant& value) {
+        uint64_t key = 0;
+        if (!on_ || !keyOf(value, &key)) return format_(value);
+        if (const auto it = made_.constFind(key); it != made_.cend()) {
+            ++met_;
+            return it.value();
+        }
+        QString text = format_(value);
+        if (made_.size() < kMost) made_.insert(key, text);
+        // Worth keeping while at least one value in four comes again.
+        if (++new_ >= kTrial && new_ > 3 * met_) {
+            on_ = false;
+            made_.clear();
+        }
+        return text;
+    }
+
+private:
+    static constexpr qsizetype kMost = 4096;
+    static constexpr int kTrial = 256;
+
+    // The value's kind and bits: equal keys are the same value of the same kind.
+    static bool keyOf(const rt::Variant& value, uint64_t* key) {
+        double number = 0;
+        switch (value.type()) {
+        case rt::Variant::Type::Date: number = value.asDate().serial(); break;
+        case rt::Variant::Type::Double: number = value.asDouble(); break;
+        case rt::Variant::Type::Single: number = double(value.asSingle()); break;
+        case rt::Variant::Type::Long: number = double(value.asLong()); break;
+        case rt::Variant::Type::Integer: number = double(value.asInteger()); break;
+        default: return false;
+        }
+        uint64_t bits = 0;
+        std::memcpy(&bits, &number, sizeof bits);
+        *key = bits ^ (uint64_t(value.type()) * 0x9E3779B97F4A7C15ull);
+        return true;
+    }
+
+    std::function<QString(const rt::Variant&)> format_;
+    QHash<uint64_t, QString> made_;
+    int met_ = 0, new_ = 0;
+    bool on_ = true;
+};
+
+}  // namespace
+
 void RecordForm::fillCombos(const std::function<data::RecordsetPtr()>& load, const std::vector<ComboFill>& lists) {
     hourglass();
     rsShared.reset();
@@ -252,11 +312,15 @@ void RecordForm::fillCombos(const std::function<data::RecordsetPtr()>& load, con
     if (rsShared && !lists.empty() && lists.front().list) {
         rt::tryStep([&] {
             std::vector<int> columns(lists.size());
-            for (size_t i = 0; i < lists.size(); ++i) columns[i] = rsShared->columnIndex(lists[i].field);
+            std::vector<ColumnFormat> formats;
+            for (size_t i = 0; i < lists.size(); ++i) {
+                columns[i] = rsShared->columnIndex(lists[i].field);
+                formats.emplace_back(lists[i].format);
+            }
             auto textOf = [&](size_t i) {
                 // A column the rows lack raises what reading it by name raises.
                 const rt::Variant& value = columns[i] >= 0 ? rsShared->field(columns[i]) : rsShared->field(lists[i].field);
-                return lists[i].format && !value.isNull() && !value.isEmpty() ? lists[i].format(value) : fieldText(value);
+                return formats[i] && !value.isNull() && !value.isEmpty() ? formats[i](value) : fieldText(value);
             };
             for (QStringList& list : texts) list.reserve(int(rsShared->recordCount()));
             if (!(rsShared->eof() && rsShared->bof())) rsShared->moveFirst();
@@ -306,7 +370,8 @@ void RecordForm::fillRows(ui::ListView* list, const std::function<data::Recordse
                           const std::function<void(const rt::Error&)>& onError) {
     // Without onError every failing step is passed over; with it the first one stops the fill.
     std::optional<rt::Error> failure;
-    auto attempt = [&](const std::function<void()>& step) {
+    // A template, not a std::function: one is made per cell.
+    auto attempt = [&](auto&& step) {
         if (!onError) return rt::tryStep(step);
         try {
             step();
@@ -326,10 +391,14 @@ void RecordForm::fillRows(ui::ListView* list, const std::function<data::Recordse
         // are looked up once. A column the rows lack raises what reading it by name raises.
         ui::ListView::Batch rows(list);
         std::vector<int> columns;
+        std::vector<ColumnFormat> formats;
         int idColumn = -1;
         attempt([&] {
             idColumn = rsShared->columnIndex(idField);
-            for (const ListColumn& column : subItems) columns.push_back(rsShared->columnIndex(column.field));
+            for (const ListColumn& column : subItems) {
+                columns.push_back(rsShared->columnIndex(column.field));
+                formats.emplace_back(column.format);
+            }
         });
         auto value = [&](int column, const QString& field) -> const rt::Variant& {
             return column >= 0 ? rsShared->field(column) : rsShared->field(field);
@@ -345,8 +414,7 @@ void RecordForm::fillRows(ui::ListView* list, const std::function<data::Recordse
                             attempt([&] {
                                 const rt::Variant& cell = value(columns[i], subItems[i].field);
                                 QString text;
-                                if (!cell.isNull() && !cell.isEmpty())
-                                    text = subItems[i].format ? subItems[i].format(cell) : fieldText(cell);
+                                if (!cell.isNull() && !cell.isEmpty()) text = formats[i] ? formats[i](cell) : fieldText(cell);
                                 itmCurrent->setSubItem(int(i) + 1, text);
                             });
                             if (failure) return;

@@ -31,7 +31,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <set>
@@ -167,15 +170,53 @@ void Read(benchmark::State& state) {
     }
 }
 
-// A sorted list and its companions emptied and filled again by the form's loader.
-void fillCombos(benchmark::State& state, app::RecordForm* form, std::initializer_list<int> lists,
-                const std::function<void()>& loader) {
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Times a fill (the benchmark's own time) and, in turn with it, the store read it stands
+// on alone: on a shared machine whose speed drifts, and with a heap that each fill leaves
+// otherwise, the two are then measured alike. Counters: the read's median time and the
+// fill as a multiple of it, by the clock and by CPU time.
+void measureFill(benchmark::State& state, Member read, const std::function<void()>& empty,
+                 const std::function<void()>& fill) {
+    std::vector<double> reads, readsCpu, fills, fillsCpu;
+    QElapsedTimer clock;
     for (auto _ : state) {
-        state.PauseTiming();  // the form fills its lists when it opens, empty
-        for (int i : lists) form->cboBox[i]->clear();
+        state.PauseTiming();
+        empty();  // the forms fill their lists when they open, empty
+        clock.start();
+        double cpu = threadCpuMs();
+        {
+            data::RecordsetPtr rows = (currentPill().*read)();
+            benchmark::DoNotOptimize(rows.get());
+        }
+        reads.push_back(clock.nsecsElapsed() / 1e6);
+        readsCpu.push_back(threadCpuMs() - cpu);
         state.ResumeTiming();
-        loader();
+        clock.start();
+        cpu = threadCpuMs();
+        fill();
+        fills.push_back(clock.nsecsElapsed() / 1e6);
+        fillsCpu.push_back(threadCpuMs() - cpu);
     }
+    state.counters["read_ms"] = median(reads);
+    state.counters["fill/read"] = median(fills) / median(reads);
+    state.counters["cpu_fill/read"] = median(fillsCpu) / median(readsCpu);
+}
+
+// A sorted list and its companions filled by the form's loader.
+void fillCombos(benchmark::State& state, app::RecordForm* form, std::initializer_list<int> lists, Member read,
+                const std::function<void()>& loader) {
+    measureFill(state, read, [&] { for (int i : lists) form->cboBox[i]->clear(); }, loader);
     const int first = *lists.begin();
     for (int i : lists)
         if (form->cboBox[i]->listCount() != form->cboBox[first]->listCount() || form->cboBox[i]->listCount() == 0)
@@ -186,74 +227,78 @@ void fillCombos(benchmark::State& state, app::RecordForm* form, std::initializer
 // The schedule form's medication list with its refill date, pharmacy, ID and physician.
 void FillSortedCombo(benchmark::State& state) {
     frmAddReminder* form = use(int(state.range(0))).schedule.get();
-    fillCombos(state, form, {1, 6, 7, 8, 10}, [form] { form->LoadMedicationCombo(); });
+    fillCombos(state, form, {1, 6, 7, 8, 10}, &pills::_Pill::LoadMedications, [form] { form->LoadMedicationCombo(); });
 }
 
 void FillUserCombo(benchmark::State& state) {
     frmAddReminder* form = use(int(state.range(0))).schedule.get();
-    fillCombos(state, form, {0, 5}, [form] { form->LoadUserCombo(); });
+    fillCombos(state, form, {0, 5}, &pills::_Pill::LoadDailyUsers, [form] { form->LoadUserCombo(); });
 }
 
 void FillDoctorCombo(benchmark::State& state) {
     frmAddReminder* form = use(int(state.range(0))).schedule.get();
-    fillCombos(state, form, {4, 9}, [form] { form->LoadDoctorCombo(); });
+    fillCombos(state, form, {4, 9}, &pills::_Pill::LoadDocs, [form] { form->LoadDoctorCombo(); });
 }
 
 // The medication update form's physician list and its IDs.
 void FillPillDoctorCombo(benchmark::State& state) {
     frmEditPill* form = use(int(state.range(0))).pills.get();
-    fillCombos(state, form, {2, 5}, [form] { form->LoadDoctorCombo(); });
+    fillCombos(state, form, {2, 5}, &pills::_Pill::LoadDocs, [form] { form->LoadDoctorCombo(); });
 }
 
-void fillList(benchmark::State& state, ui::ListView* list, const std::function<void()>& loader) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        app::RecordForm::emptyListView(list);
-        state.ResumeTiming();
-        loader();
-    }
+void fillList(benchmark::State& state, ui::ListView* list, Member read, const std::function<void()>& loader) {
+    measureFill(state, read, [list] { app::RecordForm::emptyListView(list); }, loader);
     if (list->itemCount() != int(state.range(0))) state.SkipWithError("the list is not full");
 }
 
+// Each form's list view filled by its loader (the appointment form's loader also fills its
+// physician list: its list view is filled here as that loader fills it, alone).
 void FillPillListRows(benchmark::State& state) {
     frmEditPill* form = use(int(state.range(0))).pills.get();
-    fillList(state, form->lvPills, [form] { form->LoadPillList(); });
+    fillList(state, form->lvPills, &pills::_Pill::LoadPills, [form] { form->LoadPillList(); });
 }
 
 void FillDocList(benchmark::State& state) {
     frmEditDoc* form = use(int(state.range(0))).docs.get();
-    fillList(state, form->lvDocs, [form] { form->LoadDocList(); });
+    fillList(state, form->lvDocs, &pills::_Pill::LoadDoctors, [form] { form->LoadDocList(); });
 }
 
 void FillApptList(benchmark::State& state) {
     frmEditAppts* form = use(int(state.range(0))).appts.get();
-    fillList(state, form->lvAppts, [form] { form->LoadApptList(); });
+    fillList(state, form->lvAppts, &pills::_Pill::LoadAppts, [form] {
+        form->fillListView(form->lvAppts, [] { return currentPill().LoadAppts(); }, frmEditAppts::columns());
+    });
 }
 
 void FillScheduleList(benchmark::State& state) {
     frmUpdateReminder* form = use(int(state.range(0))).schedules.get();
-    fillList(state, form->lvSchedule, [form] { form->LoadScheduleList(); });
+    fillList(state, form->lvSchedule, &pills::_Pill::LoadSchedules, [form] { form->LoadScheduleList(); });
 }
 
 constexpr int kSizes[] = {10000, 40000};
 
-// Keeps the CPU time's medians too: on a loaded machine they say more than the clock.
+// Keeps each benchmark's counters too (their medians with --benchmark_repetitions).
 class Reporter : public bench::MedianReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.error_occurred) continue;
             const std::string name = r.run_name.str();
-            if (r.run_type == Run::RT_Iteration && !medians_.count(name)) {
-                cpu[name] = r.GetAdjustedCPUTime();
-            } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                cpu[name] = r.GetAdjustedCPUTime();
-                medians_.insert(name);
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if ((r.run_type == Run::RT_Iteration && !medians_.count(name)) || median) {
+                for (const auto& [counter, value] : r.counters) counters[name][counter] = value.value;
+                if (median) medians_.insert(name);
             }
         }
         MedianReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> cpu;
+    double counter(const std::string& name, const std::string& counter) const {
+        const auto it = counters.find(name);
+        if (it == counters.end()) return -1;
+        const auto value = it->second.find(counter);
+        return value == it->second.end() ? -1 : value->second;
+    }
+    std::map<std::string, std::map<std::string, double>> counters;  // by benchmark, then counter
 
 private:
     std::set<std::string> medians_;
@@ -264,13 +309,9 @@ void registerSized(const char* name, void (*fn)(benchmark::State&)) {
     for (int rows : kSizes) b->Arg(rows);
 }
 
-// Each fill with the read it stands on.
-const std::pair<const char*, const char*> kPairs[] = {
-    {"BM_FillSortedCombo", "BM_LoadMedications"}, {"BM_FillUserCombo", "BM_LoadDailyUsers"},
-    {"BM_FillDoctorCombo", "BM_LoadDocs"},        {"BM_FillPillDoctorCombo", "BM_LoadDocs"},
-    {"BM_FillPillList", "BM_LoadPills"},          {"BM_FillDocList", "BM_LoadDoctors"},
-    {"BM_FillApptList", "BM_LoadAppts"},          {"BM_FillScheduleList", "BM_LoadSchedules"},
-};
+const char* const kFills[] = {"BM_FillSortedCombo",     "BM_FillUserCombo", "BM_FillDoctorCombo",
+                              "BM_FillPillDoctorCombo", "BM_FillPillList",  "BM_FillDocList",
+                              "BM_FillApptList",        "BM_FillScheduleList"};
 
 }  // namespace
 
@@ -326,10 +367,6 @@ int main(int argc, char** argv) {
         const auto it = reporter.times.find(name);
         return it == reporter.times.end() ? -1.0 : it->second;
     };
-    auto cpu = [&](const std::string& name) {
-        const auto it = reporter.cpu.find(name);
-        return it == reporter.cpu.end() ? -1.0 : it->second;
-    };
     const double read = time("LoadPills");
     if (read > 0) {
         std::printf("\n%-22s %10s %12s %10s\n", "fill", "whole (ms)", "added (ms)", "added/read");
@@ -339,28 +376,27 @@ int main(int argc, char** argv) {
             std::printf("%-22s %10.1f %12.1f %9.2fx\n", name, fill, fill - read, (fill - read) / read);
         }
     }
-    // Each fill beside its read, by the clock and by CPU time, and its growth from 10,000 rows.
+    // Each fill beside its read (measured in turn with it), by the clock and by CPU time, and
+    // its growth from 10,000 to 40,000 rows.
     bool header = false;
-    for (const auto& [fillName, loadName] : kPairs) {
-        const std::string fill = fillName, load = loadName;
+    for (const char* fillName : kFills) {
+        const std::string fill = fillName;
         for (int rows : kSizes) {
-            const std::string suffix = "/" + std::to_string(rows);
-            const double f = time(fill + suffix), r = time(load + suffix);
-            if (f < 0 || r < 0) continue;
+            const std::string name = fill + "/" + std::to_string(rows);
+            const double f = time(name);
+            if (f < 0) continue;
             if (!header) {
-                std::printf("\n%-30s %9s %9s %9s %9s %9s %11s %11s\n", "fill", "fill ms", "read ms", "fill/read",
-                            "fill cpu", "read cpu", "cpu f/r", "40000/10000");
+                std::printf("\n%-30s %9s %9s %10s %10s %12s\n", "fill", "fill ms", "read ms", "fill/read", "(by CPU)",
+                            "40000/10000");
                 header = true;
             }
-            const double fc = cpu(fill + suffix), rc = cpu(load + suffix);
-            std::printf("%-30s %9.1f %9.1f %8.2fx %9.1f %9.1f %10.2fx", (fill + suffix).c_str(), f, r, f / r, fc, rc,
-                        fc / rc);
-            const double small = time(fill + "/10000"), smallCpu = cpu(fill + "/10000");
-            if (rows == 40000 && small > 0) std::printf(" %5.2fx/%.2fx", f / small, fc / smallCpu);
+            std::printf("%-30s %9.1f %9.1f %9.2fx %9.2fx", name.c_str(), f, reporter.counter(name, "read_ms"),
+                        reporter.counter(name, "fill/read"), reporter.counter(name, "cpu_fill/read"));
+            const double small = time(fill + "/10000");
+            if (rows == 40000 && small > 0) std::printf(" %11.2fx", f / small);
             std::printf("\n");
         }
     }
-    if (header) std::printf("(40000/10000: by the clock / by CPU time)\n");
     if (!quiet.boxes().empty()) std::printf("\n%zu boxes were shown: something failed\n", quiet.boxes().size());
     g_form = nullptr;
     g_sized.clear();

@@ -153,7 +153,7 @@ public:
         return true;
     }
 
-    const QString& text(int row) const { return texts_.at(row); }
+    const QStringList& texts() const { return texts_; }
     // The texts added after the last row, in one insertion.
     void append(const QStringList& texts) {
         if (texts.isEmpty()) return;
@@ -170,6 +170,14 @@ public:
 private:
     QStringList texts_;
 };
+
+// The texts of a list's items, as one list.
+QStringList itemsOf(const QComboBox* box) {
+    if (auto* texts = dynamic_cast<const TextListModel*>(box->model())) return texts->texts();
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    return items;
+}
 
 }  // namespace
 
@@ -264,9 +272,10 @@ std::vector<int> ComboBox::addItems(const QStringList& texts) {
         // that sort before or with it, as addItem places one.
         std::stable_sort(order.begin(), order.end(),
                          [&texts](int a, int b) { return rt::compareText(texts[a], texts[b]) < 0; });
+        const QStringList items = itemsOf(this);
         int passed = 0;
         for (int j : order) {
-            while (passed < held && rt::compareText(heldText(passed), texts[j]) <= 0) ++passed;
+            while (passed < held && rt::compareText(items[passed], texts[j]) <= 0) ++passed;
             before[size_t(j)] = passed;
         }
     }
@@ -299,13 +308,14 @@ std::vector<int> ComboBox::insertInOrder(const QStringList& texts, const std::ve
     const int held = count();
     const int wasSelected = currentIndex();
     const QString editText = currentText();
+    const QStringList heldItems = itemsOf(this);
     QStringList items;
     items.reserve(held + n);
     int next = 0, selected = -1;
     auto keepUpTo = [&](int end) {
         for (; next < end; ++next) {
             if (next == wasSelected) selected = int(items.size());
-            items << heldText(next);
+            items << heldItems[next];
         }
     };
     for (int j : order) {
@@ -319,16 +329,12 @@ std::vector<int> ComboBox::insertInOrder(const QStringList& texts, const std::ve
     return placed;
 }
 
-QString ComboBox::heldText(int index) const {
-    if (auto* texts = dynamic_cast<const TextListModel*>(model())) return texts->text(index);
-    return itemText(index);
-}
-
 void ComboBox::replaceItems(const QStringList& items, int selected, const QString& editText) {
     ++quiet_;
     // Items added after the last are one insertion; anything else is built afresh.
-    bool appended = items.size() >= count();
-    for (int i = 0; appended && i < count(); ++i) appended = heldText(i) == items[i];
+    const QStringList held = itemsOf(this);
+    bool appended = items.size() >= held.size();
+    for (qsizetype i = 0; appended && i < held.size(); ++i) appended = held[i] == items[i];
     if (auto* texts = dynamic_cast<TextListModel*>(model())) {
         if (appended) texts->append(items.mid(count()));
         else texts->replace(items);

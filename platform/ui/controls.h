@@ -106,7 +106,6 @@ private:
     // rising along the order). Returns the position each text took.
     std::vector<int> insertInOrder(const QStringList& texts, const std::vector<int>& order,
                                    const std::vector<int>& before);
-    QString heldText(int index) const;  // the item's text, straight from the items
     // Replaces the items with these, the selection moved to selected (quietly).
     void replaceItems(const QStringList& items, int selected, const QString& editText);
     int popupIndex_ = -2;

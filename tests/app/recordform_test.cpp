@@ -620,6 +620,54 @@ TEST(RecordFormCompanion, FilledAtOnceTheListsMatchTheItemByItemFillEvenForEqual
     EXPECT_EQ(form.cboBox[0]->newIndex(), expected.names.newIndex());
 }
 
+// Formatted columns: every row shows the text of its own value, whether values repeat down
+// the column (dates), never repeat (amounts), or are the same number of another kind.
+TEST(RecordFormListView, FormattedColumnsShowEachRowsOwnValue) {
+    class ListForm : public app::RecordForm {
+    public:
+        ListForm() : RecordForm(QStringLiteral("frmFormatted")) {
+            list = new ui::ListView(this);
+            addColumns(list, columns());
+        }
+        static const app::ListViewColumns& columns() {
+            static const app::ListViewColumns table = {
+                {QStringLiteral("ID"), 600, ui::vbLeftJustify, QStringLiteral("DocID")},
+                {QStringLiteral("Date"), 900, ui::vbLeftJustify, QStringLiteral("Day"), app::shortDateOf},
+                {QStringLiteral("Cost"), 900, ui::vbLeftJustify, QStringLiteral("Cost"), app::formatted("##,##0.#0")},
+                {QStringLiteral("Kind"), 900, ui::vbLeftJustify, QStringLiteral("Kind"), [](const Variant& v) {
+                     return QStringLiteral("%1:%2").arg(int(v.type())).arg(v.toString());
+                 }}};
+            return table;
+        }
+        ui::ListView* list = nullptr;
+    };
+    std::vector<Recordset::Row> rows;
+    for (int k = 0; k < 700; ++k) {
+        Recordset::Row row = {Variant(QStringLiteral("DR-%1").arg(k)),
+                              Variant(rt::Date::fromQDate(QDate(2027, 1, 1).addDays(k % 7))), Variant(1000.25 + k)};
+        if (k % 3 == 0) row.emplace_back(int16_t(k % 5));
+        else if (k % 3 == 1) row.emplace_back(double(k % 5));
+        else row.emplace_back(float(k % 5));
+        rows.push_back(row);
+    }
+    test::FakePillFactory factory;
+    ui::ScriptedResponder responder;
+    factory.script->reads[QStringLiteral("LoadDocs")] = Recordset::create(
+        {QStringLiteral("DocID"), QStringLiteral("Day"), QStringLiteral("Cost"), QStringLiteral("Kind")}, rows);
+    ListForm form;
+    form.runLoad();
+    form.fillListView(form.list, [] { return objPill->LoadDocs(); }, ListForm::columns());
+    ASSERT_EQ(form.list->itemCount(), 700);
+    for (int k = 0; k < 700; ++k) {
+        const ui::ListItem* row = form.list->item(k);
+        ASSERT_EQ(row->key(), QStringLiteral("DR-%1").arg(k));
+        EXPECT_EQ(row->subItem(1), QDate(2027, 1, 1).addDays(k % 7).toString(QStringLiteral("M/d/yyyy"))) << k;
+        EXPECT_EQ(row->subItem(2), rt::format(Variant(1000.25 + k), QStringLiteral("##,##0.#0"))) << k;
+        EXPECT_EQ(row->subItem(3), ListForm::columns()[3].format(rows[size_t(k)][3])) << k;
+    }
+    EXPECT_EQ(form.list->item(3)->subItem(2), QStringLiteral("1,003.25"));
+}
+
 // A value that cannot be read must not put the lists out of step: a companion's gives an
 // empty item, a row whose name cannot be read goes into none of them.
 TEST(RecordFormCompanion, AValueThatCannotBeReadKeepsTheListsInStep) {
