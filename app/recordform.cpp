@@ -410,15 +410,20 @@ void RecordForm::fillRows(ui::ListView* list, const std::function<data::Recordse
                     attempt([&] {
                         const QString id = fieldText(value(idColumn, idField));
                         itmCurrent = rows.addItem(id, id);
+                        // The row's texts first, then set at once; a cell that cannot be read
+                        // stays empty (and with onError ends the fill, the cells after it unset).
+                        QStringList texts(qsizetype(subItems.size()));
+                        qsizetype made = 0;
                         for (size_t i = 0; i < subItems.size(); ++i) {
                             attempt([&] {
                                 const rt::Variant& cell = value(columns[i], subItems[i].field);
-                                QString text;
-                                if (!cell.isNull() && !cell.isEmpty()) text = formats[i] ? formats[i](cell) : fieldText(cell);
-                                itmCurrent->setSubItem(int(i) + 1, text);
+                                if (!cell.isNull() && !cell.isEmpty())
+                                    texts[qsizetype(i)] = formats[i] ? formats[i](cell) : fieldText(cell);
                             });
-                            if (failure) return;
+                            if (failure) break;
+                            made = qsizetype(i) + 1;
                         }
+                        itmCurrent->setSubItems(texts.mid(0, made));
                     });
                     if (failure) return;
                     rsShared->moveNext();

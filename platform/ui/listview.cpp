@@ -55,6 +55,13 @@ void ListItem::setSubItem(int index, const QString& text) {
     if (ListView* view = listView(); view && view->sorted() && view->sortKey() == index) view->setSorted(true);
 }
 
+void ListItem::setSubItems(const QStringList& texts) {
+    // The last first: the row's columns are then made once, not grown one by one.
+    for (qsizetype i = texts.size(); i > 0; --i) QTreeWidgetItem::setText(int(i), texts[i - 1]);
+    if (ListView* view = listView(); view && view->sorted() && view->sortKey() >= 1 && view->sortKey() <= texts.size())
+        view->setSorted(true);
+}
+
 int ListItem::index() const {
     QTreeWidget* view = treeWidget();
     return view ? view->indexOfTopLevelItem(const_cast<ListItem*>(this)) : -1;

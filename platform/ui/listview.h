@@ -26,6 +26,8 @@ public:
     // Sub-items beyond the list's columns are kept but not shown.
     QString subItem(int index) const;
     void setSubItem(int index, const QString& text);
+    // Sub-items 1, 2 ... from the texts in order, as setSubItem one after another would.
+    void setSubItems(const QStringList& texts);
     // Position in the list (0 for the first row), -1 when not in a list.
     int index() const;
     ListView* listView() const;
