@@ -10,6 +10,9 @@ packages=(
   xvfb xauth poppler-utils
 )
 
+# Making the Debian package and testing it: dpkg-shlibdeps, desktop-file-validate.
+packages+=(dpkg-dev desktop-file-utils)
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
