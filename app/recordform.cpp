@@ -16,6 +16,7 @@
 #include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <algorithm>
 
 namespace app {
 
@@ -240,6 +241,34 @@ void RecordForm::pairLists(ui::ComboBox* visible, ui::ComboBox* hidden) {
     };
     connect(visible, &ui::ComboBox::click, this, follow);
     connect(visible, &ui::ComboBox::change, this, follow);
+}
+
+int RecordForm::positionOfKey(const ui::ComboBox* visible, const ui::ComboBox* companion, const QString& key,
+                              const QString& text) {
+    if (!visible || !companion || key.isEmpty()) return -1;
+    int found = -1;
+    const int count = std::min(visible->listCount(), companion->listCount());
+    for (int k = 0; k < count; ++k) {
+        if (companion->list(k) != key) continue;
+        if (visible->list(k) == text) return k;
+        if (found < 0) found = k;
+    }
+    return found;
+}
+
+bool RecordForm::selectByKey(ui::ComboBox* visible, ui::ComboBox* companion, const QString& key,
+                             const QString& text) {
+    if (!visible || !companion) return false;
+    const int at = positionOfKey(visible, companion, key, text);
+    // The name stored with the record stays in sight while no entry stands for it.
+    rt::tryStep([&] { visible->setPlaceholderText(at < 0 ? text : QString()); });
+    rt::tryStep([&] { visible->setListIndex(at); });
+    rt::tryStep([&] { companion->setListIndex(at); });
+    return at >= 0;
+}
+
+void RecordForm::forgetUnlisted(ui::ComboBox* list) {
+    if (list) rt::tryStep([&] { list->setPlaceholderText(QString()); });
 }
 
 void RecordForm::fillCombos(const std::function<data::RecordsetPtr()>& load, const std::vector<ComboFill>& lists) {

@@ -121,6 +121,12 @@ struct ComboFill {
     std::function<QString(const rt::Variant&)> format = {};
 };
 
+// A record's physician and user as stored with it: what a save keeps where the form's
+// lists have no entry chosen (they may hold neither: deleted, or renamed elsewhere).
+struct StoredPeople {
+    QString docId, doctor, userId, userName;
+};
+
 class RecordForm : public QWidget {
     Q_OBJECT
 public:
@@ -172,6 +178,17 @@ public:
     // Hidden companion lists: a change or click of the visible list moves the hidden one
     // to the same position.
     void pairLists(ui::ComboBox* visible, ui::ComboBox* hidden);
+
+    // Picking by key in a visible list whose hidden companion holds the keys at the same
+    // positions: the position whose key it is (of several, the one whose visible text is
+    // exactly text); -1 for an empty key or one the companion does not hold.
+    static int positionOfKey(const ui::ComboBox* visible, const ui::ComboBox* companion, const QString& key,
+                             const QString& text = QString());
+    // Selects that position in both lists; true when the key was there. Otherwise neither
+    // list has an entry chosen and the visible list shows text, greyed, in place of one.
+    static bool selectByKey(ui::ComboBox* visible, ui::ComboBox* companion, const QString& key, const QString& text);
+    // Ends what selectByKey shows in place of an entry.
+    static void forgetUnlisted(ui::ComboBox* list);
 
     // Fills lists from a load member through rsShared, one item per row in each list, in
     // the order the rows come; the lists are not emptied first. When the first list is

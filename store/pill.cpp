@@ -118,13 +118,17 @@ RecordsetPtr Pill::read(const char* sql, std::vector<rt::Variant> params) {
     return rs;
 }
 
-RecordsetPtr Pill::fetch(const char* name, const char* sql) {
+RecordsetPtr Pill::fetch(const char* name, const FetchQuery& query) {
     const ConnectionPtr c = conDataBase_;
     RecordsetPtr rs;
     try {
         need(c).open();
         c->beginTrans();
-        rs = c->query(QString::fromUtf8(sql));
+        // The engine makes its sequence table with the first AUTOINCREMENT table.
+        const RecordsetPtr sequence =
+            c->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence';"));
+        const bool sequenced = sequence && !sequence->eof();
+        rs = c->query(sequenced ? query.withSequence : query.withoutSequence);
         c->commitTrans();
         c->close();
         return rs;

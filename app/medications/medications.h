@@ -99,7 +99,7 @@ public:
     std::vector<app::FieldCheck> fieldChecks(std::initializer_list<int> numbers);
 
     // The MedicationFields array of the fields, with the record's ID in element 0.
-    pills::FieldArray medicationArray(const QString& id) const;
+    virtual pills::FieldArray medicationArray(const QString& id) const;
     // Sends the fields to the member with the ID and the converted numbers; true when committed.
     bool sendMedication(PillWrite member, const QString& id);
 
