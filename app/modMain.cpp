@@ -67,6 +67,26 @@ QString existingPath(const QString& relative) { return ui::resolvePath(programPa
 
 void processEvents() { QCoreApplication::processEvents(); }
 
+// The box after Yes to the backup when no copy was made: why, and what is in the folder.
+QString backupRefusedText(const data::BackupResult& result) {
+    using Outcome = data::BackupResult::Outcome;
+    QString why;
+    switch (result.outcome) {
+    case Outcome::Unreadable: why = QStringLiteral("the database could not be read"); break;
+    case Outcome::FailedCheck: why = QStringLiteral("the database failed its check for damage"); break;
+    default: why = QStringLiteral("the copy could not be written"); break;
+    }
+    QString text = QStringLiteral("No copy of your database was made: ") + why + QStringLiteral(". ");
+    if (!result.description.isEmpty()) text += kCrLf + kCrLf + QStringLiteral("Reason: ") + result.description;
+    bool earlier = false;
+    rt::tryStep([&] { earlier = QFileInfo(existingPath(QStringLiteral("DataBackup\\pills.kvn"))).isFile(); });
+    const QString folder = programFolder() + QStringLiteral("/DataBackup folder");
+    text += kCrLf + kCrLf +
+            (earlier ? QStringLiteral("The earlier copy in the ") + folder + QStringLiteral(" was kept. ")
+                     : QStringLiteral("There is no earlier copy in the ") + folder + QStringLiteral(". "));
+    return text;
+}
+
 // Everything start-up left on the screen or in memory goes: nothing of the program stays.
 void discardWindows() {
     rt::tryStep([] { forms::closeAllForms(); });
@@ -289,18 +309,23 @@ void OfferBackup() {
         haveBackup = folder.exists() &&
                      !folder.entryList({QStringLiteral("*.kvn"), QStringLiteral("*.KVN")}, QDir::Files).isEmpty();
     });
+    data::BackupResult copied;
     if (haveBackup) {
-        CopyDatabaseToBackup();
+        copied = CopyDatabaseToBackup();
     } else {
         rt::tryStep([] {
             if (QFileInfo::exists(existingPath(QStringLiteral("DataBackup")))) throw rt::Error(rt::errPathFileAccess);
             if (!QDir(programFolder()).mkdir(QStringLiteral("DataBackup"))) throw rt::Error(rt::errPathFileAccess);
         });
         // After the folder, the same copy as when a backup exists.
-        CopyDatabaseToBackup();
+        copied = CopyDatabaseToBackup();
     }
     Pause(0);
     defaultPointer();
+    if (!copied.made()) {
+        rt::tryStep([&] { ui::MsgBox(backupRefusedText(copied), ui::vbExclamation | ui::vbOKOnly, appTitle()); });
+        return;
+    }
     rt::tryStep([] {
         ui::MsgBox(QStringLiteral("A copy of your database has been placed in the ") + programFolder() +
                        QStringLiteral("/DataBackup folder ") + kCrLf + kCrLf +
@@ -310,16 +335,19 @@ void OfferBackup() {
     });
 }
 
-void CopyDatabaseToBackup() {
+data::BackupResult CopyDatabaseToBackup() {
     rt::tryStep(processEvents);
     rt::tryStep(processEvents);
     // Through the engine, not byte for byte: a copy taken beside a crash's journal, or of a
     // damaged file, would replace the good copy with a bad one.
-    rt::tryStep([] {
-        data::backupDatabase(existingPath(QStringLiteral("med\\pills.kvn")),
-                             existingPath(QStringLiteral("DataBackup")) + QStringLiteral("/pills.kvn"));
+    data::BackupResult result{data::BackupResult::Outcome::NotWritten, rt::errPathFileAccess,
+                              rt::errorDescription(rt::errPathFileAccess)};
+    rt::tryStep([&] {
+        result = data::backupDatabase(existingPath(QStringLiteral("med\\pills.kvn")),
+                                      existingPath(QStringLiteral("DataBackup")) + QStringLiteral("/pills.kvn"));
     });
     rt::tryStep(processEvents);
+    return result;
 }
 
 void LoadOwnerProfile() {

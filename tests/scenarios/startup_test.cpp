@@ -199,25 +199,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackupTest,
                                            BackupCase{"EmptyFolderGetsTheCopy", true, true, nullptr, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A database that cannot be copied whole and sound never replaces the backup that is there;
-// the confirmation follows anyway.
-TEST_F(StartupTest, BackupOfADatabaseThatIsNotSoundKeepsTheOldCopyAndStillConfirms) {
+QString backupRefused(const QString& folder, const QString& why, const QString& reason) {
+    return QStringLiteral("No copy of your database was made: ") + why + QStringLiteral(". \r\n\r\nReason: ") + reason +
+           QStringLiteral("\r\n\r\nThe earlier copy in the ") + folder + QStringLiteral("/DataBackup folder was kept. ");
+}
+
+// A database that cannot be copied whole and sound never replaces the backup that is there,
+// and the box after Yes says so, and why.
+TEST_F(StartupTest, BackupOfADatabaseThatIsNotSoundKeepsTheOldCopyAndSaysSo) {
     const QString database = path(QStringLiteral("med/pills.kvn"));
     const QByteArray good = readFile(database);
     QByteArray noise(8192, '\0');
     for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+    const QString unreadable = QStringLiteral("the database could not be read");
+    const QString damaged = QStringLiteral("the database failed its check for damage");
     const struct {
         const char* what;
         std::function<void()> damage;
+        QString why;
+        QString reason;
     } cases[] = {
-        {"random bytes", [&] { ASSERT_TRUE(writeFile(database, noise)); }},
-        {"truncated", [&] { ASSERT_TRUE(writeFile(database, good.left(good.size() / 2))); }},
-        {"random bytes after a sound header", [&] { ASSERT_TRUE(writeFile(database, good.left(100) + noise)); }},
+        {"random bytes", [&] { ASSERT_TRUE(writeFile(database, noise)); }, unreadable,
+         QStringLiteral("file is not a database")},
+        {"truncated", [&] { ASSERT_TRUE(writeFile(database, good.left(good.size() / 2))); }, damaged,
+         QStringLiteral("database disk image is malformed")},
+        {"random bytes after a sound header", [&] { ASSERT_TRUE(writeFile(database, good.left(100) + noise)); },
+         damaged, QStringLiteral("database disk image is malformed")},
         {"a folder in its place",
          [&] {
              ASSERT_TRUE(QFile::remove(database));
              ASSERT_TRUE(QDir().mkpath(database));
-         }},
+         },
+         unreadable, QStringLiteral("File not found")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,7 +245,12 @@ TEST_F(StartupTest, BackupOfADatabaseThatIsNotSoundKeepsTheOldCopyAndStillConfir
         EXPECT_EQ(readFile(path(QStringLiteral("DataBackup/pills.kvn"))), QByteArray("the backup that was there"));
         EXPECT_EQ(QDir(path(QStringLiteral("DataBackup"))).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("pills.kvn")});
-        EXPECT_EQ(prompts(), (QStringList{kBackupQuestion, backupDone(folder)}));
+        ASSERT_EQ(responder.boxes().size(), 2u);
+        EXPECT_EQ(responder.boxes()[1].prompt, backupRefused(folder, c.why, c.reason));
+        EXPECT_EQ(responder.boxes()[1].icon(), ui::vbExclamation);
+        EXPECT_EQ(responder.boxes()[1].buttonSet(), ui::vbOKOnly);
+        EXPECT_EQ(responder.boxes()[1].title, QStringLiteral("Corvane"));
+        EXPECT_EQ(ui::screenPointer(), ui::vbDefault);
     }
 }
 
