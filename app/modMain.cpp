@@ -87,6 +87,31 @@ QString backupRefusedText(const data::BackupResult& result) {
     return text;
 }
 
+// Why the record store's latest read failed, as its connection recorded it ("" when it
+// recorded nothing).
+QString storeFailureText() {
+    QString text;
+    rt::tryStep([&] {
+        const pills::ConnectionPtr c = currentPill().conDataBase();
+        if (c && !c->errors().empty()) text = c->errors().front().description;
+    });
+    return text;
+}
+
+// The database is there but its owner could not be read: nothing may be written over an
+// owner who may exist, so the program ends, as it does without a database.
+[[noreturn]] void endWithUnreadableDatabase(const QString& description) {
+    defaultPointer();
+    rt::tryStep([&] {
+        ui::MsgBox(QStringLiteral("The database cannot be read now. ") + kCrLf + kCrLf + QStringLiteral("Reason: ") +
+                       (description.isEmpty() ? QStringLiteral("the owner profile could not be read") : description) +
+                       kCrLf + kCrLf +
+                       QStringLiteral("Another program may be using it. Close that program, then start Corvane again. "),
+                   ui::vbCritical | ui::vbOKOnly, QStringLiteral(" ERROR - DATABASE CANNOT BE READ"));
+    });
+    EndProgram();
+}
+
 // Everything start-up left on the screen or in memory goes: nothing of the program stays.
 void discardWindows() {
     rt::tryStep([] { forms::closeAllForms(); });
@@ -352,9 +377,24 @@ data::BackupResult CopyDatabaseToBackup() {
 
 void LoadOwnerProfile() {
     rsShared.reset();
-    rt::tryStep([] { rsShared = currentPill().LoadOwner(); });
+    // The connection's errors then hold why the read failed, if it does.
+    rt::tryStep([] {
+        if (const pills::ConnectionPtr c = currentPill().conDataBase()) c->clearErrors();
+    });
+    QString failure;
+    try {
+        rsShared = currentPill().LoadOwner();
+    } catch (const rt::Error& e) {
+        failure = e.description();
+    } catch (...) {
+    }
+    // A read that failed gives no recordset; the owner may well be there (another program
+    // holding the database, for one). Only an owner table read and found empty is a first use.
+    bool readFailed = true;
+    rt::tryStep([&] { readFailed = !rsShared || !rsShared->isOpen(); });
+    if (readFailed) endWithUnreadableDatabase(failure.isEmpty() ? storeFailureText() : failure);
     bool firstUse = true;
-    rt::tryStep([&] { firstUse = isEmptyResult(rsShared); });
+    rt::tryStep([&] { firstUse = rsShared->eof() && rsShared->bof(); });
     if (firstUse) {
         rt::tryStep([] {
             auto* form = new frmAddOwner();

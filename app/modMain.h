@@ -18,7 +18,8 @@ bool CheckDatabase();
 void OfferBackup();
 // The copy itself, replacing the backup that is there; a copy refused leaves it as it was.
 data::BackupResult CopyDatabaseToBackup();
-// The owner's name and pop-up choice, or the first-use owner form.
+// The owner's name and pop-up choice, or the first-use owner form when the owner table is
+// empty. An owner read that fails ends the program (EndProgram) after telling why.
 void LoadOwnerProfile();
 // The refill alarms for today and for tomorrow.
 void CheckRefillsToday();

@@ -371,17 +371,33 @@ TEST_F(StartupTest, FirstUseAsksForTheOwnerBeforeTheSplash) {
     EXPECT_EQ(responder.boxes().size(), 2u);
 }
 
-TEST_F(StartupTest, OwnerReadThatFailsCountsAsFirstUse) {
+// A failed owner read is no first use: the owner may be there. The program ends, writing
+// nothing, and no owner form is shown.
+TEST_F(StartupTest, OwnerReadThatFailsEndsTheProgramWithoutTheOwnerForm) {
     store->ownerReadFails = true;
     responder.answer(ui::vbNo);
-    FirstUse user([&](frmAddOwner* form) {
-        typeOwner(form);
-        QTest::mouseClick(form->cmdSave, Qt::LeftButton);
-    });
-    EXPECT_FALSE(runMain());
-    EXPECT_EQ(user.visits, 1);
-    EXPECT_EQ(store->addOwnerCalls.size(), 1u);
-    EXPECT_EQ(startup::state(), startup::State::Running);
+    FirstUse user([&](frmAddOwner* form) { form->hide(); });
+
+    EXPECT_TRUE(runMain());
+
+    EXPECT_EQ(endProgramCalls, 1);
+    EXPECT_EQ(user.visits, 0);
+    EXPECT_EQ(startup::ownerFormLoaded(), nullptr);
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_TRUE(store->addOwnerCalls.empty());
+    EXPECT_EQ(store->calls, QStringList{QStringLiteral("LoadOwner")});
+    ASSERT_EQ(responder.boxes().size(), 2u);
+    const ui::ShownBox& box = responder.boxes()[1];
+    // This store object records no reason of its own.
+    EXPECT_EQ(box.prompt, QStringLiteral("The database cannot be read now. \r\n\r\nReason: the owner profile could not "
+                                         "be read\r\n\r\nAnother program may be using it. Close that program, then "
+                                         "start Corvane again. "));
+    EXPECT_EQ(box.icon(), ui::vbCritical);
+    EXPECT_EQ(box.buttonSet(), ui::vbOKOnly);
+    EXPECT_EQ(box.title, QStringLiteral(" ERROR - DATABASE CANNOT BE READ"));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("error.log"))));
+    EXPECT_EQ(QDir::currentPath(), folder);
+    EXPECT_EQ(ui::screenPointer(), ui::vbDefault);
 }
 
 TEST_F(StartupTest, ExitAnsweredNoKeepsTheFormAndItsValues) {
