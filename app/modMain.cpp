@@ -9,6 +9,7 @@
 #include "app/reports/dayschedule.h"
 #include "app/reports/reportwindows.h"
 #include "platform/data/backup.h"
+#include "platform/data/connection.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/format.h"
@@ -87,26 +88,33 @@ QString backupRefusedText(const data::BackupResult& result) {
     return text;
 }
 
-// Why the record store's latest read failed, as its connection recorded it ("" when it
+// Why the record store's latest read failed, as its connection recorded it (none when it
 // recorded nothing).
-QString storeFailureText() {
-    QString text;
+data::ProviderError storeFailure() {
+    data::ProviderError failure;
     rt::tryStep([&] {
         const pills::ConnectionPtr c = currentPill().conDataBase();
-        if (c && !c->errors().empty()) text = c->errors().front().description;
+        if (c && !c->errors().empty()) failure = c->errors().front();
     });
-    return text;
+    return failure;
 }
 
 // The database is there but its owner could not be read: nothing may be written over an
 // owner who may exist, so the program ends, as it does without a database.
-[[noreturn]] void endWithUnreadableDatabase(const QString& description) {
+[[noreturn]] void endWithUnreadableDatabase(const data::ProviderError& failure) {
+    // The engine's own numbers for a lock held elsewhere; anything else may be damage too.
+    const int primary = failure.number & 0xff;
+    const bool locked = failure.number > 0 && (primary == 5 || primary == 6);
+    const QString advice =
+        locked ? QStringLiteral("Another program may be using it. Close that program, then start Corvane again. ")
+               : QStringLiteral("Another program may be using it, or it may be damaged. If closing other programs "
+                                "does not help, refer to the help file for instructions on restoring your backup copy. ");
     defaultPointer();
     rt::tryStep([&] {
         ui::MsgBox(QStringLiteral("The database cannot be read now. ") + kCrLf + kCrLf + QStringLiteral("Reason: ") +
-                       (description.isEmpty() ? QStringLiteral("the owner profile could not be read") : description) +
-                       kCrLf + kCrLf +
-                       QStringLiteral("Another program may be using it. Close that program, then start Corvane again. "),
+                       (failure.description.isEmpty() ? QStringLiteral("the owner profile could not be read")
+                                                      : failure.description) +
+                       kCrLf + kCrLf + advice,
                    ui::vbCritical | ui::vbOKOnly, QStringLiteral(" ERROR - DATABASE CANNOT BE READ"));
     });
     EndProgram();
@@ -381,18 +389,18 @@ void LoadOwnerProfile() {
     rt::tryStep([] {
         if (const pills::ConnectionPtr c = currentPill().conDataBase()) c->clearErrors();
     });
-    QString failure;
+    data::ProviderError failure;
     try {
         rsShared = currentPill().LoadOwner();
     } catch (const rt::Error& e) {
-        failure = e.description();
+        failure = {e.number(), e.description(), QString()};
     } catch (...) {
     }
     // A read that failed gives no recordset; the owner may well be there (another program
     // holding the database, for one). Only an owner table read and found empty is a first use.
     bool readFailed = true;
     rt::tryStep([&] { readFailed = !rsShared || !rsShared->isOpen(); });
-    if (readFailed) endWithUnreadableDatabase(failure.isEmpty() ? storeFailureText() : failure);
+    if (readFailed) endWithUnreadableDatabase(failure.description.isEmpty() ? storeFailure() : failure);
     bool firstUse = true;
     rt::tryStep([&] { firstUse = rsShared->eof() && rsShared->bof(); });
     if (firstUse) {

@@ -390,8 +390,9 @@ TEST_F(StartupTest, OwnerReadThatFailsEndsTheProgramWithoutTheOwnerForm) {
     const ui::ShownBox& box = responder.boxes()[1];
     // This store object records no reason of its own.
     EXPECT_EQ(box.prompt, QStringLiteral("The database cannot be read now. \r\n\r\nReason: the owner profile could not "
-                                         "be read\r\n\r\nAnother program may be using it. Close that program, then "
-                                         "start Corvane again. "));
+                                         "be read\r\n\r\nAnother program may be using it, or it may be damaged. If "
+                                         "closing other programs does not help, refer to the help file for instructions "
+                                         "on restoring your backup copy. "));
     EXPECT_EQ(box.icon(), ui::vbCritical);
     EXPECT_EQ(box.buttonSet(), ui::vbOKOnly);
     EXPECT_EQ(box.title, QStringLiteral(" ERROR - DATABASE CANNOT BE READ"));

@@ -165,8 +165,9 @@ TEST_F(Unreadable, TruncatedDatabaseIsNotCopiedAndEndsTheStart) {
                      refused(folder, QStringLiteral("the database failed its check for damage"),
                              QStringLiteral("database disk image is malformed"), true),
                      QStringLiteral("The database cannot be read now. \r\n\r\nReason: database disk image is "
-                                    "malformed\r\n\r\nAnother program may be using it. Close that program, then "
-                                    "start Corvane again. ")}));
+                                    "malformed\r\n\r\nAnother program may be using it, or it may be damaged. If "
+                                    "closing other programs does not help, refer to the help file for instructions on "
+                                    "restoring your backup copy. ")}));
     expectNoOwnerForm();
     EXPECT_EQ(readFile(database()), cut);
     EXPECT_EQ(readFile(backup()), QByteArray("the earlier copy"));
