@@ -110,9 +110,13 @@ RecordsetPtr Pill::read(const char* sql, std::vector<rt::Variant> params) {
     const ConnectionPtr c = conDataBase_;
     RecordsetPtr rs;
     rt::tryStep([&] { need(c).open(); });
-    rt::tryStep([&] { need(c).beginTrans(); });
-    rt::tryStep([&] { rs = need(c).query(QString::fromUtf8(sql), params); });
-    rt::tryStep([&] { need(c).commitTrans(); });
+    // On a connection that did not open every further step can only fail, and each failure
+    // would put "closed" over the engine's reason in the connection's errors.
+    if (c && c->isOpen()) {
+        rt::tryStep([&] { c->beginTrans(); });
+        rt::tryStep([&] { rs = c->query(QString::fromUtf8(sql), params); });
+        rt::tryStep([&] { c->commitTrans(); });
+    }
     // The recordset holds its rows already: it is detached by being made.
     settle(c);
     return rs;
