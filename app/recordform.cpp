@@ -55,7 +55,8 @@ namespace {
 
 // A form's button access keys (Alt+S for "&Save") come before the main window's menu
 // titles of the same letter ("&Schedules"): while the focus is in a record form, Alt and a
-// letter that one of its buttons carries presses that button and opens no menu.
+// letter that one of its buttons carries presses that button and opens no menu. Alt and a
+// letter that nothing takes types nothing either: it never lands in a field as text.
 class ButtonAccessKeys : public QObject {
 public:
     static void install() {
@@ -70,9 +71,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || key->isAutoRepeat()) return false;
-        QAbstractButton* button = buttonFor(watched, QKeySequence(key->key() | Qt::AltModifier));
-        if (!button) return false;
+        const bool typing = event->type() == QEvent::KeyPress && ui::isAltCharacter(key) && ui::takesTyping(watched);
+        QAbstractButton* button = nullptr;
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && !key->isAutoRepeat())
+            button = buttonFor(watched, QKeySequence(key->key() | Qt::AltModifier));
+        if (!button) {
+            if (typing) event->accept();
+            return typing;
+        }
         // The override keeps the menu bar from taking the key; the press that follows clicks.
         event->accept();
         if (event->type() == QEvent::KeyPress) rt::tryStep([button] { button->click(); });
