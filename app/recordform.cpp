@@ -31,16 +31,25 @@ FieldCheck missing(QWidget* field, const QString& text) {
     return {[f] { return controlText(f).isEmpty(); }, text, field};
 }
 
-FieldCheck notNumber(QWidget* field, const QString& text) {
-    QPointer<QWidget> f = field;
-    return {[f] { return !rt::isNumeric(controlText(f)); }, text, field};
+bool numberFits(const QString& text, NumberFit fit) {
+    switch (fit) {
+    case NumberFit::Integer: return rt::fitsInteger(text);
+    case NumberFit::Single: return rt::fitsSingle(text);
+    case NumberFit::Any: break;
+    }
+    return rt::isNumeric(text);
 }
 
-FieldCheck notEmptyNorNumber(QWidget* field, const QString& text) {
+FieldCheck notNumber(QWidget* field, const QString& text, NumberFit fit) {
     QPointer<QWidget> f = field;
-    return {[f] {
+    return {[f, fit] { return !numberFits(controlText(f), fit); }, text, field};
+}
+
+FieldCheck notEmptyNorNumber(QWidget* field, const QString& text, NumberFit fit) {
+    QPointer<QWidget> f = field;
+    return {[f, fit] {
                 const QString value = controlText(f);
-                return !value.isEmpty() && !rt::isNumeric(value);
+                return !value.isEmpty() && !numberFits(value, fit);
             },
             text, field};
 }

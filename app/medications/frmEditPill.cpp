@@ -91,7 +91,7 @@ void frmEditPill::lvPills_Click() {
     defaultPointer();
 }
 
-std::vector<app::FieldCheck> frmEditPill::checks() { return fieldChecks({1, 2, 3, 6, 7, 4, 5, 9, 10, 11, 12}); }
+std::vector<app::FieldCheck> frmEditPill::checks() { return fieldChecks({1, 2, 3, 6, 7, 4, 5, 13, 9, 10, 11, 12}); }
 
 bool frmEditPill::ValidateFields() { return runChecks(checks()); }
 
