@@ -418,8 +418,28 @@ bool DatePicker::event(QEvent* event) {
     return QDateEdit::event(event);
 }
 
+namespace {
+
+// Keys that only change what the next key types (Shift before a capital or a shifted "/").
+bool isModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
+    case Qt::Key_Super_L: case Qt::Key_Super_R: case Qt::Key_Hyper_L: case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock: case Qt::Key_NumLock: case Qt::Key_ScrollLock: case Qt::Key_Mode_switch:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 void DatePicker::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
+    if (isModifierKey(event->key())) {
+        QDateEdit::keyPressEvent(event);  // what is being typed goes on
+        return;
+    }
     const bool plain = !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
     const std::optional<Layout> layout = Layout::of(displayFormat());
     if (!layout || isReadOnly() || !plain || text.isEmpty() || !text.at(0).isPrint()) {

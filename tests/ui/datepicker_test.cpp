@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <ostream>
 
 namespace {
@@ -162,6 +163,31 @@ TEST(TypedDate, ASeparatorRightAfterAPartMovedOnSkipsNothing) {
     EXPECT_EQ(form.picker->currentSection(), QDateTimeEdit::YearSection);
     QTest::keyClicks(form.picker, "2027");
     EXPECT_EQ(form.picker->date(), QDate(2027, 1, 15));
+}
+
+TEST(TypedDate, ShiftPressedForASeparatorOrACapitalKeepsWhatIsBeingTyped) {
+    // As a keyboard sends them: Shift goes down on its own before a shifted key (the German
+    // keyboard's "/", a capital), and up after it.
+    const struct { const char* locale; const char* keys; const char* shifted; QDate expected; } cases[] = {
+        {"en_US", "4/15/2027", "/", {2027, 4, 15}},
+        {"de_DE", "15/04/2027", "/", {2027, 4, 15}},
+        {"en_GB", "15/04/2027", "/", {2027, 4, 15}},
+        {"C", "15 Apr 2027", "A", {2027, 4, 15}},
+        {"en_US", "2:15:2027", ":", {2027, 2, 15}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.keys);
+        LocaleFor locale(c.locale);
+        Form form(QDate(2026, 12, 15));
+        for (const char* k = c.keys; *k; ++k) {
+            const bool shift = std::strchr(c.shifted, *k) != nullptr;
+            if (shift) QTest::keyPress(form.picker, Qt::Key_Shift);
+            QTest::keyClick(form.picker, *k, shift ? Qt::ShiftModifier : Qt::NoModifier);
+            if (shift) QTest::keyRelease(form.picker, Qt::Key_Shift, Qt::ShiftModifier);
+        }
+        QTest::keyClick(form.picker, Qt::Key_Tab);
+        EXPECT_EQ(form.picker->date(), c.expected);
+    }
 }
 
 TEST(TypedDate, ATwoDigitYearIsWidenedOnLeaving) {
