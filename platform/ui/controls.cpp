@@ -568,6 +568,12 @@ void DatePicker::finishTyping() {
 void DatePicker::focusInEvent(QFocusEvent* event) {
     typing_.active = false;
     QDateEdit::focusInEvent(event);
+    // Reached from the keyboard (Shift+Tab too, which would choose the year), the first part is
+    // chosen, so that a whole date typed lands part by part; a click keeps the part clicked.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason ||
+        reason == Qt::OtherFocusReason)
+        rt::tryStep([this] { setSelectedSection(sectionAt(0)); });
 }
 
 void DatePicker::focusOutEvent(QFocusEvent* event) {

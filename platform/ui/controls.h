@@ -161,7 +161,8 @@ protected:
     // right after such a move. What was typed is kept part by part, so that a day the month
     // at hand lacks (the 30th while February shows) is not lost, and "15.04.2027" gives the
     // 15th of April 2027 whatever date stood there before. A two-digit year is widened
-    // (27: 2027) when the picker is left.
+    // (27: 2027) when the picker is left. Reached from the keyboard, the picker starts at its
+    // first part.
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -190,6 +190,21 @@ TEST(TypedDate, ShiftPressedForASeparatorOrACapitalKeepsWhatIsBeingTyped) {
     }
 }
 
+TEST(TypedDate, ReachedBackwardsWithShiftTabTheDateIsTypedFromItsFirstPart) {
+    for (const char* name : {"en_US", "de_DE"}) {
+        SCOPED_TRACE(name);
+        LocaleFor locale(name);
+        Form form(QDate(2026, 12, 15));
+        form.after->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(form.after, Qt::Key_Backtab);
+        ASSERT_EQ(QApplication::focusWidget(), form.picker);
+        EXPECT_EQ(form.picker->currentSectionIndex(), 0);
+        QTest::keyClicks(form.picker, std::string(name) == "en_US" ? "2/1/2027" : "1.2.2027");
+        QTest::keyClick(form.picker, Qt::Key_Tab);
+        EXPECT_EQ(form.picker->date(), QDate(2027, 2, 1));
+    }
+}
+
 TEST(TypedDate, ATwoDigitYearIsWidenedOnLeaving) {
     const struct { const char* locale; const char* keys; QDate expected; } cases[] = {
         {"en_US", "4/15/27", {2027, 4, 15}},
