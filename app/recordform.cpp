@@ -32,16 +32,25 @@ FieldCheck missing(QWidget* field, const QString& text) {
     return {[f] { return controlText(f).isEmpty(); }, text, field};
 }
 
-FieldCheck notNumber(QWidget* field, const QString& text) {
-    QPointer<QWidget> f = field;
-    return {[f] { return !rt::isNumeric(controlText(f)); }, text, field};
+bool numberFits(const QString& text, NumberFit fit) {
+    switch (fit) {
+    case NumberFit::Integer: return rt::fitsInteger(text);
+    case NumberFit::Single: return rt::fitsSingle(text);
+    case NumberFit::Any: break;
+    }
+    return rt::isNumeric(text);
 }
 
-FieldCheck notEmptyNorNumber(QWidget* field, const QString& text) {
+FieldCheck notNumber(QWidget* field, const QString& text, NumberFit fit) {
     QPointer<QWidget> f = field;
-    return {[f] {
+    return {[f, fit] { return !numberFits(controlText(f), fit); }, text, field};
+}
+
+FieldCheck notEmptyNorNumber(QWidget* field, const QString& text, NumberFit fit) {
+    QPointer<QWidget> f = field;
+    return {[f, fit] {
                 const QString value = controlText(f);
-                return !value.isEmpty() && !rt::isNumeric(value);
+                return !value.isEmpty() && !numberFits(value, fit);
             },
             text, field};
 }
@@ -56,7 +65,8 @@ namespace {
 
 // A form's button access keys (Alt+S for "&Save") come before the main window's menu
 // titles of the same letter ("&Schedules"): while the focus is in a record form, Alt and a
-// letter that one of its buttons carries presses that button and opens no menu.
+// letter that one of its buttons carries presses that button and opens no menu. Alt and a
+// letter that nothing takes types nothing either: it never lands in a field as text.
 class ButtonAccessKeys : public QObject {
 public:
     static void install() {
@@ -71,9 +81,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || key->isAutoRepeat()) return false;
-        QAbstractButton* button = buttonFor(watched, QKeySequence(key->key() | Qt::AltModifier));
-        if (!button) return false;
+        const bool typing = event->type() == QEvent::KeyPress && ui::isAltCharacter(key) && ui::takesTyping(watched);
+        QAbstractButton* button = nullptr;
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && !key->isAutoRepeat())
+            button = buttonFor(watched, QKeySequence(key->key() | Qt::AltModifier));
+        if (!button) {
+            if (typing) event->accept();
+            return typing;
+        }
         // The override keeps the menu bar from taking the key; the press that follows clicks.
         event->accept();
         if (event->type() == QEvent::KeyPress) rt::tryStep([button] { button->click(); });

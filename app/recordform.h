@@ -62,12 +62,18 @@ struct FieldCheck {
 // The text a check reads from a field: a text box's, a list's edit text (or its selected
 // item), the plain text of a notes box; "" for anything else.
 QString controlText(const QWidget* field);
+// What a number must fit besides reading as one: the column it goes to. Integer: a 16-bit
+// whole number once rounded; Single: a finite single-precision number.
+enum class NumberFit { Any, Integer, Single };
 // The usual checks, each reading controlText(field) and putting the focus on the field.
 // missing: fails on an empty text. notNumber: fails when the text does not read as a number
-// by the locale's rules (an empty text fails too). notEmptyNorNumber: an empty text passes.
+// by the locale's rules, or as one its column cannot hold (an empty text fails too).
+// notEmptyNorNumber: an empty text passes.
 FieldCheck missing(QWidget* field, const QString& text);
-FieldCheck notNumber(QWidget* field, const QString& text);
-FieldCheck notEmptyNorNumber(QWidget* field, const QString& text);
+FieldCheck notNumber(QWidget* field, const QString& text, NumberFit fit = NumberFit::Any);
+FieldCheck notEmptyNorNumber(QWidget* field, const QString& text, NumberFit fit = NumberFit::Any);
+// True when the text reads as a number that fits.
+bool numberFits(const QString& text, NumberFit fit);
 
 // The boxes that follow a save, update or delete.
 struct ResultBoxes {

@@ -103,7 +103,7 @@ void frmEditPill::lvPills_Click() {
 }
 
 std::vector<app::FieldCheck> frmEditPill::checks() {
-    std::vector<app::FieldCheck> checks = fieldChecks({1, 2, 3, 6, 7, 4, 5, 9});
+    std::vector<app::FieldCheck> checks = fieldChecks({1, 2, 3, 6, 7, 4, 5, 13, 9});
     // The physician's name: the one chosen, or else the one the record has.
     checks.push_back({[this] { return (cboBox[2]->listIndex() >= 0 ? cboBox[2]->text() : stored_.doctor).isEmpty(); },
                       QStringLiteral("Doctor's Name is missing! "), cboBox[2]});

@@ -95,7 +95,8 @@ public:
     void LoadDoctorCombo();
     void LoadUserCombo();
 
-    // The field checks by their numbers (1 to 12), in the order given.
+    // The field checks by their numbers (1 to 12; 13: refills that are a number too large for
+    // their column, where check 8 is not run), in the order given.
     std::vector<app::FieldCheck> fieldChecks(std::initializer_list<int> numbers);
 
     // The MedicationFields array of the fields, with the record's ID in element 0.

@@ -224,6 +224,20 @@ void ListView::sortNow() {
 void ListView::keyPressEvent(QKeyEvent* event) {
     QTreeWidgetItem* before = currentItem();
     const bool space = event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;
+    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    // A list that shows no chosen row (freshly filled, or just reached) has its first row,
+    // or the row it marks, picked by the first arrow or Space, rather than the one after it.
+    if ((space || arrow) && plain && selectedItems().isEmpty() && topLevelItemCount() > 0) {
+        auto* row = dynamic_cast<ListItem*>(before ? before : topLevelItem(0));
+        if (row) {
+            event->accept();
+            setSelectedItem(row);
+            scrollToItem(row);
+            emit itemClick(row);
+            return;
+        }
+    }
     QTreeWidget::keyPressEvent(event);
     QTreeWidgetItem* after = currentItem();
     // Moving to another row picks it, and so does Space on the row at hand, as a click
