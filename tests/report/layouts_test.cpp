@@ -150,6 +150,19 @@ TEST(ReportSettings, EveryReportFitsItsPaperWithTheGivenMargins) {
     EXPECT_STREQ(reports::settingsOf(ReportId::Pills).captionSuffix, "  -  Medication");
 }
 
+TEST(ReportSettings, EachReportPrintsAndExportsUnderItsOwnName) {
+    // The names its menu item gives it; the owner's name stays the report title.
+    const char* const names[] = {"Medication List By User", "Medication By Physician", "Physician List",
+                                 "Appointment Schedule By User", "Sunday Schedule", "Monday Schedule",
+                                 "Tuesday Schedule", "Wednesday Schedule", "Thursday Schedule", "Friday Schedule",
+                                 "Saturday Schedule", "New Medication Schedule"};
+    for (int i = 0; i < reports::kReportCount; ++i) {
+        const auto L = reports::makeLayout(ReportId(i), "Pat Owner");
+        EXPECT_EQ(L->jobName(), names[i]);
+        EXPECT_EQ(L->title, "Pat Owner");
+    }
+}
+
 // ---- list reports ----
 
 TEST(ListReports, EachUserOnAPageOfTheirOwnWithCurrencyAndTotal) {
