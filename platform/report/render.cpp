@@ -204,11 +204,21 @@ void drawBoxText(QPainter& painter, const QRect& box, const QString& text, Align
         return;
     }
     const Fit& fit = cachedFit(shown, painter.font(), painter.device(), box.size(), wraps, lines > 0 ? y / lines : 1);
+    const qreal frame = box.width() / fit.across;
+    painter.translate(box.topLeft());
+    painter.scale(fit.across, fit.down);
+    if (!wraps && fit.wrap == QTextOption::NoWrap && fit.text == shown) {
+        // Condensed on its one line: the line laid out already, put in its new place.
+        QTextLine line = layout.lineAt(0);
+        line.setPosition(QPointF(lineLeft(frame, line.naturalTextWidth(), align), 0));
+        layout.draw(&painter, QPointF(0, 0));
+        painter.restore();
+        return;
+    }
     QTextLayout fitted(fit.text, painter.font(), painter.device());
     QTextOption fittedOption;
     fittedOption.setWrapMode(fit.wrap);
     fitted.setTextOption(fittedOption);
-    const qreal frame = box.width() / fit.across;
     y = 0;
     fitted.beginLayout();
     for (QTextLine line = fitted.createLine(); line.isValid(); line = fitted.createLine()) {
@@ -217,8 +227,6 @@ void drawBoxText(QPainter& painter, const QRect& box, const QString& text, Align
         y += line.height();
     }
     fitted.endLayout();
-    painter.translate(box.topLeft());
-    painter.scale(fit.across, fit.down);
     fitted.draw(&painter, QPointF(0, 0));
     painter.restore();
 }
