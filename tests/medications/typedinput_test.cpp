@@ -158,6 +158,24 @@ TEST_F(TypedInput, ARefillDateTypedOnTheUpdateFormIsStoredExactly) {
     EXPECT_EQ(rows("SELECT date(RefillDate) FROM tblPills WHERE PillID = 'M-1';"), QList<Row>({{"2027-04-30"}}));
 }
 
+// Alt+S saves with the focus still in the picker: what was typed there, a two-digit year
+// too, is the date saved, as when the user had left the picker first.
+TEST_F(TypedInput, ADateStillBeingTypedWhenAltSSavesIsTheDateStored) {
+    LocaleFor locale("en_US");
+    auto* form = open<frmAddPill>("mnuFileAddMedication", "frmAddPill");
+    ASSERT_NE(form, nullptr);
+    fillValid(form);
+    form->txtBox[3]->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form->txtBox[3], Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->datBox);
+    QTest::keyClicks(form->datBox, "4/15/27");
+    responder.answer(ui::vbNo);
+    QTest::keyClick(form->datBox, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(prompts(), QStringList({"New Medication Record Saved! \r\n\r\nDo you want to add another Medication record? "}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(stored("date(RefillDate)").last(), Row({"2027-04-15"}));
+}
+
 const TypedNumber kNewMedicationNumbers[] = {
     // Quantity and refills are 16-bit whole numbers.
     {"en_US", 2, "1e5", kQuantity},
