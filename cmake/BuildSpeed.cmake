@@ -9,10 +9,11 @@ if(CORVANE_LINKER_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-# Precompiled headers: the Qt headers (and GoogleTest's, for the tests) are read once per
-# target, or once for all the tests, instead of once per source file. Off by default when
-# the compiler runs through ccache, which cannot reuse its results for files compiled with
-# a precompiled header.
+# Precompiled headers: the Qt headers of the window platform and the forms are read once per
+# library instead of once per source file, which halves their sources' compile time. Not
+# for the tests: their time goes into GoogleTest's templates, and reading the headers back
+# cost a test source as much as parsing them. Off by default when the compiler runs through
+# ccache, which cannot reuse its results for files compiled with a precompiled header.
 set(corvane_pch_default ON)
 if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
   set(corvane_pch_default OFF)
