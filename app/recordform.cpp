@@ -12,11 +12,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <algorithm>
+#include <cstring>
 
 namespace app {
 
@@ -286,66 +288,117 @@ void RecordForm::forgetUnlisted(ui::ComboBox* list) {
     if (list) rt::tryStep([&] { list->setPlaceholderText(QString()); });
 }
 
+namespace {
+
+// A column's formatter over one fill. Dates and amounts repeat down a column, and making one
+// such text costs about as much as reading a whole row, so a value met again gets the text
+// made for it the first time (the same formatter on the same value gives the same text). It
+// stops remembering when most values turn out to be new.
+class ColumnFormat {
+public:
+    explicit ColumnFormat(const std::function<QString(const rt::Variant&)>& format) : format_(format) {}
+
+    explicit operator bool() const { return bool(format_); }
+
+    QString operator()(const rt::Variant& value) {
+        uint64_t key = 0;
+        if (!on_ || !keyOf(value, &key)) return format_(value);
+        if (const auto it = made_.constFind(key); it != made_.cend()) {
+            ++met_;
+            return it.value();
+        }
+        QString text = format_(value);
+        if (made_.size() < kMost) made_.insert(key, text);
+        // Worth keeping while at least one value in four comes again.
+        if (++new_ >= kTrial && new_ > 3 * met_) {
+            on_ = false;
+            made_.clear();
+        }
+        return text;
+    }
+
+private:
+    static constexpr qsizetype kMost = 4096;
+    static constexpr int kTrial = 256;
+
+    // The value's kind and bits: equal keys are the same value of the same kind.
+    static bool keyOf(const rt::Variant& value, uint64_t* key) {
+        double number = 0;
+        switch (value.type()) {
+        case rt::Variant::Type::Date: number = value.asDate().serial(); break;
+        case rt::Variant::Type::Double: number = value.asDouble(); break;
+        case rt::Variant::Type::Single: number = double(value.asSingle()); break;
+        case rt::Variant::Type::Long: number = double(value.asLong()); break;
+        case rt::Variant::Type::Integer: number = double(value.asInteger()); break;
+        default: return false;
+        }
+        uint64_t bits = 0;
+        std::memcpy(&bits, &number, sizeof bits);
+        *key = bits ^ (uint64_t(value.type()) * 0x9E3779B97F4A7C15ull);
+        return true;
+    }
+
+    std::function<QString(const rt::Variant&)> format_;
+    QHash<uint64_t, QString> made_;
+    int met_ = 0, new_ = 0;
+    bool on_ = true;
+};
+
+}  // namespace
+
 void RecordForm::fillCombos(const std::function<data::RecordsetPtr()>& load, const std::vector<ComboFill>& lists) {
     hourglass();
     rsShared.reset();
     rt::tryStep([&] { rsShared = load(); });
-    // When the first list keeps its items sorted, each unsorted companion takes its item at
-    // the place the first list gave its own, so that item k of every list is one record.
-    ui::ComboBox* lead = lists.empty() ? nullptr : lists.front().list;
-    const bool follow = lead && lead->sorted();
-    struct Mirror {
-        QStringList items;
-        int selected = -1;
-        bool changed = false;
-    };
-    std::vector<Mirror> mirrors(lists.size());
-    if (follow) {
-        for (size_t i = 1; i < lists.size(); ++i) {
-            rt::tryStep([&] {
-                if (!lists[i].list || lists[i].list->sorted()) return;
-                for (int k = 0; k < lists[i].list->listCount(); ++k) mirrors[i].items << lists[i].list->list(k);
-                mirrors[i].selected = lists[i].list->listIndex();
-            });
-        }
-    }
-    auto mirrored = [&](size_t i) { return follow && i > 0 && lists[i].list && !lists[i].list->sorted(); };
-    if (rsShared) {
+    // Every list's texts are gathered first and put in at once: a sorted list then sorts its
+    // items once rather than placing each one in the middle of the others.
+    std::vector<QStringList> texts(lists.size());
+    if (rsShared && !lists.empty() && lists.front().list) {
         rt::tryStep([&] {
+            std::vector<int> columns(lists.size());
+            std::vector<ColumnFormat> formats;
+            for (size_t i = 0; i < lists.size(); ++i) {
+                columns[i] = rsShared->columnIndex(lists[i].field);
+                formats.emplace_back(lists[i].format);
+            }
+            auto textOf = [&](size_t i) {
+                // A column the rows lack raises what reading it by name raises.
+                const rt::Variant& value = columns[i] >= 0 ? rsShared->field(columns[i]) : rsShared->field(lists[i].field);
+                return formats[i] && !value.isNull() && !value.isEmpty() ? formats[i](value) : fieldText(value);
+            };
+            for (QStringList& list : texts) list.reserve(int(rsShared->recordCount()));
             if (!(rsShared->eof() && rsShared->bof())) rsShared->moveFirst();
             while (!rsShared->eof()) {
-                int at = -1;
-                for (size_t i = 0; i < lists.size(); ++i) {
-                    rt::tryStep([&] {
-                        const rt::Variant& value = rsShared->field(lists[i].field);
-                        const QString text = lists[i].format && !value.isNull() && !value.isEmpty()
-                                                 ? lists[i].format(value)
-                                                 : fieldText(value);
-                        if (i == 0) {
-                            at = lists[i].list->addItem(text);
-                        } else if (mirrored(i)) {
-                            Mirror& m = mirrors[i];
-                            const int place = at < 0 || at > m.items.size() ? int(m.items.size()) : at;
-                            m.items.insert(place, text);
-                            if (m.selected >= place) ++m.selected;
-                            m.changed = true;
-                        } else {
-                            lists[i].list->addItem(text);
-                        }
-                    });
+                // One item per row in every list, so that item k of each is the same record: a
+                // row whose name cannot be read is left out of all of them, a companion's value
+                // that cannot be read leaves its item empty.
+                QString name;
+                if (rt::tryStep([&] { name = textOf(0); })) {
+                    texts[0] << name;
+                    for (size_t i = 1; i < lists.size(); ++i) {
+                        QString text;
+                        rt::tryStep([&] { text = textOf(i); });
+                        texts[i] << text;
+                    }
                 }
                 rsShared->moveNext();
             }
         });
     }
-    for (size_t i = 1; i < lists.size(); ++i) {
-        if (!mirrored(i) || !mirrors[i].changed) continue;
-        rt::tryStep([&] {
+    ui::ComboBox* lead = lists.empty() ? nullptr : lists.front().list;
+    if (lead && !texts[0].isEmpty()) {
+        std::vector<int> placed;
+        rt::tryStep([&] { placed = lead->addItems(texts[0]); });
+        // An unsorted companion of a sorted list takes each item where the sorted list put its own.
+        const bool follow = lead->sorted() && placed.size() == size_t(texts[0].size());
+        for (size_t i = 1; i < lists.size(); ++i) {
             ui::ComboBox* list = lists[i].list;
-            list->clear();
-            for (const QString& item : mirrors[i].items) list->addItem(item);
-            if (mirrors[i].selected >= 0) list->setListIndex(mirrors[i].selected);
-        });
+            if (!list) continue;
+            rt::tryStep([&] {
+                if (follow && !list->sorted()) list->insertAt(texts[i], placed);
+                else list->addItems(texts[i]);
+            });
+        }
     }
     CloseSharedRecordset();
     defaultPointer();
@@ -361,7 +414,8 @@ void RecordForm::fillRows(ui::ListView* list, const std::function<data::Recordse
                           const std::function<void(const rt::Error&)>& onError) {
     // Without onError every failing step is passed over; with it the first one stops the fill.
     std::optional<rt::Error> failure;
-    auto attempt = [&](const std::function<void()>& step) {
+    // A template, not a std::function: one is made per cell.
+    auto attempt = [&](auto&& step) {
         if (!onError) return rt::tryStep(step);
         try {
             step();
@@ -377,27 +431,50 @@ void RecordForm::fillRows(ui::ListView* list, const std::function<data::Recordse
     rsShared.reset();
     rt::tryStep([&] { rsShared = load(); });
     if (rsShared && list) {
+        // The rows are made whole apart from the list and put into it at once; the columns
+        // are looked up once. A column the rows lack raises what reading it by name raises.
+        ui::ListView::Batch rows(list);
+        std::vector<int> columns;
+        std::vector<ColumnFormat> formats;
+        int idColumn = -1;
         attempt([&] {
-            if (!(rsShared->eof() && rsShared->bof())) rsShared->moveFirst();
-            while (!rsShared->eof()) {
-                attempt([&] {
-                    const QString id = fieldText(rsShared->field(idField));
-                    itmCurrent = list->addItem(id, id);
-                    for (size_t i = 0; i < subItems.size(); ++i) {
-                        attempt([&] {
-                            const rt::Variant& value = rsShared->field(subItems[i].field);
-                            QString text;
-                            if (!value.isNull() && !value.isEmpty())
-                                text = subItems[i].format ? subItems[i].format(value) : fieldText(value);
-                            itmCurrent->setSubItem(int(i) + 1, text);
-                        });
-                        if (failure) return;
-                    }
-                });
-                if (failure) return;
-                rsShared->moveNext();
+            idColumn = rsShared->columnIndex(idField);
+            for (const ListColumn& column : subItems) {
+                columns.push_back(rsShared->columnIndex(column.field));
+                formats.emplace_back(column.format);
             }
         });
+        auto value = [&](int column, const QString& field) -> const rt::Variant& {
+            return column >= 0 ? rsShared->field(column) : rsShared->field(field);
+        };
+        if (!failure) {
+            attempt([&] {
+                if (!(rsShared->eof() && rsShared->bof())) rsShared->moveFirst();
+                while (!rsShared->eof()) {
+                    attempt([&] {
+                        const QString id = fieldText(value(idColumn, idField));
+                        itmCurrent = rows.addItem(id, id);
+                        // The row's texts first, then set at once; a cell that cannot be read
+                        // stays empty (and with onError ends the fill, the cells after it unset).
+                        QStringList texts(qsizetype(subItems.size()));
+                        qsizetype made = 0;
+                        for (size_t i = 0; i < subItems.size(); ++i) {
+                            attempt([&] {
+                                const rt::Variant& cell = value(columns[i], subItems[i].field);
+                                if (!cell.isNull() && !cell.isEmpty())
+                                    texts[qsizetype(i)] = formats[i] ? formats[i](cell) : fieldText(cell);
+                            });
+                            if (failure) break;
+                            made = qsizetype(i) + 1;
+                        }
+                        itmCurrent->setSubItems(texts.mid(0, made));
+                    });
+                    if (failure) return;
+                    rsShared->moveNext();
+                }
+            });
+        }
+        rt::tryStep([&] { rows.add(); });
     }
     CloseSharedRecordset();
     defaultPointer();

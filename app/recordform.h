@@ -198,7 +198,9 @@ public:
 
     // Fills lists from a load member through rsShared, one item per row in each list, in
     // the order the rows come; the lists are not emptied first. When the first list is
-    // sorted, an unsorted companion follows its order entry for entry.
+    // sorted, an unsorted companion follows its order entry for entry. A row whose first
+    // list's value cannot be read goes into no list; a companion value that cannot be read
+    // gives an empty item, so the lists stay in step.
     void fillCombos(const std::function<data::RecordsetPtr()>& load, const std::vector<ComboFill>& lists);
 
     // Fills a list view through rsShared and itmCurrent: key and text the idField, then

@@ -66,6 +66,10 @@ add_custom_command(OUTPUT ${CORVANE_TEMPLATE_DATABASE}
   COMMENT "Making the empty database the installation starts each user from"
   VERBATIM)
 add_custom_target(corvane_template_database ALL DEPENDS ${CORVANE_TEMPLATE_DATABASE})
+# The package test makes the package from this build: everything installed is built first.
+if(TARGET package_test)
+  add_dependencies(package_test ${CORVANE_PROGRAM_TARGETS} corvane_template_database)
+endif()
 install(FILES ${CORVANE_TEMPLATE_DATABASE} DESTINATION ${CORVANE_INSTALL_DIR}/template)
 
 # The launcher finds the installed folder from its own place, so that an installed tree

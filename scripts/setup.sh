@@ -16,14 +16,14 @@ run_packages=(
 
 # What building, testing and the benchmarks need besides.
 build_packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev
   libsqlite3-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils
 )
 
 # Making the Debian package and testing it: dpkg-shlibdeps, desktop-file-validate.
-packages+=(dpkg-dev desktop-file-utils)
+build_packages+=(dpkg-dev desktop-file-utils)
 
 missing=()
 for p in "${run_packages[@]}" "${build_packages[@]}"; do

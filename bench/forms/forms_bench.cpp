@@ -1,12 +1,25 @@
-// The medication update form's list of 10,000 medications: the store's own LoadPills read
-// of the rows, the form filling its list view from that read (hidden, as when it opens, and
-// shown, as after an update), and one column-click sort of the filled list. Prints what the
-// fill adds to the read at the end. On a shared machine run it with --benchmark_repetitions=5:
-// the summary then compares medians.
+// The record forms' lists over many rows, each beside the store read that feeds it.
+//
+// The medication update form's list of 10,000 medications: the store's own LoadPills read,
+// the form filling its list view from that read (hidden, as when it opens, and shown, as
+// after an update), and one column-click sort of the filled list.
+//
+// Then every sorted drop-down list with its hidden companions and every list view, at
+// 10,000 and 40,000 rows, each beside its read (BM_Load...): the schedule form's medication
+// list with its four companions (BM_FillSortedCombo), its user and physician lists, the
+// medication update form's physician list, and the list views of the medication,
+// physician, appointment and schedule update forms. The summary at the end gives each fill
+// as a multiple of its read and the growth from 10,000 to 40,000 rows.
+//
+// On a shared machine run it with --benchmark_repetitions=5: the summary then compares medians.
 #include "bench/common/medianreporter.h"
 #include "bench/common/schemadb.h"
 #include "app/global.h"
+#include "app/medications/frmAddReminder.h"
 #include "app/medications/frmEditPill.h"
+#include "app/medications/frmUpdateReminder.h"
+#include "app/people/frmEditAppts.h"
+#include "app/people/frmEditDoc.h"
 #include "platform/ui/msgbox.h"
 #include "store/pillfactory.h"
 
@@ -18,8 +31,12 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -27,33 +44,90 @@ namespace {
 
 constexpr int kPills = 10000;
 
-// 10,000 medications with every column of the list filled, names in no particular order.
-void buildDatabase(const QString& folder) {
-    sqlite3* db = bench::newDatabase(folder);
-    sqlite3_stmt* pill = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO tblPills (PillID, PillName, PillNumber, Dosage, Qty, Schedule, DocID, Pharmacy, "
-                       "Doctor, Refills, Cost, RefillDate, UserName, UserID, Notes) VALUES "
-                       "('M-' || ?1, 'Medication ' || (?1 * 7919 % 10007), 'RX-' || ?1, 'Tablet', ?1 % 4 + 1, 'Daily', "
-                       "'DR-' || (?1 % 50), 'Pharmacy ' || (?1 % 30), 'Dr. ' || (?1 % 50), ?1 % 6, 12.5 + ?1 % 100, "
-                       "2461400.5 + ?1 % 60, 'User ' || (?1 % 20), 'User-' || (?1 % 20), 'Take with water')",
-                       -1, &pill, nullptr);
-    for (int i = 1; i <= kPills; ++i) {
-        sqlite3_bind_int(pill, 1, i);
-        sqlite3_step(pill);
-        sqlite3_reset(pill);
+void exec(sqlite3* db, const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "bench database: %s\n", error ? error : "?");
+        sqlite3_free(error);
     }
-    sqlite3_finalize(pill);
-    for (int i = 0; i < 50; ++i)
-        sqlite3_exec(db, ("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-" + std::to_string(i) + "', 'Dr. " +
-                          std::to_string(i) + "')").c_str(),
-                     nullptr, nullptr, nullptr);
+}
+
+// The numbers 1 to n, for INSERT ... SELECT.
+std::string numbers(int n) {
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(n) + ") ";
+}
+
+// Rows in every table the lists read, every column they show filled: names in no particular
+// order, some the same and some differing only in case; physicians as many as doctors.
+void buildDatabase(const QString& folder, int rows, int doctors) {
+    sqlite3* db = bench::newDatabase(folder);
+    const std::string n = std::to_string(rows);
+    const std::string half = std::to_string(rows / 2 + 7);
+    exec(db, numbers(rows) +
+                 "INSERT INTO tblPills (PillID, PillName, PillNumber, Dosage, Qty, Schedule, DocID, Pharmacy, Doctor, "
+                 "Refills, Cost, RefillDate, UserName, UserID, Notes) SELECT 'M-' || i, "
+                 "CASE i % 4 WHEN 0 THEN 'medication ' ELSE 'Medication ' END || (i * 7919 % " + half + "), "
+                 "'RX-' || i, 'Tablet', i % 4 + 1, 'Daily', 'DR-' || (i % " + std::to_string(doctors) + "), "
+                 "'Pharmacy ' || (i % 30), 'Dr. ' || (i % " + std::to_string(doctors) + "), i % 6, 12.5 + i % 100, "
+                 "2461400.5 + i % 60, 'User ' || (i * 104729 % " + n + "), 'User-' || (i * 104729 % " + n + "), "
+                 "'Take with water' FROM n;");
+    exec(db, numbers(doctors) +
+                 "INSERT INTO tblDocs (DocID, DocName, ClinicName, Address1, Address2, City, State, Zip, Phone1, "
+                 "Phone2, Email, Notes, UserName, UserID) SELECT 'DR-' || (i - 1), "
+                 "CASE i % 3 WHEN 0 THEN 'dr. ' ELSE 'Dr. ' END || ((i - 1) * 7919 % " + std::to_string(doctors) +
+                 "), 'Clinic ' || (i % 40), i || ' Main Street', 'Suite ' || (i % 9), 'Halifax', 'NS', 'B3H 1A1', "
+                 "'902-555-0100', '902-555-0199', 'dr' || i || '@example.org', 'Mornings only', 'User ' || (i % 20), "
+                 "'User-' || (i % 20) FROM n;");
+    exec(db, numbers(rows) +
+                 "INSERT INTO tblAppts (ApptID, DocName, ClinicName, Address1, Address2, DocID, City, Phone1, Phone2, "
+                 "ApptDate, ApptTime, UserName, UserID, Notes) SELECT 'A-' || i, 'Dr. ' || (i * 7919 % " + n + "), "
+                 "'Clinic ' || (i % 40), i || ' Main Street', 'Suite ' || (i % 9), 'DR-' || (i % 50), 'Halifax', "
+                 "'902-555-0100', '902-555-0199', 2461400.5 + i % 365, '10:30 AM', 'User ' || (i % 20), "
+                 "'User-' || (i % 20), 'Bring the card' FROM n;");
+    std::string flags, values;
+    const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    for (int d = 0; d < 7; ++d) {
+        flags += std::string(", ") + days[d];
+        values += ", CASE (i + " + std::to_string(d) + ") % 3 WHEN 0 THEN 'YES' ELSE 'NO' END";
+    }
+    for (int h = 0; h < 24; ++h) {
+        flags += std::string(", ") + (h < 12 ? "AM" : "PM") + std::to_string(h % 12 == 0 ? 12 : h % 12);
+        values += ", CASE (i + " + std::to_string(h) + ") % 8 WHEN 0 THEN 'YES' ELSE 'NO' END";
+    }
+    exec(db, numbers(rows) + "INSERT INTO tblDaily (DailyID, UserName, Med, Dosage, Schedule, Qty" + flags +
+                 ", DocName, Pharmacy, RefillDate, DocID, UserID, PillID, PillName) SELECT 'D-' || i, "
+                 "'User ' || (i * 104729 % " + n + "), 'Medication ' || (i * 7919 % " + half + "), 'Tablet', "
+                 "'Daily', 1" + values + ", 'Dr. ' || (i % 50), 'Pharmacy ' || (i % 30), 2461400.5 + i % 60, "
+                 "'DR-' || (i % 50), 'User-' || (i * 104729 % " + n + "), 'M-' || i, 'Medication ' || i FROM n;");
     bench::closeDatabase(db);
 }
 
-frmEditPill* g_form = nullptr;
+// One database and the forms over it.
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<frmAddReminder> schedule;
+    std::unique_ptr<frmEditPill> pills;
+    std::unique_ptr<frmEditDoc> docs;
+    std::unique_ptr<frmEditAppts> appts;
+    std::unique_ptr<frmUpdateReminder> schedules;
+};
+
+std::map<int, std::unique_ptr<Fixture>> g_sized;  // by rows: every table that full
+std::unique_ptr<Fixture> g_legacy;  // 10,000 medications and 50 physicians
+frmEditPill* g_form = nullptr;      // the medication update form over g_legacy, loaded
+
+// The store reads that database from here on.
+Fixture& use(Fixture& f) {
+    const QString folder = f.dir.path();
+    setProgramFolderForTesting(folder);
+    setPillFactory([folder] { return pills::createPillIn(folder); });
+    newPill();
+    return f;
+}
+Fixture& use(int rows) { return use(*g_sized.at(rows)); }
 
 void LoadPills(benchmark::State& state) {
+    use(*g_legacy);
     for (auto _ : state) {
         data::RecordsetPtr rows = currentPill().LoadPills();
         benchmark::DoNotOptimize(rows.get());
@@ -63,6 +137,7 @@ void LoadPills(benchmark::State& state) {
 
 // The list emptied and filled again, as after an update the user follows with another.
 void FillPillList(benchmark::State& state) {
+    use(*g_legacy);
     if (state.range(0)) g_form->show();
     else g_form->hide();
     QApplication::processEvents();
@@ -75,22 +150,192 @@ void FillPillList(benchmark::State& state) {
 }
 
 void SortColumn(benchmark::State& state) {
+    use(*g_legacy);
     g_form->show();
     for (auto _ : state) g_form->sortByColumn(g_form->lvPills, 1);  // "Medication", alternating
     g_form->hide();
 }
 
+// ---- many rows: each fill beside its read
+
+using Member = data::RecordsetPtr (pills::_Pill::*)();
+
+template <Member member>
+void Read(benchmark::State& state) {
+    use(int(state.range(0)));
+    for (auto _ : state) {
+        data::RecordsetPtr rows = (currentPill().*member)();
+        benchmark::DoNotOptimize(rows.get());
+        if (!rows) state.SkipWithError("no recordset");
+    }
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Times a fill (the benchmark's own time) and, in turn with it, the store read it stands
+// on alone: on a shared machine whose speed drifts, and with a heap that each fill leaves
+// otherwise, the two are then measured alike. Counters: the read's median time and the
+// fill as a multiple of it, by the clock and by CPU time.
+void measureFill(benchmark::State& state, Member read, const std::function<void()>& empty,
+                 const std::function<void()>& fill) {
+    std::vector<double> reads, readsCpu, fills, fillsCpu;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        state.PauseTiming();
+        empty();  // the forms fill their lists when they open, empty
+        clock.start();
+        double cpu = threadCpuMs();
+        {
+            data::RecordsetPtr rows = (currentPill().*read)();
+            benchmark::DoNotOptimize(rows.get());
+        }
+        reads.push_back(clock.nsecsElapsed() / 1e6);
+        readsCpu.push_back(threadCpuMs() - cpu);
+        state.ResumeTiming();
+        clock.start();
+        cpu = threadCpuMs();
+        fill();
+        fills.push_back(clock.nsecsElapsed() / 1e6);
+        fillsCpu.push_back(threadCpuMs() - cpu);
+    }
+    state.counters["read_ms"] = median(reads);
+    state.counters["fill/read"] = median(fills) / median(reads);
+    state.counters["cpu_fill/read"] = median(fillsCpu) / median(readsCpu);
+}
+
+// A sorted list and its companions filled by the form's loader.
+void fillCombos(benchmark::State& state, app::RecordForm* form, std::initializer_list<int> lists, Member read,
+                const std::function<void()>& loader) {
+    measureFill(state, read, [&] { for (int i : lists) form->cboBox[i]->clear(); }, loader);
+    const int first = *lists.begin();
+    for (int i : lists)
+        if (form->cboBox[i]->listCount() != form->cboBox[first]->listCount() || form->cboBox[i]->listCount() == 0)
+            state.SkipWithError("the lists are not filled alike");
+    state.counters["items"] = double(form->cboBox[first]->listCount());
+}
+
+// The schedule form's medication list with its refill date, pharmacy, ID and physician.
+void FillSortedCombo(benchmark::State& state) {
+    frmAddReminder* form = use(int(state.range(0))).schedule.get();
+    fillCombos(state, form, {1, 6, 7, 8, 10}, &pills::_Pill::LoadMedications, [form] { form->LoadMedicationCombo(); });
+}
+
+void FillUserCombo(benchmark::State& state) {
+    frmAddReminder* form = use(int(state.range(0))).schedule.get();
+    fillCombos(state, form, {0, 5}, &pills::_Pill::LoadDailyUsers, [form] { form->LoadUserCombo(); });
+}
+
+void FillDoctorCombo(benchmark::State& state) {
+    frmAddReminder* form = use(int(state.range(0))).schedule.get();
+    fillCombos(state, form, {4, 9}, &pills::_Pill::LoadDocs, [form] { form->LoadDoctorCombo(); });
+}
+
+// The medication update form's physician list and its IDs.
+void FillPillDoctorCombo(benchmark::State& state) {
+    frmEditPill* form = use(int(state.range(0))).pills.get();
+    fillCombos(state, form, {2, 5}, &pills::_Pill::LoadDocs, [form] { form->LoadDoctorCombo(); });
+}
+
+void fillList(benchmark::State& state, ui::ListView* list, Member read, const std::function<void()>& loader) {
+    measureFill(state, read, [list] { app::RecordForm::emptyListView(list); }, loader);
+    if (list->itemCount() != int(state.range(0))) state.SkipWithError("the list is not full");
+}
+
+// Each form's list view filled by its loader (the appointment form's loader also fills its
+// physician list: its list view is filled here as that loader fills it, alone).
+void FillPillListRows(benchmark::State& state) {
+    frmEditPill* form = use(int(state.range(0))).pills.get();
+    fillList(state, form->lvPills, &pills::_Pill::LoadPills, [form] { form->LoadPillList(); });
+}
+
+void FillDocList(benchmark::State& state) {
+    frmEditDoc* form = use(int(state.range(0))).docs.get();
+    fillList(state, form->lvDocs, &pills::_Pill::LoadDoctors, [form] { form->LoadDocList(); });
+}
+
+void FillApptList(benchmark::State& state) {
+    frmEditAppts* form = use(int(state.range(0))).appts.get();
+    fillList(state, form->lvAppts, &pills::_Pill::LoadAppts, [form] {
+        form->fillListView(form->lvAppts, [] { return currentPill().LoadAppts(); }, frmEditAppts::columns());
+    });
+}
+
+void FillScheduleList(benchmark::State& state) {
+    frmUpdateReminder* form = use(int(state.range(0))).schedules.get();
+    fillList(state, form->lvSchedule, &pills::_Pill::LoadSchedules, [form] { form->LoadScheduleList(); });
+}
+
+constexpr int kSizes[] = {10000, 40000};
+
+// Keeps each benchmark's counters too (their medians with --benchmark_repetitions).
+class Reporter : public bench::MedianReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const std::string name = r.run_name.str();
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if ((r.run_type == Run::RT_Iteration && !medians_.count(name)) || median) {
+                for (const auto& [counter, value] : r.counters) counters[name][counter] = value.value;
+                if (median) medians_.insert(name);
+            }
+        }
+        MedianReporter::ReportRuns(runs);
+    }
+    double counter(const std::string& name, const std::string& counter) const {
+        const auto it = counters.find(name);
+        if (it == counters.end()) return -1;
+        const auto value = it->second.find(counter);
+        return value == it->second.end() ? -1 : value->second;
+    }
+    std::map<std::string, std::map<std::string, double>> counters;  // by benchmark, then counter
+
+private:
+    std::set<std::string> medians_;
+};
+
+void registerSized(const char* name, void (*fn)(benchmark::State&)) {
+    auto* b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
+    for (int rows : kSizes) b->Arg(rows);
+}
+
+const char* const kFills[] = {"BM_FillSortedCombo",     "BM_FillUserCombo", "BM_FillDoctorCombo",
+                              "BM_FillPillDoctorCombo", "BM_FillPillList",  "BM_FillDocList",
+                              "BM_FillApptList",        "BM_FillScheduleList"};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QTemporaryDir dir;
-    buildDatabase(dir.path());
     ui::ScriptedResponder quiet;  // no box may wait for a person
-    setProgramFolderForTesting(dir.path());
-    setPillFactory([&dir] { return pills::createPillIn(dir.path()); });
+    benchmark::Initialize(&argc, argv);
+
+    g_legacy = std::make_unique<Fixture>();
+    buildDatabase(g_legacy->dir.path(), kPills, 50);
+    for (int rows : kSizes) {
+        auto f = std::make_unique<Fixture>();
+        buildDatabase(f->dir.path(), rows, rows);
+        use(*f);
+        // Made without their load: each benchmark fills what it measures.
+        f->schedule = std::make_unique<frmAddReminder>();
+        f->pills = std::make_unique<frmEditPill>();
+        f->docs = std::make_unique<frmEditDoc>();
+        f->appts = std::make_unique<frmEditAppts>();
+        f->schedules = std::make_unique<frmUpdateReminder>();
+        g_sized[rows] = std::move(f);
+    }
+    use(*g_legacy);
     frmEditPill form;
     form.runLoad();
     g_form = &form;
@@ -98,22 +343,63 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("LoadPills", LoadPills)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FillPillList", FillPillList)->ArgName("shown")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SortColumn", SortColumn)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    bench::MedianReporter reporter;
+
+    registerSized("BM_LoadMedications", Read<&pills::_Pill::LoadMedications>);
+    registerSized("BM_FillSortedCombo", FillSortedCombo);
+    registerSized("BM_LoadDailyUsers", Read<&pills::_Pill::LoadDailyUsers>);
+    registerSized("BM_FillUserCombo", FillUserCombo);
+    registerSized("BM_LoadDocs", Read<&pills::_Pill::LoadDocs>);
+    registerSized("BM_FillDoctorCombo", FillDoctorCombo);
+    registerSized("BM_FillPillDoctorCombo", FillPillDoctorCombo);
+    registerSized("BM_LoadPills", Read<&pills::_Pill::LoadPills>);
+    registerSized("BM_FillPillList", FillPillListRows);
+    registerSized("BM_LoadDoctors", Read<&pills::_Pill::LoadDoctors>);
+    registerSized("BM_FillDocList", FillDocList);
+    registerSized("BM_LoadAppts", Read<&pills::_Pill::LoadAppts>);
+    registerSized("BM_FillApptList", FillApptList);
+    registerSized("BM_LoadSchedules", Read<&pills::_Pill::LoadSchedules>);
+    registerSized("BM_FillScheduleList", FillScheduleList);
+
+    Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const auto read = reporter.times.find("LoadPills");
-    if (read != reporter.times.end()) {
+    auto time = [&](const std::string& name) {
+        const auto it = reporter.times.find(name);
+        return it == reporter.times.end() ? -1.0 : it->second;
+    };
+    const double read = time("LoadPills");
+    if (read > 0) {
         std::printf("\n%-22s %10s %12s %10s\n", "fill", "whole (ms)", "added (ms)", "added/read");
         for (const char* name : {"FillPillList/shown:0", "FillPillList/shown:1"}) {
-            const auto fill = reporter.times.find(name);
-            if (fill == reporter.times.end()) continue;
-            const double added = fill->second - read->second;
-            std::printf("%-22s %10.1f %12.1f %9.2fx\n", name, fill->second, added, added / read->second);
+            const double fill = time(name);
+            if (fill < 0) continue;
+            std::printf("%-22s %10.1f %12.1f %9.2fx\n", name, fill, fill - read, (fill - read) / read);
+        }
+    }
+    // Each fill beside its read (measured in turn with it), by the clock and by CPU time, and
+    // its growth from 10,000 to 40,000 rows.
+    bool header = false;
+    for (const char* fillName : kFills) {
+        const std::string fill = fillName;
+        for (int rows : kSizes) {
+            const std::string name = fill + "/" + std::to_string(rows);
+            const double f = time(name);
+            if (f < 0) continue;
+            if (!header) {
+                std::printf("\n%-30s %9s %9s %10s %10s %12s\n", "fill", "fill ms", "read ms", "fill/read", "(by CPU)",
+                            "40000/10000");
+                header = true;
+            }
+            std::printf("%-30s %9.1f %9.1f %9.2fx %9.2fx", name.c_str(), f, reporter.counter(name, "read_ms"),
+                        reporter.counter(name, "fill/read"), reporter.counter(name, "cpu_fill/read"));
+            const double small = time(fill + "/10000");
+            if (rows == 40000 && small > 0) std::printf(" %11.2fx", f / small);
+            std::printf("\n");
         }
     }
     if (!quiet.boxes().empty()) std::printf("\n%zu boxes were shown: something failed\n", quiet.boxes().size());
     g_form = nullptr;
+    g_sized.clear();
     benchmark::Shutdown();
     return 0;
 }

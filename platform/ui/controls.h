@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <vector>
 
 class QTextDocument;
 
@@ -65,6 +66,16 @@ public:
     // Adds an item (at its sorted place when sorted); returns its position.
     // A new item never changes what is selected.
     int addItem(const QString& text);
+    // Adds the texts as addItem adds them one after another, in one insertion: a sorted list
+    // sorts them once, equal texts after the equal items already there and in the order
+    // given. Returns the position each text took, in the order given.
+    std::vector<int> addItems(const QStringList& texts);
+    // Puts text j in at place places[j] of the list that results, whether sorted or not; the
+    // items there fill the other places in their order. A list kept in step with a sorted
+    // one takes its new items this way, at the places the sorted list gave its own (were
+    // the two lists not of one length, each text goes after as many of the items here as
+    // stood before it there). Returns the position each text took.
+    std::vector<int> insertAt(const QStringList& texts, const std::vector<int>& places);
     void removeItem(int index);
     void clear();  // items and text
     int listCount() const { return count(); }
@@ -91,6 +102,12 @@ signals:
 
 private:
     void restoreSelection(int index, const QString& text);
+    // Puts texts[j] for j in that order after the first before[j] items there (before is
+    // rising along the order). Returns the position each text took.
+    std::vector<int> insertInOrder(const QStringList& texts, const std::vector<int>& order,
+                                   const std::vector<int>& before);
+    // Replaces the items with these, the selection moved to selected (quietly).
+    void replaceItems(const QStringList& items, int selected, const QString& editText);
     int popupIndex_ = -2;
     Style style_;
     bool sorted_ = false;

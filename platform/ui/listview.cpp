@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -72,6 +73,13 @@ void ListItem::setSubItem(int index, const QString& text) {
     // Stored as a column of the row; a column the list does not show is simply not drawn.
     QTreeWidgetItem::setText(index, text);
     if (ListView* view = listView(); view && view->sorted() && view->sortKey() == index) view->setSorted(true);
+}
+
+void ListItem::setSubItems(const QStringList& texts) {
+    // The last first: the row's columns are then made once, not grown one by one.
+    for (qsizetype i = texts.size(); i > 0; --i) QTreeWidgetItem::setText(int(i), texts[i - 1]);
+    if (ListView* view = listView(); view && view->sorted() && view->sortKey() >= 1 && view->sortKey() <= texts.size())
+        view->setSorted(true);
 }
 
 int ListItem::index() const {
@@ -151,6 +159,25 @@ ListItem* ListView::addItem(const QString& key, const QString& text) {
     addTopLevelItem(item);
     if (sorted_) sortNow();
     return item;
+}
+
+ListView::Batch::~Batch() { qDeleteAll(rows_); }
+
+ListItem* ListView::Batch::addItem(const QString& key, const QString& text) {
+    if (!key.isEmpty() && (keys_.contains(key) || (view_ && view_->findKey(key))))
+        throw rt::Error(35602, QStringLiteral("Key is not unique in collection"));
+    auto* item = new ListItem(key, text);
+    rows_.append(item);
+    if (!key.isEmpty()) keys_.insert(key);
+    return item;
+}
+
+void ListView::Batch::add() {
+    if (!view_ || rows_.isEmpty()) return;
+    const QList<QTreeWidgetItem*> rows = std::exchange(rows_, {});
+    keys_.clear();
+    view_->addTopLevelItems(rows);
+    if (view_->sorted_) view_->sortNow();
 }
 
 ListItem* ListView::item(int index) const {

@@ -5,6 +5,7 @@
 #include "platform/ui/controls.h"
 
 #include <QHash>
+#include <QSet>
 #include <QTreeWidget>
 
 namespace ui {
@@ -25,6 +26,8 @@ public:
     // Sub-items beyond the list's columns are kept but not shown.
     QString subItem(int index) const;
     void setSubItem(int index, const QString& text);
+    // Sub-items 1, 2 ... from the texts in order, as setSubItem one after another would.
+    void setSubItems(const QStringList& texts);
     // Position in the list (0 for the first row), -1 when not in a list.
     int index() const;
     ListView* listView() const;
@@ -55,6 +58,27 @@ public:
     ListItem* findKey(const QString& key) const;
     int itemCount() const { return topLevelItemCount(); }
     void clear();  // removes every row (the columns stay); pointers to rows become invalid
+
+    // Rows made apart from the list and put into it at once: one insertion for them all in
+    // place of one per row, and no change reported per cell while their cells are set.
+    // addItem checks each key as the list's own does, against the list's rows and the rows
+    // made here before it; add() puts the rows in after the list's own (placed by the sort
+    // when the list is sorted). Rows never added go with the batch.
+    class Batch {
+    public:
+        explicit Batch(ListView* view) : view_(view) {}
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        ListItem* addItem(const QString& key, const QString& text);
+        void add();
+
+    private:
+        ListView* view_;
+        QList<QTreeWidgetItem*> rows_;
+        QSet<QString> keys_;
+    };
 
     ListItem* selectedItem() const;
     void setSelectedItem(ListItem* item);  // nullptr: none

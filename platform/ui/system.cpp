@@ -2,6 +2,7 @@
 
 #include "platform/runtime/error.h"
 #include "platform/runtime/pathcase.h"
+#include "platform/ui/sound/player.h"
 
 #include <QGuiApplication>
 #include <QClipboard>
@@ -9,15 +10,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QLockFile>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSoundEffect>
 #include <QUrl>
 #include <cerrno>
+#include <dlfcn.h>
 #include <memory>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace ui {
 
@@ -32,11 +39,37 @@ QString slashes(QString path) {
     return path;
 }
 
+// Starts the program in a session of its own and returns at once. Spawned, not forked: a
+// fork copies this whole process first, which at start-up (the registration tool) costs
+// more than anything else start-up does. A thread of its own waits for the program's end,
+// so that an ended program leaves nothing behind.
 int64_t launch(const QString& program, const QStringList& arguments) {
     if (gLauncher) return gLauncher(program, arguments);
-    qint64 pid = 0;
-    if (!QProcess::startDetached(program, arguments, QString(), &pid)) return 0;
-    return pid > 0 ? pid : 1;
+    std::vector<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) return 0;
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGCHLD);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    const int failed = ::posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (failed != 0 || pid <= 0) return 0;
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return pid;
 }
 
 // The first existing file among the path and the same stem with other extensions.
@@ -189,11 +222,33 @@ LaunchRecorder::~LaunchRecorder() { setLauncher({}); }
 
 namespace {
 
-QPointer<QSoundEffect> gEffect;
+// The plugin that plays, loaded at the first sound (null until then, and when it cannot be).
+ui::sound::Player* gPlayer = nullptr;
 
-QSoundEffect* effect() {
-    if (!gEffect) gEffect = new QSoundEffect(QCoreApplication::instance());  // released with the application
-    return gEffect;
+// The plugin lies beside this library; the executable's folder is the second place to look.
+QStringList soundPluginPlaces() {
+    QStringList places;
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&sndPlaySound), &info) && info.dli_fname)
+        places << QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+    if (QCoreApplication::instance()) places << QCoreApplication::applicationDirPath();
+    return places;
+}
+
+ui::sound::Player* player() {
+    static bool tried = false;
+    if (tried) return gPlayer;
+    tried = true;
+    for (const QString& folder : soundPluginPlaces()) {
+        QLibrary plugin(folder + QStringLiteral("/corvane_sound.so"));
+        if (!plugin.load()) continue;
+        // Never unloaded: the sound objects it makes live until the application goes.
+        if (auto make = reinterpret_cast<CorvaneSoundPlayerFn>(plugin.resolve(kCorvaneSoundPlayerSymbol))) {
+            gPlayer = make();
+            break;
+        }
+    }
+    return gPlayer;
 }
 
 }  // namespace
@@ -201,21 +256,19 @@ QSoundEffect* effect() {
 bool sndPlaySound(const QString& path, uint32_t flags) {
     if (gSoundPlayer) return gSoundPlayer(path, flags);
     if (path.isEmpty()) {
-        if (gEffect) gEffect->stop();
+        if (gPlayer) gPlayer->stop();  // nothing plays before the player is loaded
         return true;
     }
     const QString file = resolvePath(path);
     // No system sound stands in for a missing file.
     if (!QFileInfo(file).isFile()) return false;
     if (!QCoreApplication::instance()) return false;
-    QSoundEffect* sound = effect();
-    if ((flags & SND_NOSTOP) && sound->isPlaying()) return false;
-    sound->stop();
-    sound->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
-    sound->setLoopCount((flags & SND_LOOP) ? QSoundEffect::Infinite : 1);
-    sound->play();
-    return true;
+    ui::sound::Player* sound = player();
+    if (!sound) return false;
+    return sound->play(QFileInfo(file).absoluteFilePath(), flags & SND_LOOP, flags & SND_NOSTOP);
 }
+
+bool soundLoading() { return gPlayer && gPlayer->loading(); }
 
 void setSoundPlayer(SoundPlayer player) { gSoundPlayer = std::move(player); }
 

@@ -90,8 +90,13 @@ enum SoundFlags : uint32_t {
     SND_NOSTOP = 0x0010,
 };
 // Plays a WAV file; a sound still playing is replaced. A missing file plays nothing
-// (no system sound) and returns false. An empty path stops the sound.
+// (no system sound) and returns false. An empty path stops the sound. The sound system is
+// loaded with the first sound played (the plugin corvane_sound.so beside this library);
+// without it nothing plays and the result is false.
 bool sndPlaySound(const QString& path, uint32_t flags);
+
+// True while the sound system is still reading the file of the last sound played.
+bool soundLoading();
 
 using SoundPlayer = std::function<bool(const QString& path, uint32_t flags)>;
 void setSoundPlayer(SoundPlayer player);  // empty: play for real

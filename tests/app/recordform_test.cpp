@@ -534,6 +534,177 @@ TEST(RecordFormCompanion, HiddenListFollowsASortedVisibleListEntryForEntry) {
     }
 }
 
+// A sorted name list with two hidden companions, filled as the forms fill theirs.
+class TwoCompanionForm : public app::RecordForm {
+public:
+    TwoCompanionForm() : RecordForm(QStringLiteral("frmTwoCompanions")) {
+        cboBox.add(0, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this))->setSorted(true);
+        for (int i : {1, 2}) cboBox.add(i, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this))->hide();
+        pairLists(cboBox[0], cboBox[1]);
+    }
+    void fill() {
+        fillCombos([] { return objPill->LoadDocs(); }, {{cboBox[0], QStringLiteral("DocName")},
+                                                        {cboBox[1], QStringLiteral("DocID")},
+                                                        {cboBox[2], QStringLiteral("Clinic")}});
+    }
+};
+
+QStringList entriesOf(const ui::ComboBox* list) {
+    QStringList items;
+    for (int i = 0; i < list->listCount(); ++i) items << list->list(i);
+    return items;
+}
+
+// The fill as it was made item by item: each name put at its sorted place on its own, each
+// companion's value inserted where the name went. The batch fill must give the same lists.
+struct OneByOne {
+    ui::ComboBox names;
+    QStringList ids, clinics;
+    OneByOne() { names.setSorted(true); }
+    void add(const QStringList& row) {
+        const int at = names.addItem(row[1]);
+        ids.insert(at, row[0]);
+        clinics.insert(at, row[2]);
+    }
+};
+
+TEST(RecordFormCompanion, FilledAtOnceTheListsMatchTheItemByItemFillEvenForEqualNames) {
+    // Names that repeat, differ only in case or accents, are empty or are numbers; each row
+    // told apart by its ID.
+    const QStringList pool = {"Adams", "adams", "ADAMS", "Émile", "emile", "Emile", "Baker", "baker", "Zoë",
+                              "zoe", "de Souza", "De Souza", "Dr. Zhou", "", "10", "9", "Ng", "ng", "Ñandú"};
+    quint32 seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    auto rows = [&](int from, int count) {
+        std::vector<Recordset::Row> out;
+        for (int k = from; k < from + count; ++k)
+            out.push_back({Variant(QStringLiteral("DR-%1").arg(k)), Variant(pool[int(next() % pool.size())]),
+                           Variant(QStringLiteral("Clinic %1").arg(k))});
+        return out;
+    };
+    const QStringList columns = {QStringLiteral("DocID"), QStringLiteral("DocName"), QStringLiteral("Clinic")};
+    const auto first = rows(1, 60), second = rows(61, 400);
+
+    test::FakePillFactory factory;
+    ui::ScriptedResponder responder;
+    TwoCompanionForm form;
+    factory.script->reads[QStringLiteral("LoadDocs")] = Recordset::create(columns, first);
+    form.runLoad();
+    form.fill();
+    OneByOne expected;
+    auto addAll = [&](const std::vector<Recordset::Row>& batch) {
+        for (const Recordset::Row& row : batch)
+            expected.add({row[0].toString(), row[1].toString(), row[2].toString()});
+    };
+    addAll(first);
+    auto same = [&](const char* when) {
+        EXPECT_EQ(entriesOf(form.cboBox[0]), entriesOf(&expected.names)) << when;
+        EXPECT_EQ(entriesOf(form.cboBox[1]), expected.ids) << when;
+        EXPECT_EQ(entriesOf(form.cboBox[2]), expected.clinics) << when;
+    };
+    same("first fill");
+
+    // A second fill into the filled lists: equal names go after those there, and the
+    // selection stays on its record.
+    form.cboBox[0]->setListIndex(17);
+    const QString chosen = form.cboBox[1]->text();
+    int clicks = 0;
+    QObject::connect(form.cboBox[0], &ui::ComboBox::click, [&clicks] { ++clicks; });
+    factory.script->reads[QStringLiteral("LoadDocs")] = Recordset::create(columns, second);
+    form.fill();
+    addAll(second);
+    same("second fill");
+    EXPECT_EQ(clicks, 0);  // filling chooses nothing
+    EXPECT_EQ(form.cboBox[1]->text(), chosen);
+    EXPECT_EQ(form.cboBox[0]->listIndex(), form.cboBox[1]->listIndex());
+    EXPECT_EQ(form.cboBox[0]->newIndex(), expected.names.newIndex());
+}
+
+// Formatted columns: every row shows the text of its own value, whether values repeat down
+// the column (dates), never repeat (amounts), or are the same number of another kind.
+TEST(RecordFormListView, FormattedColumnsShowEachRowsOwnValue) {
+    class ListForm : public app::RecordForm {
+    public:
+        ListForm() : RecordForm(QStringLiteral("frmFormatted")) {
+            list = new ui::ListView(this);
+            addColumns(list, columns());
+        }
+        static const app::ListViewColumns& columns() {
+            static const app::ListViewColumns table = {
+                {QStringLiteral("ID"), 600, ui::vbLeftJustify, QStringLiteral("DocID")},
+                {QStringLiteral("Date"), 900, ui::vbLeftJustify, QStringLiteral("Day"), app::shortDateOf},
+                {QStringLiteral("Cost"), 900, ui::vbLeftJustify, QStringLiteral("Cost"), app::formatted("##,##0.#0")},
+                {QStringLiteral("Kind"), 900, ui::vbLeftJustify, QStringLiteral("Kind"), [](const Variant& v) {
+                     return QStringLiteral("%1:%2").arg(int(v.type())).arg(v.toString());
+                 }}};
+            return table;
+        }
+        ui::ListView* list = nullptr;
+    };
+    std::vector<Recordset::Row> rows;
+    for (int k = 0; k < 700; ++k) {
+        Recordset::Row row = {Variant(QStringLiteral("DR-%1").arg(k)),
+                              Variant(rt::Date::fromQDate(QDate(2027, 1, 1).addDays(k % 7))), Variant(1000.25 + k)};
+        if (k % 3 == 0) row.emplace_back(int16_t(k % 5));
+        else if (k % 3 == 1) row.emplace_back(double(k % 5));
+        else row.emplace_back(float(k % 5));
+        rows.push_back(row);
+    }
+    test::FakePillFactory factory;
+    ui::ScriptedResponder responder;
+    factory.script->reads[QStringLiteral("LoadDocs")] = Recordset::create(
+        {QStringLiteral("DocID"), QStringLiteral("Day"), QStringLiteral("Cost"), QStringLiteral("Kind")}, rows);
+    ListForm form;
+    form.runLoad();
+    form.fillListView(form.list, [] { return objPill->LoadDocs(); }, ListForm::columns());
+    ASSERT_EQ(form.list->itemCount(), 700);
+    for (int k = 0; k < 700; ++k) {
+        const ui::ListItem* row = form.list->item(k);
+        ASSERT_EQ(row->key(), QStringLiteral("DR-%1").arg(k));
+        EXPECT_EQ(row->subItem(1), QDate(2027, 1, 1).addDays(k % 7).toString(QStringLiteral("M/d/yyyy"))) << k;
+        EXPECT_EQ(row->subItem(2), rt::format(Variant(1000.25 + k), QStringLiteral("##,##0.#0"))) << k;
+        EXPECT_EQ(row->subItem(3), ListForm::columns()[3].format(rows[size_t(k)][3])) << k;
+    }
+    EXPECT_EQ(form.list->item(3)->subItem(2), QStringLiteral("1,003.25"));
+}
+
+// A value that cannot be read must not put the lists out of step: a companion's gives an
+// empty item, a row whose name cannot be read goes into none of them.
+TEST(RecordFormCompanion, AValueThatCannotBeReadKeepsTheListsInStep) {
+    class DateForm : public app::RecordForm {
+    public:
+        DateForm() : RecordForm(QStringLiteral("frmDates")) {
+            cboBox.add(0, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this))->setSorted(true);
+            for (int i : {1, 2}) cboBox.add(i, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this))->hide();
+        }
+        void fill() {
+            auto name = [](const Variant& v) -> QString {
+                if (v.toString().startsWith(QLatin1Char('?'))) throw rt::Error(13, QStringLiteral("Type mismatch"));
+                return v.toString();
+            };
+            fillCombos([] { return objPill->LoadDocs(); },
+                       {{cboBox[0], QStringLiteral("DocName"), name},
+                        {cboBox[1], QStringLiteral("RefillDate"), app::shortDateOf},
+                        {cboBox[2], QStringLiteral("DocID")}});
+        }
+    };
+    test::FakePillFactory factory;
+    ui::ScriptedResponder responder;
+    factory.script->reads[QStringLiteral("LoadDocs")] = Recordset::create(
+        {QStringLiteral("DocID"), QStringLiteral("DocName"), QStringLiteral("RefillDate")},
+        {{Variant(QStringLiteral("DR-1")), Variant(QStringLiteral("Zane")), Variant(rt::Date::fromQDate(QDate(2027, 3, 7)))},
+         {Variant(QStringLiteral("DR-2")), Variant(QStringLiteral("Baker")), Variant(QStringLiteral("not a date"))},
+         {Variant(QStringLiteral("DR-3")), Variant(QStringLiteral("?unreadable")), Variant(rt::Date::fromQDate(QDate(2027, 1, 2)))},
+         {Variant(QStringLiteral("DR-4")), Variant(QStringLiteral("Adams")), Variant(rt::Date::fromQDate(QDate(2026, 12, 24)))}});
+    DateForm form;
+    form.runLoad();
+    form.fill();
+    EXPECT_EQ(entriesOf(form.cboBox[0]), QStringList({"Adams", "Baker", "Zane"}));
+    EXPECT_EQ(entriesOf(form.cboBox[1]), QStringList({"12/24/2026", "", "3/7/2027"}));
+    EXPECT_EQ(entriesOf(form.cboBox[2]), QStringList({"DR-4", "DR-2", "DR-1"}));
+    EXPECT_TRUE(responder.boxes().empty());
+}
+
 }  // namespace
 
 namespace {

@@ -504,6 +504,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefillTest,
                                            RefillCase{"BothTodayFirst", true, true, {kTodayAlarm, kTomorrowAlarm}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Whether a library whose file name holds the text is in this process.
+bool libraryLoaded(const char* name) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+// The alarm plays through the real sound system, which the alarm brings in: a start that
+// plays nothing never loads it (each test is a process of its own).
+TEST_F(StartupTest, AStartWithoutAlarmLeavesTheSoundSystemUnloaded) {
+    ui::setSoundPlayer({});  // the real player in place of the recorder
+    responder.answer(ui::vbNo);
+    EXPECT_FALSE(runMain());
+    ASSERT_EQ(startup::state(), startup::State::Running);
+    EXPECT_FALSE(libraryLoaded("corvane_sound.so"));
+    EXPECT_FALSE(libraryLoaded("libQt6Multimedia"));
+}
+
+TEST_F(StartupTest, RefillAlarmPlaysThroughTheSoundSystemItLoads) {
+    ui::setSoundPlayer({});
+    store->refillsToday = true;
+    responder.answer(ui::vbNo);
+    EXPECT_FALSE(libraryLoaded("libQt6Multimedia"));
+    EXPECT_FALSE(runMain());
+    EXPECT_EQ(prompts().mid(1), QStringList{kTodayAlarm});
+    EXPECT_TRUE(libraryLoaded("corvane_sound.so"));
+    EXPECT_TRUE(libraryLoaded("libQt6Multimedia"));
+    // Ends once the file is read: a process that ends in the middle of that leaves the sound
+    // system's memory behind.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !ui::soundLoading(); }, 5000));
+}
+
 // ---- The start-up error handler ----
 
 struct FailureCase {

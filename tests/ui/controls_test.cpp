@@ -240,6 +240,63 @@ TEST(ComboBox, SortedListsUseTheOrderOfTexts) {
     }
 }
 
+// Many items added at once come out as added one after another: the same items in the same
+// places, the selection on its item, the same newIndex, and no click.
+TEST(ComboBox, ItemsAddedAtOnceLandWhereAddedOneByOne) {
+    const QStringList held = {"Miller", "adams", "Baker"};
+    const QStringList added = {"baker", "Zane", "ADAMS", "", "Émile", "adams", "10", "9", "miller", "Adams", "emile"};
+    for (bool sorted : {true, false}) {
+        for (bool holding : {false, true}) {
+            ui::ComboBox one, all;
+            one.setSorted(sorted);
+            all.setSorted(sorted);
+            QList<int> order;  // which text stands where in `one`: -1 for the items held before
+            if (holding) {
+                for (const QString& item : held) {
+                    order.insert(one.addItem(item), -1);
+                    all.addItem(item);
+                }
+                one.setListIndex(1);
+                all.setListIndex(1);
+            }
+            for (int j = 0; j < added.size(); ++j) order.insert(one.addItem(added[j]), j);
+            int clicks = 0;
+            QObject::connect(&all, &ui::ComboBox::click, [&clicks] { ++clicks; });
+            const std::vector<int> placed = all.addItems(added);
+            const std::string when = std::string(sorted ? "sorted" : "unsorted") + (holding ? ", holding items" : "");
+            QStringList a, b;
+            for (int i = 0; i < one.listCount(); ++i) a << one.list(i);
+            for (int i = 0; i < all.listCount(); ++i) b << all.list(i);
+            EXPECT_EQ(b, a) << when;
+            ASSERT_EQ(placed.size(), size_t(added.size()));
+            for (int j = 0; j < added.size(); ++j) EXPECT_EQ(placed[size_t(j)], order.indexOf(j)) << when << " " << j;
+            EXPECT_EQ(all.listIndex(), one.listIndex()) << when;
+            EXPECT_EQ(all.newIndex(), one.newIndex()) << when;
+            EXPECT_EQ(clicks, 0) << when;
+        }
+    }
+}
+
+// A list kept in step with another takes each text at the place the other gave it, its own
+// items filling the rest; one shorter than the other still keeps the texts in their order.
+TEST(ComboBox, InsertAtPutsTextsAtTheOtherListsPlaces) {
+    ui::ComboBox ids;
+    for (const char* id : {"DR-1", "DR-2"}) ids.addItem(id);
+    ids.setListIndex(1);
+    const std::vector<int> placed = ids.insertAt({"DR-3", "DR-4", "DR-5"}, {3, 0, 2});
+    QStringList items;
+    for (int i = 0; i < ids.listCount(); ++i) items << ids.list(i);
+    EXPECT_EQ(items, QStringList({"DR-4", "DR-1", "DR-5", "DR-3", "DR-2"}));
+    EXPECT_EQ(placed, std::vector<int>({3, 0, 2}));
+    EXPECT_EQ(ids.text(), "DR-2");
+
+    ui::ComboBox shorter;
+    shorter.insertAt({"c", "a", "b"}, {7, 2, 5});  // places of a list that held five
+    items.clear();
+    for (int i = 0; i < shorter.listCount(); ++i) items << shorter.list(i);
+    EXPECT_EQ(items, QStringList({"a", "b", "c"}));
+}
+
 TEST(ComboBox, UnsortedKeepsOrderAdded) {
     ui::ComboBox list;
     for (const char* name : {"Daily", "Twice Daily", "As Needed", "Other (See Notes)"}) list.addItem(name);

@@ -135,6 +135,57 @@ TEST(ListViewOrder, NamesSortInTheLanguagesOrderCaseIgnored) {
               (QStringList{"Eve Park", "Émile Roy", "Dr. Zhou", "de Souza", "Bob", "ann", "ANN", "9", "10"}));
 }
 
+// Rows made in a batch: checked as addItem checks them, put in with one insertion and no
+// change per cell, placed by the sort of a sorted list, and gone with the batch if never added.
+TEST_F(ListViewTest, ABatchPutsItsRowsInAtOnce) {
+    auto refused = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const rt::Error& e) {
+            return e.number() == 35602;
+        }
+        return false;
+    };
+    QSignalSpy inserted(list.model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(list.model(), &QAbstractItemModel::dataChanged);
+    ui::ListItem* made = nullptr;
+    {
+        ui::ListView::Batch batch(&list);
+        made = batch.addItem("DR-7", "DR-7");
+        made->setSubItem(1, "Zhou");
+        made->setSubItem(2, "7");
+        EXPECT_EQ(list.itemCount(), 4);  // nothing in the list yet
+        EXPECT_TRUE(refused([&] { batch.addItem("DR-2", "again"); }));  // a key of the list
+        EXPECT_TRUE(refused([&] { batch.addItem("DR-7", "again"); }));  // a key of the batch
+        batch.addItem("", "no key");
+        batch.addItem("", "no key either");
+        batch.add();
+    }
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(column(0), QStringList({"DR-2", "DR-10", "DR-1", "DR-3", "DR-7", "no key", "no key either"}));
+    EXPECT_EQ(list.findKey("DR-7"), made);
+    EXPECT_EQ(made->index(), 4);
+    EXPECT_EQ(made->subItem(1), "Zhou");
+    EXPECT_TRUE(refused([&] { list.addItem("DR-7", "again"); }));
+
+    {
+        ui::ListView::Batch never(&list);
+        never.addItem("DR-8", "DR-8");
+    }
+    EXPECT_EQ(list.itemCount(), 7);
+    EXPECT_EQ(list.findKey("DR-8"), nullptr);
+
+    fill();
+    sortBy(1, ui::ListView::lvwAscending);
+    list.setSorted(true);
+    ui::ListView::Batch sorted(&list);
+    sorted.addItem("DR-5", "DR-5")->setSubItem(1, "baker");
+    sorted.addItem("DR-6", "DR-6")->setSubItem(1, "Aaron");
+    sorted.add();
+    EXPECT_EQ(column(1), QStringList({"Aaron", "Adams", "Baker", "baker", "jones", "smith"}));
+}
+
 TEST_F(ListViewTest, UnsortedListAppendsSortedListPlaces) {
     sortBy(0, ui::ListView::lvwAscending);
     list.addItem("DR-0", "DR-0");

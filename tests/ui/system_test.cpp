@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QLockFile>
 #include <QTemporaryDir>
-#include <QSoundEffect>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -180,6 +179,32 @@ TEST(Shell, AStartedProgramRunsUntilItEnds) {
     EXPECT_FALSE(ui::programRunning(ui::shell("/bin/sleep 5")));
 }
 
+// A started program gets its arguments and this program's environment, in a session of its
+// own (it outlives the program, as a detached start does), and leaves nothing behind.
+TEST(Shell, AStartedProgramHasItsArgumentsEnvironmentAndSession) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("tell.sh"), "echo \"$1|$CORVANE_SHELL_TEST\" > \"$(dirname \"$0\")/out.txt\"; sleep 0.3\n");
+    qputenv("CORVANE_SHELL_TEST", "from the program");
+    const int64_t id = ui::shell(QStringLiteral("/bin/sh \"%1\" \"two words\"").arg(dir.filePath("tell.sh")));
+    qunsetenv("CORVANE_SHELL_TEST");
+    ASSERT_GT(id, 1);
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(id));
+    ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    ASSERT_GE(after.size(), 4);
+    EXPECT_EQ(after[3].toLongLong(), id);  // the session: the program's own
+    QElapsedTimer waited;
+    waited.start();
+    while (ui::programRunning(id) && waited.elapsed() < 10000) QThread::msleep(10);
+    QFile written(dir.filePath("out.txt"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().trimmed(), "two words|from the program");
+    // Reaped once it ended: no process of that id is left, not even a finished one.
+    EXPECT_TRUE(QTest::qWaitFor([id] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(id)); }, 5000));
+}
+
 TEST_F(ProgramFolderTest, HelpViewerOpensTheShippedHelp) {
     ui::LaunchRecorder recorder;
     writeFile(path("Help/corvane help.html"), "<html>help</html>");
@@ -243,18 +268,28 @@ QByteArray wav() {
     return data;
 }
 
+// Whether the sound system's library is in this process.
+bool multimediaLoaded() {
+    QFile maps("/proc/self/maps");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+}
+
 TEST_F(ProgramFolderTest, RealSoundMissingFilePlaysNothing) {
+    // The sound system comes with the first sound played, not with the program; a stop
+    // before any sound, or a missing file, does not bring it.
+    EXPECT_FALSE(multimediaLoaded());
+    EXPECT_TRUE(ui::sndPlaySound(QString(), ui::SND_ASYNC));
     EXPECT_FALSE(ui::sndPlaySound(path("sounds/none.wav"), ui::SND_ASYNC | ui::SND_NODEFAULT));
+    EXPECT_FALSE(multimediaLoaded());
     writeFile(path("sounds/tone.wav"), wav());
     EXPECT_TRUE(ui::sndPlaySound(path("sounds/tone.wav"), ui::SND_ASYNC | ui::SND_NODEFAULT));
+    EXPECT_TRUE(multimediaLoaded());
     // A second sound replaces the first; an empty name stops it. Neither waits.
     EXPECT_TRUE(ui::sndPlaySound(path("Sounds/TONE.wav"), ui::SND_ASYNC | ui::SND_NODEFAULT));
     EXPECT_TRUE(ui::sndPlaySound(QString(), ui::SND_ASYNC));
     // The sound system reads a file in a thread of its own; the test ends when it is read,
     // as a process that ends in the middle of that leaves the sound system's memory behind.
-    auto* effect = qApp->findChild<QSoundEffect*>();
-    ASSERT_NE(effect, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([effect] { return effect->status() != QSoundEffect::Loading; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !ui::soundLoading(); }, 5000));
 }
 
 // ---- single instance

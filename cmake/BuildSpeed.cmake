@@ -1,0 +1,34 @@
+# What makes a build of Corvane quicker without changing what it builds; included from the
+# top-level CMakeLists.txt before the targets are made.
+#
+# lld, where it is installed, links in about half the time of the default linker (a test
+# program links the whole program's code with its debug information).
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" CORVANE_LINKER_LLD)
+if(CORVANE_LINKER_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# Precompiled headers: the Qt headers of the window platform and the forms are read once per
+# library instead of once per source file, which halves their sources' compile time. Not
+# for the tests: their time goes into GoogleTest's templates, and reading the headers back
+# cost a test source as much as parsing them. Off by default when the compiler runs through
+# ccache, which cannot reuse its results for files compiled with a precompiled header.
+set(corvane_pch_default ON)
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(corvane_pch_default OFF)
+endif()
+option(CORVANE_PRECOMPILE_HEADERS "Precompile the Qt headers" ${corvane_pch_default})
+
+set(CORVANE_PCH_QT
+  <QApplication> <QWidget> <QString> <QStringList> <QHash> <QPointer> <QDir> <QFile> <QFileInfo>
+  <QCheckBox> <QComboBox> <QDateEdit> <QGroupBox> <QLabel> <QLineEdit> <QProgressBar> <QPushButton>
+  <QRadioButton> <QTextEdit> <QTreeWidget> <QMainWindow> <QMdiArea> <QMdiSubWindow> <QKeyEvent>
+  <functional> <memory> <optional> <vector>)
+
+# corvane_precompile_qt(target): the target's sources start from the precompiled Qt headers.
+function(corvane_precompile_qt target)
+  if(CORVANE_PRECOMPILE_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${CORVANE_PCH_QT})
+  endif()
+endfunction()
