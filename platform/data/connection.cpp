@@ -10,13 +10,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QStringDecoder>
 #include <QStringList>
-#include <QVarLengthArray>
 
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <limits>
 #include <sqlite3.h>
 
@@ -99,18 +98,14 @@ QString textOf(sqlite3_stmt* s, int col, TextReader* reader) {
 
 // The engine's case-insensitive comparison in the program's order of texts, on the
 // file's own UTF-8 (the engine keeps its NOCASE for another encoding otherwise). The
-// engine compares a column's repeated values often: the same bytes are the same text.
-int compareNoCase(void*, int lengthA, const void* a, int lengthB, const void* b) {
-    if (lengthA == lengthB && std::memcmp(a, b, size_t(lengthA)) == 0) return 0;
-    auto decode = [](const void* bytes, int length, QVarLengthArray<QChar, 128>& out) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QByteArrayView view(static_cast<const char*>(bytes), length);
-        out.resize(utf8.requiredSpace(view.size()));
-        out.resize(utf8.appendToBuffer(out.data(), view) - out.data());
-        return QStringView(out.data(), out.size());
-    };
-    QVarLengthArray<QChar, 128> textA, textB;
-    return rt::compareText(decode(a, lengthA, textA), decode(b, lengthB, textB));
+// order is looked up at the first comparison of each statement and kept in the
+// connection's slot (`slot`) for the rest of it: the many comparisons of one query do not
+// look the locale up each time, and a statement that compares nothing never looks.
+int compareNoCase(void* slot, int lengthA, const void* a, int lengthB, const void* b) {
+    const rt::TextOrder*& order = *static_cast<const rt::TextOrder**>(slot);
+    if (!order) order = &rt::TextOrder::current();
+    return order->compareUtf8(std::string_view(static_cast<const char*>(a), size_t(lengthA)),
+                              std::string_view(static_cast<const char*>(b), size_t(lengthB)));
 }
 
 rt::Variant wholeNumber(sqlite3_int64 v) {
@@ -225,7 +220,7 @@ void Connection::openPath(const QString& file, bool shaping) {
     // accented letters beside their base letter). No index is built on such a column,
     // so nothing stored depends on the order and the file stays as the engine's own tools
     // expect it.
-    sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, compareNoCase);
+    sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, &textOrder_, compareNoCase);
     // Opening reads nothing; reading the schema proves the file is a database and that no
     // other connection keeps it locked beyond the busy timeout. Preparing a statement on the
     // schema table reads the schema (waiting out a lock as any statement does); running it
@@ -362,6 +357,7 @@ void Connection::bind(sqlite3_stmt* stmt, const std::vector<rt::Variant>& params
 }
 
 int Connection::run(const QString& sql, const std::vector<rt::Variant>& params, RecordsetPtr* rows) {
+    textOrder_ = nullptr;  // looked up again by the statement's first comparison
     sqlite3_stmt* stmt = prepare(sql);
     // Whatever happens, the statement is left reset and unbound for its next use.
     struct Reset {
