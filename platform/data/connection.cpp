@@ -68,11 +68,14 @@ ColumnKind kindOfDeclared(const void* declared16) {
 }
 
 // The last short text read from one column. Columns repeat their values from row to row
-// ("YES", a user's or physician's name); a repeat shares the text already made.
+// ("YES", a user's or physician's name); a repeat shares the text already made. A column
+// whose values keep changing (its keys) gives the memo up: comparing and keeping each
+// value would only cost.
 struct TextMemo {
     std::string bytes;
     QString text;
     bool valid = false;
+    int misses = 0;  // in a row
 };
 
 struct TextReader {
@@ -85,11 +88,15 @@ QString textOf(sqlite3_stmt* s, int col, TextReader* reader) {
     const int bytes = sqlite3_column_bytes(s, col);
     if (!p || bytes == 0) return QString(QLatin1String(""));
     constexpr int kMemoLimit = 64;
-    if (!reader) return QString::fromUtf8(p, bytes);
-    if (bytes > kMemoLimit) return QString::fromUtf8(p, bytes);
+    constexpr int kMissesToGiveUp = 16;
+    if (!reader || bytes > kMemoLimit) return QString::fromUtf8(p, bytes);
     TextMemo* memo = &reader->memos[size_t(col)];
-    if (memo->valid && memo->bytes.size() == size_t(bytes) && std::memcmp(memo->bytes.data(), p, size_t(bytes)) == 0)
+    if (memo->misses >= kMissesToGiveUp) return QString::fromUtf8(p, bytes);
+    if (memo->valid && memo->bytes.size() == size_t(bytes) && std::memcmp(memo->bytes.data(), p, size_t(bytes)) == 0) {
+        memo->misses = 0;
         return memo->text;
+    }
+    ++memo->misses;
     memo->bytes.assign(p, size_t(bytes));
     memo->text = QString::fromUtf8(p, bytes);
     memo->valid = true;
@@ -380,20 +387,18 @@ int Connection::run(const QString& sql, const std::vector<rt::Variant>& params, 
             kinds.push_back(kindOfDeclared(sqlite3_column_decltype16(stmt, c)));
         }
     }
-    std::vector<Recordset::Row> copied;
+    // The values row after row, in one block.
+    std::vector<rt::Variant> values;
     TextReader reader;
     reader.memos.resize(rows ? size_t(columns) : 0);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         if (!rows) continue;
-        Recordset::Row row;
-        row.reserve(size_t(columns));
-        for (int c = 0; c < columns; ++c) row.push_back(valueOf(stmt, c, kinds[size_t(c)], &reader));
-        copied.push_back(std::move(row));
+        for (int c = 0; c < columns; ++c) values.push_back(valueOf(stmt, c, kinds[size_t(c)], &reader));
     }
     inTransaction_ = !sqlite3_get_autocommit(db_);
     if (rc != SQLITE_DONE) failFromEngine(rc);
-    if (rows) *rows = Recordset::create(std::move(names), std::move(copied));
+    if (rows) *rows = Recordset::fromValues(std::move(names), std::move(values));
     return columns == 0 ? sqlite3_changes(db_) : 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/runtime/error.h"
 
+#include <algorithm>
+
 namespace data {
 
 namespace {
@@ -13,20 +15,60 @@ namespace {
 
 }  // namespace
 
-Recordset::Recordset(QStringList columns, std::vector<Row> rows) : columns_(std::move(columns)), rows_(std::move(rows)) {
+Recordset::Table::Table(QStringList names, size_t valuesPerRow) : columns(std::move(names)), width(valuesPerRow) {
     // A name given twice (a join's "*") reads the first column of that name.
-    for (int i = 0; i < columns_.size(); ++i) {
-        const QString key = columns_[i].toLower();
-        if (!index_.contains(key)) index_.insert(key, i);
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString key = columns[i].toLower();
+        if (!index.contains(key)) index.insert(key, i);
     }
 }
+
+Recordset::Recordset(QStringList columns, std::vector<Row> rows) {
+    // Held row after row, each row as wide as the widest (or as the columns); a row that is
+    // shorter keeps its own size.
+    size_t width = size_t(columns.size());
+    for (const Row& row : rows) width = std::max(width, row.size());
+    auto table = std::make_shared<Table>(std::move(columns), width);
+    const bool even = width > 0 && std::all_of(rows.begin(), rows.end(), [&](const Row& r) { return r.size() == width; });
+    table->values.reserve(rows.size() * width);
+    if (!even) table->sizes.reserve(rows.size());
+    for (Row& row : rows) {
+        for (rt::Variant& v : row) table->values.push_back(std::move(v));
+        table->values.resize(table->values.size() + (width - row.size()));
+        if (!even) table->sizes.push_back(uint32_t(row.size()));
+    }
+    table_ = std::move(table);
+}
+
+Recordset::Recordset(std::shared_ptr<const Table> table, std::vector<uint32_t> picks, bool picked)
+    : table_(std::move(table)), picks_(std::move(picks)), picked_(picked) {}
 
 RecordsetPtr Recordset::create(QStringList columns, std::vector<Row> rows) {
     return std::make_shared<Recordset>(std::move(columns), std::move(rows));
 }
 
+RecordsetPtr Recordset::fromValues(QStringList columns, std::vector<rt::Variant> values) {
+    const size_t width = size_t(columns.size());
+    if (width == 0 ? !values.empty() : values.size() % width != 0)
+        throw rt::Error(rt::errTypeMismatch, QStringLiteral("The values do not fill whole rows."));
+    auto table = std::make_shared<Table>(std::move(columns), width);
+    table->values = std::move(values);
+    return RecordsetPtr(new Recordset(std::move(table), {}, false));
+}
+
+RecordsetPtr Recordset::viewOf(const Recordset& of, std::vector<uint32_t> positions) {
+    const size_t count = of.rowCount();
+    for (uint32_t& p : positions) {
+        if (p >= count) throw rt::Error(adErrNoCurrentRecord, QStringLiteral("A view names a row that is not there."));
+        if (of.picked_) p = of.picks_[p];
+    }
+    return RecordsetPtr(new Recordset(of.table_, std::move(positions), true));
+}
+
+size_t Recordset::rowCount() const { return picked_ ? picks_.size() : table_->rowCount(); }
+
 void Recordset::setChapters(QStringList names, std::vector<std::vector<RecordsetPtr>> perRow) {
-    if (perRow.size() != rows_.size())
+    if (perRow.size() != rowCount())
         throw rt::Error(rt::errTypeMismatch, QStringLiteral("Chapters are needed for every row."));
     for (const auto& row : perRow)
         if (row.size() != size_t(names.size()))
@@ -40,8 +82,8 @@ void Recordset::close() {
     open_ = false;
 }
 
-bool Recordset::eof() const { return pos_ >= long(rows_.size()); }
-bool Recordset::bof() const { return rows_.empty() || pos_ < 0; }
+bool Recordset::eof() const { return pos_ >= long(rowCount()); }
+bool Recordset::bof() const { return rowCount() == 0 || pos_ < 0; }
 
 void Recordset::moveFirst() {
     checkOpen();
@@ -53,7 +95,7 @@ void Recordset::moveNext() {
     ++pos_;
 }
 
-int Recordset::columnIndex(const QString& name) const { return index_.value(name.toLower(), -1); }
+int Recordset::columnIndex(const QString& name) const { return table_->index.value(name.toLower(), -1); }
 bool Recordset::hasField(const QString& name) const { return columnIndex(name) >= 0; }
 
 const rt::Variant& Recordset::field(const QString& name) const {
@@ -65,8 +107,8 @@ const rt::Variant& Recordset::field(const QString& name) const {
 
 const rt::Variant& Recordset::field(int index) const {
     checkCurrent();
-    const Row& row = rows_[size_t(pos_)];
-    if (index < 0 || size_t(index) >= row.size() || index >= columns_.size()) itemNotFound();
+    const RowRef row = rows()[size_t(pos_)];
+    if (index < 0 || size_t(index) >= row.size() || index >= fieldCount()) itemNotFound();
     return row[size_t(index)];
 }
 
@@ -77,13 +119,20 @@ RecordsetPtr Recordset::chapter(const QString& name) const {
     return nullptr;
 }
 
+Recordset::Rows::operator std::vector<Row>() const {
+    std::vector<Row> copy;
+    copy.reserve(size());
+    for (const RowRef row : *this) copy.emplace_back(row.begin(), row.end());
+    return copy;
+}
+
 void Recordset::checkOpen() const {
     if (!open_) throw rt::Error(adErrObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
 }
 
 void Recordset::checkCurrent() const {
     checkOpen();
-    if (pos_ < 0 || pos_ >= long(rows_.size()))
+    if (pos_ < 0 || pos_ >= long(rowCount()))
         throw rt::Error(adErrNoCurrentRecord,
                         QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested "
                                        "operation requires a current record."));

@@ -6,6 +6,7 @@
 #include "platform/runtime/format.h"
 
 #include <climits>
+#include <optional>
 
 namespace report {
 
@@ -14,15 +15,16 @@ QString valueText(const rt::Variant& value, const QString& format) { return rt::
 
 namespace {
 
-using Row = data::Recordset::Row;
+using RowRef = data::Recordset::RowRef;
+using Rows = data::Recordset::Rows;
 
 // The rows an item of a section reads.
 struct RowContext {
     const data::Recordset* parent = nullptr;
-    const Row* parentRow = nullptr;
+    std::optional<RowRef> parentRow;
     const data::Recordset* child = nullptr;  // the detail rows' recordset
-    const Row* childRow = nullptr;
-    const std::vector<Row>* groupRows = nullptr;  // the detail rows of the group
+    std::optional<RowRef> childRow;
+    std::optional<Rows> groupRows;  // the detail rows of the group
 };
 
 int requireColumn(const data::Recordset* rs, const QString& name) {
@@ -57,9 +59,9 @@ private:
     void runFlat(const data::Recordset& rs) {
         RowContext ctx;
         ctx.child = &rs;
-        ctx.groupRows = &rs.rows();
-        for (const Row& row : rs.rows()) {
-            ctx.childRow = &row;
+        ctx.groupRows = rs.rows();
+        for (const RowRef row : *ctx.groupRows) {
+            ctx.childRow = row;
             addSection(L_.detail, SectionKind::Detail, ctx);
         }
     }
@@ -67,7 +69,7 @@ private:
     void runGrouped(data::Recordset& parent) {
         const long position = parent.absolutePosition();
         if (parent.recordCount() > 0) parent.moveFirst();
-        const std::vector<Row>& parents = parent.rows();
+        const Rows parents = parent.rows();
         for (size_t p = 0; p < parents.size(); ++p, parent.moveNext()) {
             data::RecordsetPtr child = parent.chapter(L_.childCommand);
             if (!child)
@@ -75,15 +77,15 @@ private:
                                 QStringLiteral("The command has no child %1.").arg(L_.childCommand));
             RowContext ctx;
             ctx.parent = &parent;
-            ctx.parentRow = &parents[p];
+            ctx.parentRow = parents[p];
             ctx.child = child.get();
-            ctx.groupRows = &child->rows();
+            ctx.groupRows = child->rows();
             addSection(L_.groupHeader, SectionKind::GroupHeader, ctx);
-            for (const Row& row : child->rows()) {
-                ctx.childRow = &row;
+            for (const RowRef row : *ctx.groupRows) {
+                ctx.childRow = row;
                 addSection(L_.detail, SectionKind::Detail, ctx);
             }
-            ctx.childRow = nullptr;
+            ctx.childRow.reset();
             addSection(L_.groupFooter, SectionKind::GroupFooter, ctx);
         }
         // Leave the recordset where the caller had it.
@@ -169,8 +171,8 @@ private:
         case ItemKind::TextBox: {
             const bool fromParent = it.source == Source::Parent && ctx.parent;
             const data::Recordset* rs = fromParent ? ctx.parent : ctx.child;
-            const Row* row = fromParent ? ctx.parentRow : ctx.childRow;
-            if (!row && ctx.groupRows && !ctx.groupRows->empty() && !fromParent) row = &ctx.groupRows->back();
+            std::optional<RowRef> row = fromParent ? ctx.parentRow : ctx.childRow;
+            if (!row && ctx.groupRows && !ctx.groupRows->empty() && !fromParent) row = ctx.groupRows->back();
             const int col = requireColumn(rs, it.text);
             return row ? valueText((*row)[size_t(col)], it.format) : QString();
         }
@@ -180,7 +182,7 @@ private:
                 return valueText(rt::Variant(int32_t(ctx.groupRows->size())), it.format);
             const int col = requireColumn(ctx.child, it.text);
             double sum = 0;
-            for (const Row& r : *ctx.groupRows) {
+            for (const RowRef r : *ctx.groupRows) {
                 const rt::Variant& v = r[size_t(col)];
                 if (!v.isNull() && !v.isEmpty()) sum += v.toDouble();
             }

@@ -106,4 +106,45 @@ TEST(Recordset, ChaptersMustCoverEveryRow) {
     EXPECT_EQ(parent->chapter("Child"), nullptr);  // nothing half set
 }
 
+TEST(Recordset, RowsOfTheirOwnSizeKeepTheirCellsApart) {
+    // A row shorter than the columns has no value past its end; a longer one keeps its
+    // extra values out of the columns' reach.
+    RecordsetPtr rs = Recordset::create({"A", "B"}, {{Variant("a1")}, {Variant("a2"), Variant("b2"), Variant("c2")}});
+    ASSERT_EQ(rs->rows().size(), 2u);
+    EXPECT_EQ(rs->rows()[0].size(), 1u);
+    EXPECT_EQ(rs->rows()[1].size(), 3u);
+    EXPECT_EQ(rs->field("A").asString(), "a1");
+    EXPECT_EQ(errorNumber([&] { rs->field("B"); }), data::adErrItemNotFound);
+    rs->moveNext();
+    EXPECT_EQ(rs->field("B").asString(), "b2");
+    EXPECT_EQ(errorNumber([&] { rs->field(2); }), data::adErrItemNotFound);
+    EXPECT_EQ(rs->rows()[1][2].asString(), "c2");
+    // Copied out as rows, each keeps its size and values.
+    const std::vector<Recordset::Row> copy = rs->rows();
+    EXPECT_EQ(copy, (std::vector<Recordset::Row>{{Variant("a1")}, {Variant("a2"), Variant("b2"), Variant("c2")}}));
+}
+
+TEST(Recordset, ValuesRowAfterRowMakeWholeRowsOnly) {
+    RecordsetPtr rs = Recordset::fromValues({"A", "B"}, {Variant("a1"), Variant("b1"), Variant("a2"), Variant("b2")});
+    ASSERT_EQ(rs->recordCount(), 2);
+    rs->moveNext();
+    EXPECT_EQ(rs->field("b").asString(), "b2");
+    EXPECT_NE(errorNumber([&] { Recordset::fromValues({"A", "B"}, {Variant("a1")}); }), 0);
+    EXPECT_EQ(Recordset::fromValues({"A"}, {})->recordCount(), 0);
+}
+
+TEST(Recordset, AViewShowsChosenRowsInItsOwnOrderWithItsOwnPosition) {
+    RecordsetPtr rs = twoRows();
+    RecordsetPtr view = Recordset::viewOf(*rs, {1, 0, 1});
+    ASSERT_EQ(view->recordCount(), 3);
+    EXPECT_EQ(view->field("DocID").asString(), "DR-2");
+    view->moveNext();
+    EXPECT_EQ(view->field("docname").asString(), "Ames");
+    EXPECT_EQ(rs->absolutePosition(), 0);  // the view moves alone
+    view->close();
+    EXPECT_TRUE(rs->isOpen());
+    EXPECT_EQ(Recordset::viewOf(*rs, {})->recordCount(), 0);
+    EXPECT_EQ(errorNumber([&] { Recordset::viewOf(*rs, {2}); }), data::adErrNoCurrentRecord);
+}
+
 }  // namespace
