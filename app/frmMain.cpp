@@ -171,6 +171,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
             {[this] { mnuWindowCascade_Click(); }, [this] { mnuWindowH_Click(); },
              [this] { mnuWindowV_Click(); }, [this] { mnuWindowArrangeIcons_Click(); }});
     ui::attachWindowList(window, area_);
+    ui::attachChildWindowKeys(area_);
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"),
             {{QStringLiteral("mnuHelpShowHelp"), QStringLiteral("Corvane Help")},
              {QStringLiteral("mnuHelpAbout"), QStringLiteral("About Corvane")}},

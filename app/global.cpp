@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QPointer>
 #include <QWidget>
@@ -105,7 +106,15 @@ pills::_Pill& currentPill() {
 
 QString pillLibrary() { return programPath(QStringLiteral("pills.so")); }
 
-bool pillRegisteredHere() { return com::isRegisteredTo(pills::CLSID_Pill, pillLibrary()); }
+// The library works on the database of the folder it is loaded from, so the registry must
+// name it in this folder: program folders that link one installed library share its file,
+// and another folder's link would serve that folder's database.
+bool pillRegisteredHere() {
+    if (!com::isRegisteredTo(pills::CLSID_Pill, pillLibrary())) return false;
+    const QString named = QFileInfo(com::registeredServer(pills::CLSID_Pill)).absolutePath();
+    const QString here = QFileInfo(programFolder()).canonicalFilePath();
+    return !here.isEmpty() && QFileInfo(named).canonicalFilePath() == here;
+}
 
 void newPill() {
     pills::PillPtr created;
@@ -114,7 +123,9 @@ void newPill() {
         if (!created) throw rt::Error(rt::errObjectNotSet);
     } else {
         const com::HRESULT hr =
-            com::coCreateInstanceFrom(pills::CLSID_Pill, pillLibrary(), pills::IID__Pill, created.receive());
+            pillRegisteredHere()
+                ? com::coCreateInstanceFrom(pills::CLSID_Pill, pillLibrary(), pills::IID__Pill, created.receive())
+                : com::REGDB_E_CLASSNOTREG;
         if (!com::succeeded(hr) || !created)
             // A failed creation assigns nothing: the object held before stays.
             throw rt::Error(com::creationErrorNumber(hr), com::creationErrorDescription(hr));

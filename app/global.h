@@ -44,7 +44,8 @@ pills::_Pill& currentPill();
 
 // The record store library of this program folder: pills.so beside the program.
 QString pillLibrary();
-// True when the registry names this folder's library as the Pill class's server.
+// True when the registry names this folder's library as the Pill class's server, by this
+// folder (a link to the same file in another folder does not count).
 bool pillRegisteredHere();
 
 // Creates a new Pill through its class factory into objPill (the old one is released),

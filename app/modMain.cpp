@@ -9,6 +9,7 @@
 #include "app/reports/dayschedule.h"
 #include "app/reports/reportwindows.h"
 #include "platform/data/backup.h"
+#include "platform/data/connection.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/format.h"
@@ -66,6 +67,58 @@ bool isEmptyResult(const data::RecordsetPtr& rs) { return !rs || !rs->isOpen() |
 QString existingPath(const QString& relative) { return ui::resolvePath(programPath(relative)); }
 
 void processEvents() { QCoreApplication::processEvents(); }
+
+// The box after Yes to the backup when no copy was made: why, and what is in the folder.
+QString backupRefusedText(const data::BackupResult& result) {
+    using Outcome = data::BackupResult::Outcome;
+    QString why;
+    switch (result.outcome) {
+    case Outcome::Unreadable: why = QStringLiteral("the database could not be read"); break;
+    case Outcome::FailedCheck: why = QStringLiteral("the database failed its check for damage"); break;
+    default: why = QStringLiteral("the copy could not be written"); break;
+    }
+    QString text = QStringLiteral("No copy of your database was made: ") + why + QStringLiteral(". ");
+    if (!result.description.isEmpty()) text += kCrLf + kCrLf + QStringLiteral("Reason: ") + result.description;
+    bool earlier = false;
+    rt::tryStep([&] { earlier = QFileInfo(existingPath(QStringLiteral("DataBackup\\pills.kvn"))).isFile(); });
+    const QString folder = programFolder() + QStringLiteral("/DataBackup folder");
+    text += kCrLf + kCrLf +
+            (earlier ? QStringLiteral("The earlier copy in the ") + folder + QStringLiteral(" was kept. ")
+                     : QStringLiteral("There is no earlier copy in the ") + folder + QStringLiteral(". "));
+    return text;
+}
+
+// Why the record store's latest read failed, as its connection recorded it (none when it
+// recorded nothing).
+data::ProviderError storeFailure() {
+    data::ProviderError failure;
+    rt::tryStep([&] {
+        const pills::ConnectionPtr c = currentPill().conDataBase();
+        if (c && !c->errors().empty()) failure = c->errors().front();
+    });
+    return failure;
+}
+
+// The database is there but its owner could not be read: nothing may be written over an
+// owner who may exist, so the program ends, as it does without a database.
+[[noreturn]] void endWithUnreadableDatabase(const data::ProviderError& failure) {
+    // The engine's own numbers for a lock held elsewhere; anything else may be damage too.
+    const int primary = failure.number & 0xff;
+    const bool locked = failure.number > 0 && (primary == 5 || primary == 6);
+    const QString advice =
+        locked ? QStringLiteral("Another program may be using it. Close that program, then start Corvane again. ")
+               : QStringLiteral("Another program may be using it, or it may be damaged. If closing other programs "
+                                "does not help, refer to the help file for instructions on restoring your backup copy. ");
+    defaultPointer();
+    rt::tryStep([&] {
+        ui::MsgBox(QStringLiteral("The database cannot be read now. ") + kCrLf + kCrLf + QStringLiteral("Reason: ") +
+                       (failure.description.isEmpty() ? QStringLiteral("the owner profile could not be read")
+                                                      : failure.description) +
+                       kCrLf + kCrLf + advice,
+                   ui::vbCritical | ui::vbOKOnly, QStringLiteral(" ERROR - DATABASE CANNOT BE READ"));
+    });
+    EndProgram();
+}
 
 // Everything start-up left on the screen or in memory goes: nothing of the program stays.
 void discardWindows() {
@@ -289,18 +342,23 @@ void OfferBackup() {
         haveBackup = folder.exists() &&
                      !folder.entryList({QStringLiteral("*.kvn"), QStringLiteral("*.KVN")}, QDir::Files).isEmpty();
     });
+    data::BackupResult copied;
     if (haveBackup) {
-        CopyDatabaseToBackup();
+        copied = CopyDatabaseToBackup();
     } else {
         rt::tryStep([] {
             if (QFileInfo::exists(existingPath(QStringLiteral("DataBackup")))) throw rt::Error(rt::errPathFileAccess);
             if (!QDir(programFolder()).mkdir(QStringLiteral("DataBackup"))) throw rt::Error(rt::errPathFileAccess);
         });
         // After the folder, the same copy as when a backup exists.
-        CopyDatabaseToBackup();
+        copied = CopyDatabaseToBackup();
     }
     Pause(0);
     defaultPointer();
+    if (!copied.made()) {
+        rt::tryStep([&] { ui::MsgBox(backupRefusedText(copied), ui::vbExclamation | ui::vbOKOnly, appTitle()); });
+        return;
+    }
     rt::tryStep([] {
         ui::MsgBox(QStringLiteral("A copy of your database has been placed in the ") + programFolder() +
                        QStringLiteral("/DataBackup folder ") + kCrLf + kCrLf +
@@ -310,23 +368,41 @@ void OfferBackup() {
     });
 }
 
-void CopyDatabaseToBackup() {
+data::BackupResult CopyDatabaseToBackup() {
     rt::tryStep(processEvents);
     rt::tryStep(processEvents);
     // Through the engine, not byte for byte: a copy taken beside a crash's journal, or of a
     // damaged file, would replace the good copy with a bad one.
-    rt::tryStep([] {
-        data::backupDatabase(existingPath(QStringLiteral("med\\pills.kvn")),
-                             existingPath(QStringLiteral("DataBackup")) + QStringLiteral("/pills.kvn"));
+    data::BackupResult result{data::BackupResult::Outcome::NotWritten, rt::errPathFileAccess,
+                              rt::errorDescription(rt::errPathFileAccess)};
+    rt::tryStep([&] {
+        result = data::backupDatabase(existingPath(QStringLiteral("med\\pills.kvn")),
+                                      existingPath(QStringLiteral("DataBackup")) + QStringLiteral("/pills.kvn"));
     });
     rt::tryStep(processEvents);
+    return result;
 }
 
 void LoadOwnerProfile() {
     rsShared.reset();
-    rt::tryStep([] { rsShared = currentPill().LoadOwner(); });
+    // The connection's errors then hold why the read failed, if it does.
+    rt::tryStep([] {
+        if (const pills::ConnectionPtr c = currentPill().conDataBase()) c->clearErrors();
+    });
+    data::ProviderError failure;
+    try {
+        rsShared = currentPill().LoadOwner();
+    } catch (const rt::Error& e) {
+        failure = {e.number(), e.description(), QString()};
+    } catch (...) {
+    }
+    // A read that failed gives no recordset; the owner may well be there (another program
+    // holding the database, for one). Only an owner table read and found empty is a first use.
+    bool readFailed = true;
+    rt::tryStep([&] { readFailed = !rsShared || !rsShared->isOpen(); });
+    if (readFailed) endWithUnreadableDatabase(failure.description.isEmpty() ? storeFailure() : failure);
     bool firstUse = true;
-    rt::tryStep([&] { firstUse = isEmptyResult(rsShared); });
+    rt::tryStep([&] { firstUse = rsShared->eof() && rsShared->bof(); });
     if (firstUse) {
         rt::tryStep([] {
             auto* form = new frmAddOwner();

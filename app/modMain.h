@@ -1,5 +1,7 @@
 #pragma once
 // Start-up and shut-down of the program: Main and its procedures.
+#include "platform/data/backup.h"
+
 #include <QString>
 #include <functional>
 
@@ -12,11 +14,12 @@ void Main();
 
 // Makes the program folder current; true when med/pills.kvn exists under it.
 bool CheckDatabase();
-// Asks for and makes the backup copy DataBackup/pills.kvn.
+// Asks for and makes the backup copy DataBackup/pills.kvn, and tells whether it was made.
 void OfferBackup();
-// The copy itself, replacing the backup that is there.
-void CopyDatabaseToBackup();
-// The owner's name and pop-up choice, or the first-use owner form.
+// The copy itself, replacing the backup that is there; a copy refused leaves it as it was.
+data::BackupResult CopyDatabaseToBackup();
+// The owner's name and pop-up choice, or the first-use owner form when the owner table is
+// empty. An owner read that fails ends the program (EndProgram) after telling why.
 void LoadOwnerProfile();
 // The refill alarms for today and for tomorrow.
 void CheckRefillsToday();

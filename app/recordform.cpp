@@ -16,6 +16,7 @@
 #include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <algorithm>
 
 namespace app {
 
@@ -31,16 +32,25 @@ FieldCheck missing(QWidget* field, const QString& text) {
     return {[f] { return controlText(f).isEmpty(); }, text, field};
 }
 
-FieldCheck notNumber(QWidget* field, const QString& text) {
-    QPointer<QWidget> f = field;
-    return {[f] { return !rt::isNumeric(controlText(f)); }, text, field};
+bool numberFits(const QString& text, NumberFit fit) {
+    switch (fit) {
+    case NumberFit::Integer: return rt::fitsInteger(text);
+    case NumberFit::Single: return rt::fitsSingle(text);
+    case NumberFit::Any: break;
+    }
+    return rt::isNumeric(text);
 }
 
-FieldCheck notEmptyNorNumber(QWidget* field, const QString& text) {
+FieldCheck notNumber(QWidget* field, const QString& text, NumberFit fit) {
     QPointer<QWidget> f = field;
-    return {[f] {
+    return {[f, fit] { return !numberFits(controlText(f), fit); }, text, field};
+}
+
+FieldCheck notEmptyNorNumber(QWidget* field, const QString& text, NumberFit fit) {
+    QPointer<QWidget> f = field;
+    return {[f, fit] {
                 const QString value = controlText(f);
-                return !value.isEmpty() && !rt::isNumeric(value);
+                return !value.isEmpty() && !numberFits(value, fit);
             },
             text, field};
 }
@@ -55,7 +65,8 @@ namespace {
 
 // A form's button access keys (Alt+S for "&Save") come before the main window's menu
 // titles of the same letter ("&Schedules"): while the focus is in a record form, Alt and a
-// letter that one of its buttons carries presses that button and opens no menu.
+// letter that one of its buttons carries presses that button and opens no menu. Alt and a
+// letter that nothing takes types nothing either: it never lands in a field as text.
 class ButtonAccessKeys : public QObject {
 public:
     static void install() {
@@ -70,9 +81,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || key->isAutoRepeat()) return false;
-        QAbstractButton* button = buttonFor(watched, QKeySequence(key->key() | Qt::AltModifier));
-        if (!button) return false;
+        const bool typing = event->type() == QEvent::KeyPress && ui::isAltCharacter(key) && ui::takesTyping(watched);
+        QAbstractButton* button = nullptr;
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && !key->isAutoRepeat())
+            button = buttonFor(watched, QKeySequence(key->key() | Qt::AltModifier));
+        if (!button) {
+            if (typing) event->accept();
+            return typing;
+        }
         // The override keeps the menu bar from taking the key; the press that follows clicks.
         event->accept();
         if (event->type() == QEvent::KeyPress) rt::tryStep([button] { button->click(); });
@@ -240,6 +256,34 @@ void RecordForm::pairLists(ui::ComboBox* visible, ui::ComboBox* hidden) {
     };
     connect(visible, &ui::ComboBox::click, this, follow);
     connect(visible, &ui::ComboBox::change, this, follow);
+}
+
+int RecordForm::positionOfKey(const ui::ComboBox* visible, const ui::ComboBox* companion, const QString& key,
+                              const QString& text) {
+    if (!visible || !companion || key.isEmpty()) return -1;
+    int found = -1;
+    const int count = std::min(visible->listCount(), companion->listCount());
+    for (int k = 0; k < count; ++k) {
+        if (companion->list(k) != key) continue;
+        if (visible->list(k) == text) return k;
+        if (found < 0) found = k;
+    }
+    return found;
+}
+
+bool RecordForm::selectByKey(ui::ComboBox* visible, ui::ComboBox* companion, const QString& key,
+                             const QString& text) {
+    if (!visible || !companion) return false;
+    const int at = positionOfKey(visible, companion, key, text);
+    // The name stored with the record stays in sight while no entry stands for it.
+    rt::tryStep([&] { visible->setPlaceholderText(at < 0 ? text : QString()); });
+    rt::tryStep([&] { visible->setListIndex(at); });
+    rt::tryStep([&] { companion->setListIndex(at); });
+    return at >= 0;
+}
+
+void RecordForm::forgetUnlisted(ui::ComboBox* list) {
+    if (list) rt::tryStep([&] { list->setPlaceholderText(QString()); });
 }
 
 void RecordForm::fillCombos(const std::function<data::RecordsetPtr()>& load, const std::vector<ComboFill>& lists) {

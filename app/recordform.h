@@ -62,12 +62,18 @@ struct FieldCheck {
 // The text a check reads from a field: a text box's, a list's edit text (or its selected
 // item), the plain text of a notes box; "" for anything else.
 QString controlText(const QWidget* field);
+// What a number must fit besides reading as one: the column it goes to. Integer: a 16-bit
+// whole number once rounded; Single: a finite single-precision number.
+enum class NumberFit { Any, Integer, Single };
 // The usual checks, each reading controlText(field) and putting the focus on the field.
 // missing: fails on an empty text. notNumber: fails when the text does not read as a number
-// by the locale's rules (an empty text fails too). notEmptyNorNumber: an empty text passes.
+// by the locale's rules, or as one its column cannot hold (an empty text fails too).
+// notEmptyNorNumber: an empty text passes.
 FieldCheck missing(QWidget* field, const QString& text);
-FieldCheck notNumber(QWidget* field, const QString& text);
-FieldCheck notEmptyNorNumber(QWidget* field, const QString& text);
+FieldCheck notNumber(QWidget* field, const QString& text, NumberFit fit = NumberFit::Any);
+FieldCheck notEmptyNorNumber(QWidget* field, const QString& text, NumberFit fit = NumberFit::Any);
+// True when the text reads as a number that fits.
+bool numberFits(const QString& text, NumberFit fit);
 
 // The boxes that follow a save, update or delete.
 struct ResultBoxes {
@@ -121,6 +127,12 @@ struct ComboFill {
     std::function<QString(const rt::Variant&)> format = {};
 };
 
+// A record's physician and user as stored with it: what a save keeps where the form's
+// lists have no entry chosen (they may hold neither: deleted, or renamed elsewhere).
+struct StoredPeople {
+    QString docId, doctor, userId, userName;
+};
+
 class RecordForm : public QWidget {
     Q_OBJECT
 public:
@@ -172,6 +184,17 @@ public:
     // Hidden companion lists: a change or click of the visible list moves the hidden one
     // to the same position.
     void pairLists(ui::ComboBox* visible, ui::ComboBox* hidden);
+
+    // Picking by key in a visible list whose hidden companion holds the keys at the same
+    // positions: the position whose key it is (of several, the one whose visible text is
+    // exactly text); -1 for an empty key or one the companion does not hold.
+    static int positionOfKey(const ui::ComboBox* visible, const ui::ComboBox* companion, const QString& key,
+                             const QString& text = QString());
+    // Selects that position in both lists; true when the key was there. Otherwise neither
+    // list has an entry chosen and the visible list shows text, greyed, in place of one.
+    static bool selectByKey(ui::ComboBox* visible, ui::ComboBox* companion, const QString& key, const QString& text);
+    // Ends what selectByKey shows in place of an entry.
+    static void forgetUnlisted(ui::ComboBox* list);
 
     // Fills lists from a load member through rsShared, one item per row in each list, in
     // the order the rows come; the lists are not emptied first. When the first list is

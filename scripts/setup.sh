@@ -1,17 +1,32 @@
 #!/usr/bin/env bash
-# Installs what building and testing Corvane needs, from Debian's archive. Safe to run again.
+# Installs what running, building and testing Corvane needs, from Debian's archive. Safe to
+# run again.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6
-  libsqlite3-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
+# What the program itself needs at run time: the Qt and SQLite libraries it links, the
+# image plugins it shows pictures through, the fonts its windows and reports name, the
+# desktop's opener (xdg-open) for the help page and the maker's web page, and the
+# PulseAudio client library the refill alarm plays through. The sound server itself is the
+# desktop session's (PipeWire or PulseAudio) and is not installed here.
+run_packages=(
+  libqt6widgets6 libqt6printsupport6 libqt6multimedia6 libqt6svg6 libsqlite3-0 libpulse0
   fonts-liberation fonts-comic-neue
+  xdg-utils
+)
+
+# What building, testing and the benchmarks need besides.
+build_packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-multimedia-dev qt6-svg-dev
+  libsqlite3-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils
 )
 
+# Making the Debian package and testing it: dpkg-shlibdeps, desktop-file-validate.
+packages+=(dpkg-dev desktop-file-utils)
+
 missing=()
-for p in "${packages[@]}"; do
+for p in "${run_packages[@]}" "${build_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

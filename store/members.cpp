@@ -6,6 +6,34 @@
 
 namespace pills {
 
+// The name a record has in the database at the moment of the write, found by its key
+// inside the write's transaction; the caller's text where no record has the key (one
+// deleted since, or none chosen). Of two records with one key, the one of the caller's
+// text. Takes three values: the key, then the caller's text twice.
+#define NAME_NOW(column, table, key)                                                           \
+    "COALESCE((SELECT " column " FROM " table " WHERE " key " = ? AND " key " <> '' "         \
+    "ORDER BY " column " = ? COLLATE BINARY DESC, ID LIMIT 1), ?)"
+#define DOCTOR_NOW NAME_NOW("DocName", "tblDocs", "DocID")
+#define USER_NOW NAME_NOW("FullName", "tblUsers", "UserID")
+#define MEDICATION_NOW NAME_NOW("PillName", "tblPills", "PillID")
+
+namespace {
+
+// The highest number the table has given out. Its AUTOINCREMENT keeps that in the sequence
+// table, also after the newest rows are deleted, so that a key is never given twice; the
+// highest ID stands in where the sequence knows nothing of the table (never written) and in
+// a file without a sequence table. Null for a table that never had a row.
+FetchQuery highestNumber(const char* table, const char* field) {
+    const QString t = QString::fromLatin1(table), f = QString::fromLatin1(field);
+    return {QStringLiteral("SELECT MAX(COALESCE(seq, top), COALESCE(top, seq)) AS [%2] FROM (SELECT "
+                           "(SELECT MAX(seq) FROM sqlite_sequence WHERE name = '%1' COLLATE NOCASE) AS seq, "
+                           "(SELECT MAX(ID) FROM %1) AS top)")
+                .arg(t, f),
+            QStringLiteral("SELECT MAX(ID) AS [%2] FROM %1").arg(t, f)};
+}
+
+}  // namespace
+
 // ---- medications and schedules ----
 
 RecordsetPtr Pill::LoadReminder(const QString& strDay) {
@@ -36,56 +64,60 @@ RecordsetPtr Pill::RefreshRefillsTomorrow() {
 }
 
 RecordsetPtr Pill::LoadMedications() {
+    // The physician's key last: a schedule takes the medication's own physician by it.
     return read("SELECT UserName, PillName, PillID, Doctor, Dosage, Qty, Dose, DoseTimes, RefillDate, Schedule, "
-                "Pharmacy FROM tblPills;");
+                "Pharmacy, DocID FROM tblPills;");
 }
 
 RecordsetPtr Pill::LoadSchedules() { return read("SELECT * FROM tblDaily ORDER BY UserName;"); }
 RecordsetPtr Pill::LoadDailyUsers() { return read("SELECT DISTINCT UserName,UserID FROM tblPills;"); }
 
-RecordsetPtr Pill::FetchNewPillID() { return fetch("FetchNewPillID", "SELECT MAX(ID) AS [NewPillID] FROM tblPills"); }
-RecordsetPtr Pill::FetchNewDailyID() {
-    return fetch("FetchNewDailyID", "SELECT MAX(ID) AS [NewDailyID] FROM tblDaily");
-}
+RecordsetPtr Pill::FetchNewPillID() { return fetch("FetchNewPillID", highestNumber("tblPills", "NewPillID")); }
+RecordsetPtr Pill::FetchNewDailyID() { return fetch("FetchNewDailyID", highestNumber("tblDaily", "NewDailyID")); }
 
 Boolean Pill::AddPill(const FieldArray& strText, const Date& datDate, const int16_t& intRefills,
                       const int16_t& intQty, const float& sngCost) {
+    // The physician's and the user's names as their keys have them now.
     return write({"AddPill"}, &strText,
                  {{"INSERT INTO tblPills (PillID, PillName, PillNumber, Dosage, Qty, Schedule, DocID, Pharmacy, "
                    "Doctor, Refills, Cost, RefillDate, UserName, UserID, Notes) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, " DOCTOR_NOW ", ?, ?, ?, " USER_NOW ", ?, ?);",
                    {unaltered(0), cleaned(1), cleaned(2), cleaned(3), value(intQty), cleaned(4), unaltered(10),
-                    cleaned(5), cleaned(6), value(intRefills), value(sngCost), value(datDate), cleaned(8),
-                    unaltered(9), cleaned(7)}}});
+                    cleaned(5), unaltered(10), cleaned(6), cleaned(6), value(intRefills), value(sngCost),
+                    value(datDate), unaltered(9), cleaned(8), cleaned(8), unaltered(9), cleaned(7)}}});
 }
 
 Boolean Pill::UpdatePill(const FieldArray& strText, const Date& datDate, const int16_t& intRefills,
                          const int16_t& intQty, const float& sngCost) {
     return write({"UpdatePill"}, &strText,
                  {{"UPDATE tblPills SET PillName = ?, PillNumber = ?, Dosage = ?, Qty = ?, Schedule = ?, "
-                   "Pharmacy = ?, Doctor = ?, Refills = ?, Cost = ?, RefillDate = ?, UserName = ?, UserID = ?, "
-                   "DocID = ?, Notes = ? WHERE PillID = ?;",
-                   {cleaned(1), cleaned(2), cleaned(3), value(intQty), cleaned(4), cleaned(5), cleaned(6),
-                    value(intRefills), value(sngCost), value(datDate), cleaned(8), unaltered(9), unaltered(10),
-                    cleaned(7), unaltered(0)}},
+                   "Pharmacy = ?, Doctor = " DOCTOR_NOW ", Refills = ?, Cost = ?, RefillDate = ?, "
+                   "UserName = " USER_NOW ", UserID = ?, DocID = ?, Notes = ? WHERE PillID = ?;",
+                   {cleaned(1), cleaned(2), cleaned(3), value(intQty), cleaned(4), cleaned(5), unaltered(10),
+                    cleaned(6), cleaned(6), value(intRefills), value(sngCost), value(datDate), unaltered(9),
+                    cleaned(8), cleaned(8), unaltered(9), unaltered(10), cleaned(7), unaltered(0)}},
                   // The medication's copies in its schedules, found by its key alone.
-                  {"UPDATE tblDaily SET Med = ?, Dosage = ?, Qty = ?, Schedule = ?, Pharmacy = ?, DocName = ?, "
-                   "RefillDate = ?, UserName = ? WHERE PillID = ?;",
-                   {nulFree(1), nulFree(3), value(intQty), nulFree(4), nulFree(5), nulFree(6), value(datDate),
-                    nulFree(8), unaltered(0)}}});
+                  {"UPDATE tblDaily SET Med = ?, Dosage = ?, Qty = ?, Schedule = ?, Pharmacy = ?, "
+                   "DocName = " DOCTOR_NOW ", RefillDate = ?, UserName = " USER_NOW " WHERE PillID = ?;",
+                   {nulFree(1), nulFree(3), value(intQty), nulFree(4), nulFree(5), unaltered(10), nulFree(6),
+                    nulFree(6), value(datDate), unaltered(9), nulFree(8), nulFree(8), unaltered(0)}}});
 }
 
 Boolean Pill::AddReminder(const FieldArray& strText, const int16_t& intQty) {
+    // The user's, the medication's and the physician's names as their keys have them now.
     Statement insert{"INSERT INTO tblDaily (DailyID, UserName, Med, Dosage, Schedule, Qty, "
                      "Sun, Mon, Tue, Wed, Thu, Fri, Sat, "
                      "AM12, AM1, AM2, AM3, AM4, AM5, AM6, AM7, AM8, AM9, AM10, AM11, "
                      "PM12, PM1, PM2, PM3, PM4, PM5, PM6, PM7, PM8, PM9, PM10, PM11, "
                      "DocName, Pharmacy, RefillDate, DocID, UserID, PillID) VALUES ("
-                     "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                     "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
-                     {unaltered(38), unaltered(0), unaltered(1), unaltered(2), unaltered(3), value(intQty)}};
+                     "?, " USER_NOW ", " MEDICATION_NOW ", ?, ?, ?, "
+                     "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                     "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, " DOCTOR_NOW ", ?, ?, ?, ?, ?);",
+                     {unaltered(38), unaltered(40), unaltered(0), unaltered(0), unaltered(39), unaltered(1),
+                      unaltered(1), unaltered(2), unaltered(3), value(intQty)}};
     for (int i = 4; i <= 34; ++i) insert.params.push_back(unaltered(i));  // the weekdays, then the 24 hours
-    for (Param p : {unaltered(35), unaltered(36), dateText(37), unaltered(41), unaltered(40), unaltered(39)})
+    for (Param p : {unaltered(41), unaltered(35), unaltered(35), unaltered(36), dateText(37), unaltered(41),
+                    unaltered(40), unaltered(39)})
         insert.params.push_back(p);
     return write({"AddReminder", Extra::ErrorDetailBox, false}, &strText, {insert});
 }
@@ -116,10 +148,8 @@ RecordsetPtr Pill::RefreshAppts() {
     return read("SELECT ApptID FROM tblAppts WHERE ApptDate >= ?;", {Date::today().addDays(-1)});
 }
 
-RecordsetPtr Pill::FetchNewDocID() { return fetch("FetchNewDocID", "SELECT MAX(ID) AS [NewDocID] FROM tblDocs"); }
-RecordsetPtr Pill::FetchNewApptID() {
-    return fetch("FetchNewApptID", "SELECT MAX(ID) AS [NewApptID] FROM tblAppts");
-}
+RecordsetPtr Pill::FetchNewDocID() { return fetch("FetchNewDocID", highestNumber("tblDocs", "NewDocID")); }
+RecordsetPtr Pill::FetchNewApptID() { return fetch("FetchNewApptID", highestNumber("tblAppts", "NewApptID")); }
 
 Boolean Pill::AddDoctor(const FieldArray& strText) {
     return write({"AddDoctor"}, &strText,
@@ -142,20 +172,22 @@ Boolean Pill::UpdateDoctor(const FieldArray& strText) {
 }
 
 Boolean Pill::AddAppt(const FieldArray& strText, const Date& datDate) {
+    // The physician's and the user's names as their keys have them now.
     return write({"AddAppt"}, &strText,
                  {{"INSERT INTO tblAppts (ApptID, DocName, ClinicName, Address1, Address2, DocID, City, Phone1, "
                    "Phone2, ApptDate, ApptTime, UserName, UserID, Notes) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
-                   {unaltered(0), cleaned(1), cleaned(2), cleaned(3), cleaned(4), cleaned(12), cleaned(5), cleaned(6),
-                    cleaned(7), value(datDate), cleaned(8), cleaned(10), unaltered(11), cleaned(9)}}});
+                   "VALUES (?, " DOCTOR_NOW ", ?, ?, ?, ?, ?, ?, ?, ?, ?, " USER_NOW ", ?, ?);",
+                   {unaltered(0), cleaned(12), cleaned(1), cleaned(1), cleaned(2), cleaned(3), cleaned(4), cleaned(12),
+                    cleaned(5), cleaned(6), cleaned(7), value(datDate), cleaned(8), unaltered(11), cleaned(10),
+                    cleaned(10), unaltered(11), cleaned(9)}}});
 }
 
 Boolean Pill::UpdateAppt(const FieldArray& strText, const Date& datDate) {
     return write({"UpdateAppt"}, &strText,
-                 {{"UPDATE tblAppts SET ApptDate = ?, ApptTime = ?, Notes = ?, UserName = ?, UserID = ?, DocID = ?, "
-                   "DocName = ? WHERE ApptID = ?;",
-                   {value(datDate), cleaned(1), cleaned(2), cleaned(4), unaltered(5), unaltered(6), unaltered(3),
-                    unaltered(0)}}});
+                 {{"UPDATE tblAppts SET ApptDate = ?, ApptTime = ?, Notes = ?, UserName = " USER_NOW ", UserID = ?, "
+                   "DocID = ?, DocName = " DOCTOR_NOW " WHERE ApptID = ?;",
+                   {value(datDate), cleaned(1), cleaned(2), unaltered(5), cleaned(4), cleaned(4), unaltered(5),
+                    unaltered(6), unaltered(6), unaltered(3), unaltered(3), unaltered(0)}}});
 }
 
 Boolean Pill::DeleteDoctor(const QString& strID) {
@@ -170,7 +202,7 @@ Boolean Pill::DeleteAppt(const QString& strID) {
 
 RecordsetPtr Pill::LoadUsers() { return read("SELECT DISTINCT * FROM tblUsers;"); }
 RecordsetPtr Pill::LoadOwner() { return read("SELECT * FROM tblOwner;"); }
-RecordsetPtr Pill::FetchNewUserID() { return fetch("FetchNewUserID", "SELECT MAX(ID) AS [NewUserID] FROM tblUsers"); }
+RecordsetPtr Pill::FetchNewUserID() { return fetch("FetchNewUserID", highestNumber("tblUsers", "NewUserID")); }
 
 Boolean Pill::AddUser(const FieldArray& strText) {
     return write({"AddUser", Extra::LibraryErrorBox}, &strText,

@@ -110,21 +110,29 @@ RecordsetPtr Pill::read(const char* sql, std::vector<rt::Variant> params) {
     const ConnectionPtr c = conDataBase_;
     RecordsetPtr rs;
     rt::tryStep([&] { need(c).open(); });
-    rt::tryStep([&] { need(c).beginTrans(); });
-    rt::tryStep([&] { rs = need(c).query(QString::fromUtf8(sql), params); });
-    rt::tryStep([&] { need(c).commitTrans(); });
+    // On a connection that did not open every further step can only fail, and each failure
+    // would put "closed" over the engine's reason in the connection's errors.
+    if (c && c->isOpen()) {
+        rt::tryStep([&] { c->beginTrans(); });
+        rt::tryStep([&] { rs = c->query(QString::fromUtf8(sql), params); });
+        rt::tryStep([&] { c->commitTrans(); });
+    }
     // The recordset holds its rows already: it is detached by being made.
     settle(c);
     return rs;
 }
 
-RecordsetPtr Pill::fetch(const char* name, const char* sql) {
+RecordsetPtr Pill::fetch(const char* name, const FetchQuery& query) {
     const ConnectionPtr c = conDataBase_;
     RecordsetPtr rs;
     try {
         need(c).open();
         c->beginTrans();
-        rs = c->query(QString::fromUtf8(sql));
+        // The engine makes its sequence table with the first AUTOINCREMENT table.
+        const RecordsetPtr sequence =
+            c->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence';"));
+        const bool sequenced = sequence && !sequence->eof();
+        rs = c->query(sequenced ? query.withSequence : query.withoutSequence);
         c->commitTrans();
         c->close();
         return rs;

@@ -95,7 +95,7 @@ private:
 
     // The four ways a member runs.
     RecordsetPtr read(const char* sql, std::vector<rt::Variant> params = {});
-    RecordsetPtr fetch(const char* name, const char* sql);
+    RecordsetPtr fetch(const char* name, const FetchQuery& query);
     Boolean write(const WriteMember& member, const FieldArray* fields, std::initializer_list<Statement> statements);
     Boolean remove(const char* sql, const char* question, const QString& id);
 

@@ -39,6 +39,13 @@ struct Statement {
     const char* failsUnchanged = nullptr;
 };
 
+// A fetch member's one-row query, in two forms: for a database file with the engine's
+// sequence table, and for one without it.
+struct FetchQuery {
+    QString withSequence;
+    QString withoutSequence;
+};
+
 // The number such a failure carries: the engine's own for a row whose key exists already.
 inline constexpr int32_t kRowExists = 2067;
 

@@ -152,8 +152,9 @@ frmAddReminder::frmAddReminder(QWidget* parent) : app::RecordForm(QStringLiteral
     }
 
     // The hidden companions, each in step with its sorted visible list: user IDs; the
-    // medication's refill date, pharmacy, ID and prescribing physician; physician IDs.
-    for (int i = 5; i <= 10; ++i) list(i, ui::ComboBox::vbComboDropdownList, false)->hide();
+    // medication's refill date, pharmacy, ID, prescribing physician and that physician's
+    // ID; physician IDs.
+    for (int i = 5; i <= 11; ++i) list(i, ui::ComboBox::vbComboDropdownList, false)->hide();
 
     pairLists(cboBox[0], cboBox[5]);
     pairLists(cboBox[4], cboBox[9]);
@@ -182,7 +183,8 @@ void frmAddReminder::LoadMedicationCombo() {
                 {cboBox[6], QStringLiteral("RefillDate"), app::shortDateOf},
                 {cboBox[7], QStringLiteral("Pharmacy")},
                 {cboBox[8], QStringLiteral("PillID")},
-                {cboBox[10], QStringLiteral("Doctor")}});
+                {cboBox[10], QStringLiteral("Doctor")},
+                {cboBox[11], QStringLiteral("DocID")}});
 }
 
 void frmAddReminder::LoadDoctorCombo() {
@@ -192,16 +194,17 @@ void frmAddReminder::LoadDoctorCombo() {
 
 void frmAddReminder::medicationPicked() {
     const int at = cboBox[1]->listIndex();
-    for (int i : {6, 7, 8, 10}) rt::tryStep([&] { cboBox[i]->setListIndex(at); });
+    for (int i : {6, 7, 8, 10, 11}) rt::tryStep([&] { cboBox[i]->setListIndex(at); });
     app::steps([this] { lblNextDate->setCaption(cboBox[6]->text()); },
                [this] { txtBox[1]->setText(cboBox[7]->text()); },
                [this] {
-                   // The physician who prescribed it, when the list holds that name; the
-                   // user may still choose another. Otherwise the list stays as it is.
-                   const QString doctor = cboBox[10]->text();
-                   if (doctor.isEmpty()) return;
-                   const int found = cboBox[4]->findText(doctor, Qt::MatchExactly | Qt::MatchCaseSensitive);
-                   if (found >= 0) cboBox[4]->setListIndex(found);
+                   // The physician who prescribed it, by key (names repeat), when the list
+                   // holds that physician; the user may still choose another. Otherwise the
+                   // list stays as it is.
+                   const int found = positionOfKey(cboBox[4], cboBox[9], cboBox[11]->text(), cboBox[10]->text());
+                   if (found < 0) return;
+                   cboBox[4]->setListIndex(found);
+                   cboBox[9]->setListIndex(found);
                });
 }
 

@@ -21,7 +21,8 @@ public:
     ui::GraphicalButton* cmdExit = nullptr;
 
     // The lists: users with a medication (cboBox(0), IDs in cboBox(5)); medications
-    // (cboBox(1), with refill date, pharmacy, ID and physician in cboBox(6) to (8) and (10));
+    // (cboBox(1), with refill date, pharmacy, ID, physician and physician ID in cboBox(6) to (8),
+    // (10) and (11));
     // physicians (cboBox(4), IDs in cboBox(9)). All three are sorted by name.
     void LoadUserCombo();
     void LoadMedicationCombo();

@@ -58,8 +58,18 @@ void frmEditPill::formLoad() {
                [this] { LoadDoctorCombo(); }, [this] { LoadUserCombo(); });
 }
 
+namespace {
+
+// Beyond the shown columns each row keeps its physician's key.
+constexpr int kDocIdCell = 14;
+
+}  // namespace
+
 void frmEditPill::LoadPillList() {
-    fillListView(lvPills, [] { return currentPill().LoadPills(); }, pillColumns());
+    std::vector<app::ListColumn> cells;
+    for (size_t i = 1; i < pillColumns().size(); ++i) cells.push_back({pillColumns()[i].field, pillColumns()[i].format});
+    cells.push_back({QStringLiteral("DocID")});
+    fillListView(lvPills, [] { return currentPill().LoadPills(); }, pillColumns().front().field, cells);
 }
 
 void frmEditPill::lvPills_Click() {
@@ -82,16 +92,39 @@ void frmEditPill::lvPills_Click() {
             if (rt::parseDate(cell(7), &date)) datBox->setValue(date);
         },
         [&] { txtBox[4]->setText(cell(8)); },
-        // A physician or user no longer in the lists leaves the list, and its ID, as they were.
-        [&] { cboBox[2]->setText(cell(9)); },
+        // The record's own physician and user, by their keys: names repeat. One no longer
+        // listed is chosen in neither list and keeps its stored name in sight.
+        [&] { stored_ = {cell(kDocIdCell), cell(9), cell(13), cell(12)}; },
+        [&] { selectByKey(cboBox[2], cboBox[5], stored_.docId, stored_.doctor); },
         [&] { txtBox[5]->setText(rt::format(rt::Variant(cell(10)), kCostPattern)); },
         [&] { rtBox->setText(cell(11)); },
-        [&] { cboBox[3]->setText(cell(12)); },
-        [&] { cboBox[4]->setText(cell(13)); });
+        [&] { selectByKey(cboBox[3], cboBox[4], stored_.userId, stored_.userName); });
     defaultPointer();
 }
 
-std::vector<app::FieldCheck> frmEditPill::checks() { return fieldChecks({1, 2, 3, 6, 7, 4, 5, 9, 10, 11, 12}); }
+std::vector<app::FieldCheck> frmEditPill::checks() {
+    std::vector<app::FieldCheck> checks = fieldChecks({1, 2, 3, 6, 7, 4, 5, 13, 9});
+    // The physician's name: the one chosen, or else the one the record has.
+    checks.push_back({[this] { return (cboBox[2]->listIndex() >= 0 ? cboBox[2]->text() : stored_.doctor).isEmpty(); },
+                      QStringLiteral("Doctor's Name is missing! "), cboBox[2]});
+    for (app::FieldCheck& check : fieldChecks({11, 12})) checks.push_back(std::move(check));
+    return checks;
+}
+
+pills::FieldArray frmEditPill::medicationArray(const QString& id) const {
+    using namespace medications;
+    pills::FieldArray fields = PillForm::medicationArray(id);
+    // No entry chosen: the record keeps the physician and the user it has, IDs and names.
+    if (cboBox[2]->listIndex() < 0) {
+        fields[MedicationFields::Doctor] = stored_.doctor;
+        fields[MedicationFields::DocID] = stored_.docId;
+    }
+    if (cboBox[3]->listIndex() < 0) {
+        fields[MedicationFields::UserName] = stored_.userName;
+        fields[MedicationFields::UserID] = stored_.userId;
+    }
+    return fields;
+}
 
 bool frmEditPill::ValidateFields() { return runChecks(checks()); }
 
@@ -125,6 +158,8 @@ void frmEditPill::cmdDelete_Click() {
 }
 
 void frmEditPill::clearForm() {
+    stored_ = {};
+    for (int i : {2, 3}) forgetUnlisted(cboBox[i]);
     for (int i = 0; i <= 5; ++i) rt::tryStep([&] { cboBox[i]->setListIndex(-1); });
     for (int i = 0; i <= 5; ++i) rt::tryStep([&] { txtBox[i]->setText(QString()); });
     app::steps([this] { lblID->setCaption(QString()); }, [this] { rtBox->setText(QString()); },

@@ -25,6 +25,9 @@ public:
     void cmdDelete_Click();
     void cmdClear_Click() { clearForm(); }
 
+    // The fields, and where no physician or user is chosen, the record's own.
+    pills::FieldArray medicationArray(const QString& id) const override;
+
 protected:
     void formLoad() override;
     // Every field empty, no record selected; the list keeps its rows.
@@ -32,6 +35,8 @@ protected:
 
 private:
     std::vector<app::FieldCheck> checks();
+    // The clicked row's physician and user, kept for a save that chooses no other.
+    app::StoredPeople stored_;
     // After a change the user follows with another: cleared, and the list read again.
     void clearAndReload();
 };

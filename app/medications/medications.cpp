@@ -242,19 +242,33 @@ app::FieldCheck PillForm::fieldCheck(int number) {
     case 2: return app::missing(txtBox[1], QStringLiteral("Medication (RX) Number is missing! "));
     case 3: return app::missing(cboBox[0], QStringLiteral("Dosage Type is missing! "));
     case 4: return app::missing(txtBox[2], QStringLiteral("Dosage Quantity is missing! "));
-    case 5: return app::notNumber(txtBox[2], QStringLiteral("Dosage Quantity must be a number! "));
+    // The numbers must fit their columns: 16-bit quantity and refills, a single-precision cost.
+    case 5:
+        return app::notNumber(txtBox[2], QStringLiteral("Dosage Quantity must be a number! "), app::NumberFit::Integer);
     case 6: return app::missing(cboBox[1], QStringLiteral("Dosage Schedule is missing! "));
     case 7:
         return {[this] { return cboBox[1]->text() == kOtherSeeNotes && rtBox->text().isEmpty(); },
                 QStringLiteral("Enter special instructions for this medication dosage in the Notes area! "),
                 cboBox[1]};
-    case 8: return app::notEmptyNorNumber(txtBox[3], QStringLiteral("Refills Remaining must contain numbers! "));
+    case 8:
+        return app::notEmptyNorNumber(txtBox[3], QStringLiteral("Refills Remaining must contain numbers! "),
+                                      app::NumberFit::Integer);
     case 9: return app::missing(txtBox[4], QStringLiteral("Pharmacy Name is missing! "));
     case 10: return app::missing(cboBox[2], QStringLiteral("Doctor's Name is missing! "));
-    case 11: return app::notEmptyNorNumber(txtBox[5], QStringLiteral("Medication Cost must contain numbers! "));
+    case 11:
+        return app::notEmptyNorNumber(txtBox[5], QStringLiteral("Medication Cost must contain numbers! "),
+                                      app::NumberFit::Single);
     case 12:
         return {[this] { return datBox->value().dateOnly() <= rt::Date::today(); },
                 QStringLiteral("The Refill date must be later than the current date! "), datBox};
+    case 13:
+        // Refills without check 8 (the update form's): what is no number still goes as 0, but a
+        // number the column cannot hold is refused rather than stored as 0.
+        return {[this] {
+                    const QString refills = txtBox[3]->text();
+                    return rt::isNumeric(refills) && !rt::fitsInteger(refills);
+                },
+                QStringLiteral("Refills Remaining must contain numbers! "), txtBox[3]};
     }
     return {};
 }

@@ -95,11 +95,12 @@ public:
     void LoadDoctorCombo();
     void LoadUserCombo();
 
-    // The field checks by their numbers (1 to 12), in the order given.
+    // The field checks by their numbers (1 to 12; 13: refills that are a number too large for
+    // their column, where check 8 is not run), in the order given.
     std::vector<app::FieldCheck> fieldChecks(std::initializer_list<int> numbers);
 
     // The MedicationFields array of the fields, with the record's ID in element 0.
-    pills::FieldArray medicationArray(const QString& id) const;
+    virtual pills::FieldArray medicationArray(const QString& id) const;
     // Sends the fields to the member with the ID and the converted numbers; true when committed.
     bool sendMedication(PillWrite member, const QString& id);
 

@@ -130,11 +130,6 @@ std::vector<app::FieldCheck> AppointmentForm::checks() {
 
 bool AppointmentForm::ValidateFields() { return runChecks(checks()); }
 
-void AppointmentForm::selectEntry(ui::ComboBox* list, const QString& text) {
-    if (!list || text.isEmpty()) return;
-    rt::tryStep([&] { list->setText(text); });
-}
-
 void AppointmentForm::selectFirst(ui::ComboBox* list) {
     rt::tryStep([&] { list->setListIndex(-1); });
     rt::tryStep([&] { list->setListIndex(0); });
@@ -164,27 +159,55 @@ bool AppointmentForm::eventFilter(QObject* watched, QEvent* event) {
     return app::RecordForm::eventFilter(watched, event);
 }
 
-void AppointmentForm::physicianPick() {
-    hourglass();
-    rsShared.reset();
-    rt::tryStep([this] { rsShared = currentPill().LoadApptDocs(cboBox[0]->text()); });
-    if (rsShared) {
-        // Physicians of one name: each row overwrites the one before, so the last one wins.
-        rt::tryStep([this] {
-            if (!(rsShared->eof() && rsShared->bof())) rsShared->moveFirst();
-            while (!rsShared->eof()) {
+bool AppointmentForm::showPhysician(const QString& docId) {
+    // Several physicians may share the name, or differ in it only by case: the picked one is
+    // the row of the picked key.
+    bool found = false;
+    rt::tryStep([&] {
+        if (!(rsShared->eof() && rsShared->bof())) rsShared->moveFirst();
+        while (!found && !rsShared->eof()) {
+            if (!docId.isEmpty() && fieldText(rsShared->field(QStringLiteral("DocID"))) == docId) {
+                found = true;
                 for (int i = 0; i < 6; ++i)
                     rt::tryStep([&] { txtBox[i]->setText(fieldText(rsShared->field(QString::fromLatin1(kCopied[i].column)))); });
-                rt::tryStep([this] { selectEntry(cboBox[1], fieldText(rsShared->field(QStringLiteral("UserName")))); });
-                rt::tryStep([this] { selectEntry(cboBox[2], fieldText(rsShared->field(QStringLiteral("UserID")))); });
-                if (style_ == Style::New)
-                    rt::tryStep([this] { selectEntry(cboBox[3], fieldText(rsShared->field(QStringLiteral("DocID")))); });
-                rsShared->moveNext();
+                // The physician record's user, by key, when it names one the list holds.
+                rt::tryStep([this] {
+                    const QString userId = fieldText(rsShared->field(QStringLiteral("UserID")));
+                    const int at = positionOfKey(cboBox[1], cboBox[2], userId,
+                                                 fieldText(rsShared->field(QStringLiteral("UserName"))));
+                    if (at >= 0) cboBox[1]->setListIndex(at);
+                });
             }
-        });
-    }
+            rsShared->moveNext();
+        }
+    });
+    return found;
+}
+
+void AppointmentForm::physicianPick() {
+    hourglass();
+    // The lists hold one physician per position: the picked key is the hidden one there.
+    const int at = cboBox[0]->listIndex();
+    QString docId;
+    rt::tryStep([&] {
+        if (at >= 0 && at < cboBox[3]->listCount()) docId = cboBox[3]->list(at);
+    });
+    rsShared.reset();
+    rt::tryStep([this] { rsShared = currentPill().LoadApptDocs(cboBox[0]->text()); });
+    const bool read = rsShared != nullptr;
+    bool found = read && showPhysician(docId);
     CloseSharedRecordset();
-    if (style_ == Style::Update) rt::tryStep([this] { cboBox[3]->setListIndex(cboBox[0]->listIndex()); });
+    if (read && !found) {
+        // Renamed since the list was filled: the record is found by its key among all.
+        rt::tryStep([this] { rsShared = currentPill().LoadDoctors(); });
+        if (rsShared) {
+            found = showPhysician(docId);
+            // Gone: nothing of another physician stays in the boxes.
+            if (!found) for (int i = 0; i < 6; ++i) rt::tryStep([&] { txtBox[i]->setText(QString()); });
+        }
+        CloseSharedRecordset();
+    }
+    rt::tryStep([&] { cboBox[3]->setListIndex(at); });
     defaultPointer();
     if (style_ == Style::New) focusDatePicker();
 }

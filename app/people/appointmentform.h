@@ -9,9 +9,8 @@
 class AppointmentForm : public app::RecordForm {
     Q_OBJECT
 public:
-    // How a pick ends. New: the hidden physician ID is the one the physician rows name and
-    // the focus goes to the date (unless the list is being stepped through with the keys). Update: the hidden physician ID follows the physician
-    // list by position and the focus stays.
+    // How a pick ends. New: the focus goes to the date (unless the list is being stepped
+    // through with the keys). Update: the focus stays.
     enum class Style { New, Update };
 
     // fieldsTop: where the first row (the user list) begins; notesHeight: the notes box's.
@@ -30,14 +29,12 @@ public:
     // The two checks; true when both pass.
     bool ValidateFields();
 
-    // A change or click of the physician list: the physician's details from the store.
+    // A change or click of the physician list: the details of the physician picked, found
+    // by its key, from the store.
     void physicianPick();
 
 protected:
     std::vector<app::FieldCheck> checks();
-    // Selects the entry of that text; an empty text, or one the list does not hold, leaves
-    // the selection as it was.
-    static void selectEntry(ui::ComboBox* list, const QString& text);
     // Selects the first entry so that its click runs even when it was selected already.
     static void selectFirst(ui::ComboBox* list);
     void emptyTextBoxes();
@@ -52,6 +49,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The six boxes (and the record's user) from the row of rsShared with that key; false
+    // when no row has it.
+    bool showPhysician(const QString& docId);
     Style style_;
     bool stepping_ = false;
     int buttonsTop_ = 0;

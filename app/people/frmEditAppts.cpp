@@ -80,8 +80,18 @@ void frmEditAppts::formLoad() {
     rt::tryStep([this] { cboBox[1]->setFocus(Qt::OtherFocusReason); });
 }
 
+namespace {
+
+// Beyond the shown columns each row keeps its physician's key.
+constexpr int kDocIdCell = 13;
+
+}  // namespace
+
 void frmEditAppts::LoadApptList() {
-    fillListView(lvAppts, [] { return currentPill().LoadAppts(); }, columns());
+    std::vector<app::ListColumn> cells;
+    for (size_t i = 1; i < columns().size(); ++i) cells.push_back({columns()[i].field, columns()[i].format});
+    cells.push_back({QStringLiteral("DocID")});
+    fillListView(lvAppts, [] { return currentPill().LoadAppts(); }, columns().front().field, cells);
     LoadDoctorCombo();
 }
 
@@ -99,11 +109,13 @@ void frmEditAppts::lvAppts_Click() {
     hourglass();
     itmCurrent = row;
     rt::tryStep([&] { lblID->setCaption(row->key()); });
-    // The picks run as the lists move; then the details stored with the appointment
-    // replace the physician's present ones.
-    selectEntry(cboBox[0], row->subItem(1));
-    selectEntry(cboBox[1], row->subItem(11));
-    selectEntry(cboBox[2], row->subItem(12));
+    // The appointment's own physician and user, by their keys: names repeat. One no longer
+    // listed is chosen in neither list and keeps its stored name in sight. The picks run as
+    // the lists move; then the details stored with the appointment replace the physician's
+    // present ones.
+    stored_ = {row->subItem(kDocIdCell), row->subItem(1), row->subItem(12), row->subItem(11)};
+    selectByKey(cboBox[0], cboBox[3], stored_.docId, stored_.doctor);
+    selectByKey(cboBox[1], cboBox[2], stored_.userId, stored_.userName);
     for (int i = 0; i < 6; ++i) rt::tryStep([&] { txtBox[i]->setText(row->subItem(i + 4)); });
     rt::tryStep([&] { txtBox[6]->setText(row->subItem(3)); });
     rt::tryStep([&] {
@@ -125,9 +137,15 @@ void frmEditAppts::cmdSave_Click() {
         refill();
     };
     runSaveSelected(lblID->caption(), checks(), [this] {
+        // No entry chosen: the appointment keeps the physician and the user it has.
+        const bool doctorChosen = cboBox[0]->listIndex() >= 0;
+        const bool userChosen = cboBox[1]->listIndex() >= 0;
         QStringList fields;
         fields << lblID->caption() << txtBox[6]->text() << rtBox->text();
-        fields << cboBox[0]->text() << cboBox[1]->text() << cboBox[2]->text() << cboBox[3]->text();
+        fields << (doctorChosen ? cboBox[0]->text() : stored_.doctor)
+               << (userChosen ? cboBox[1]->text() : stored_.userName)
+               << (userChosen ? cboBox[2]->text() : stored_.userId)
+               << (doctorChosen ? cboBox[3]->text() : stored_.docId);
         fields << QString();  // element 7, read by no member
         const rt::Date date = datBox->value();
         return currentPill().UpdateAppt(fields, date) != rt::False;
@@ -150,6 +168,8 @@ void frmEditAppts::cmdDelete_Click() {
 }
 
 void frmEditAppts::clearForm() {
+    stored_ = {};
+    for (int i : {0, 1}) forgetUnlisted(cboBox[i]);
     emptyTextBoxes();
     rt::tryStep([this] { lblID->setCaption(QString()); });
     rt::tryStep([this] { lblID->hide(); });

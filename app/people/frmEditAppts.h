@@ -27,4 +27,6 @@ protected:
 private:
     // After a Yes: every list emptied and filled again.
     void refill();
+    // The clicked row's physician and user, kept for a save that chooses no other.
+    app::StoredPeople stored_;
 };

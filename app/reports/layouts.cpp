@@ -15,18 +15,18 @@ QString& makerOverride() {
 }
 
 const std::array<ReportSettings, kReportCount> kSettings{{
-    {"rptPills", "  -  Medication", 14595, 2, {13485, 7080}},
-    {"rptPillByDoc", "  -  Medication By Physician", 14595, 2, {12105, 6570}},
-    {"rptDocList", "  -  Physician List", 10620, 1, {11070, 7200}},
-    {"rptAppointments", "  -  Appointments", 14595, 2, {13650, 8310}},
-    {"rptSunday", "  -  Sunday Schedule", 11000, 1, {11700, 8400}},
-    {"rptMonday", "  -  Monday Schedule", 11000, 1, {11700, 8400}},
-    {"rptTuesday", "  -  Tuesday Schedule", 11000, 1, {11700, 8400}},
-    {"rptWednesday", "  -  Wednesday Schedule", 11000, 1, {11700, 8400}},
-    {"rptThursday", "  -  Thursday Schedule", 11000, 1, {11700, 8400}},
-    {"rptFriday", "  -  Friday Schedule", 11000, 1, {11700, 8400}},
-    {"rptSaturday", "  -  Saturday Schedule", 11000, 1, {11700, 8400}},
-    {"rptGeneric", "  -  New Medication Schedule", 11000, 1, {11700, 8400}},
+    {"rptPills", "  -  Medication", 14595, 2, {13485, 7080}, "Medication List By User"},
+    {"rptPillByDoc", "  -  Medication By Physician", 14595, 2, {12105, 6570}, "Medication By Physician"},
+    {"rptDocList", "  -  Physician List", 10620, 1, {11070, 7200}, "Physician List"},
+    {"rptAppointments", "  -  Appointments", 14595, 2, {13650, 8310}, "Appointment Schedule By User"},
+    {"rptSunday", "  -  Sunday Schedule", 11000, 1, {11700, 8400}, "Sunday Schedule"},
+    {"rptMonday", "  -  Monday Schedule", 11000, 1, {11700, 8400}, "Monday Schedule"},
+    {"rptTuesday", "  -  Tuesday Schedule", 11000, 1, {11700, 8400}, "Tuesday Schedule"},
+    {"rptWednesday", "  -  Wednesday Schedule", 11000, 1, {11700, 8400}, "Wednesday Schedule"},
+    {"rptThursday", "  -  Thursday Schedule", 11000, 1, {11700, 8400}, "Thursday Schedule"},
+    {"rptFriday", "  -  Friday Schedule", 11000, 1, {11700, 8400}, "Friday Schedule"},
+    {"rptSaturday", "  -  Saturday Schedule", 11000, 1, {11700, 8400}, "Saturday Schedule"},
+    {"rptGeneric", "  -  New Medication Schedule", 11000, 1, {11700, 8400}, "New Medication Schedule"},
 }};
 
 // ---- item builders ----
@@ -251,14 +251,22 @@ void buildPillByDoc(Layout& L) {
     const Font f = font(9.75, true);
     Item doctor = box(QStringLiteral("txtDoctor"), QStringLiteral("Doctor"), Source::Parent, 2880, 144, 4890, 300, f);
     doctor.color = QColor(0x00, 0x00, 0xC0);  // stored as &H00C00000& (blue, green, red)
+    // The count stands a blank before the words, the total a blank after its label:
+    // "3 Medications prescribed by" and the name, "Total Cost: 1,234.50".
+    const int blank = 54;  // a blank of Arial 9.75 pt bold
+    Item count = function(QStringLiteral("fncCount"), Aggregate::Count, QStringLiteral("PillID"), 288, 144, 288, 285, f,
+                          QStringLiteral("0"));
+    count.align = Align::Right;
+    count.room = QMargins(0, 0, blank, 0);
+    Item total = function(QStringLiteral("fncTotalCost"), Aggregate::Sum, QStringLiteral("Cost"), 1296, 576, 1440, 285, f,
+                          kTotal);
+    total.room = QMargins(blank, 0, 0, 0);
     gf.items = {hline(144, 0, 14250),
-                function(QStringLiteral("fncCount"), Aggregate::Count, QStringLiteral("PillID"), 288, 144, 288, 285, f,
-                         QStringLiteral("0")),
+                count,
                 label(QStringLiteral("Medications prescribed by"), 576, 144, 2310, 300, f),
                 doctor,
                 label(QStringLiteral("Total Cost:"), 288, 576, 1005, 285, f),
-                function(QStringLiteral("fncTotalCost"), Aggregate::Sum, QStringLiteral("Cost"), 1296, 576, 1440, 285, f,
-                         kTotal)};
+                total};
 
     Section& pf = L.pageFooter;
     pf.height = 435;
@@ -481,6 +489,7 @@ std::shared_ptr<Layout> makeLayout(ReportId id, const QString& title) {
     L->margins.bottom = 1000;
     L->landscape = s.orientation == 2;
     L->title = title;
+    L->documentName = QString::fromLatin1(s.documentName);
     L->margins.top = 400;
     L->margins.left = 500;
     L->margins.right = 500;

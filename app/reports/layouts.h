@@ -20,6 +20,8 @@ struct ReportSettings {
     int width;                  // twips
     int orientation;            // 1 portrait, 2 landscape
     QSize window;               // the preview window's inside, twips
+    const char* documentName;   // the report's own name, as its menu item names it: the
+                                // print job's and the exported file's name
 };
 
 const ReportSettings& settingsOf(ReportId id);

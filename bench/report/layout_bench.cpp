@@ -1,11 +1,13 @@
 // Layout cost of the biggest reports: rptPills over N medications of 100 users and
-// rptSunday over N schedules. The counters show time per row and per page: flat
-// values across N mean the cost grows linearly with the rows. Beside them the shaping of
-// the day schedule's rows into their users' groups, and the raw SQLite read of the same
-// 10,000 medications that the medication list lays out (the yardstick of its layout).
-// Ends with the day schedule's cost per row at each size and the medication list's layout
-// against the raw read. --iterations=N runs the registered benchmarks exactly N times each,
-// for instruction counts under callgrind (bench/common/instructions.sh, '*layOutOnce*').
+// rptSunday over N schedules, and the painting of every page of rptPills to a PDF, with
+// the benchmark's short texts and with texts too long for their boxes. The counters show
+// time per row and per page: flat values across N mean the cost grows linearly with the rows.
+// Beside them the shaping of the day schedule's rows into their users' groups, and the raw
+// SQLite read of the same 10,000 medications that the medication list lays out (the
+// yardstick of its layout). Ends with the day schedule's cost per row at each size and the
+// medication list's layout against the raw read. --iterations=N runs the registered
+// benchmarks exactly N times each, for instruction counts under callgrind
+// (bench/common/instructions.sh, '*layOutOnce*').
 #include "app/reports/layouts.h"
 #include "bench/common/directread.h"
 #include "bench/common/iterations.h"
@@ -14,8 +16,9 @@
 #include "platform/data/recordset.h"
 #include "platform/data/shape.h"
 #include "platform/report/layout.h"
+#include "platform/report/render.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -143,10 +146,46 @@ void BM_ReadPillsDirect(benchmark::State& state) {
     perRow(state, rows);
 }
 
+// ---- painting ----
+
+// The medication list with every text wider than its box: 34-character names,
+// 50-character pharmacies, long physician names, a few of each so that they repeat
+// as in a household's list.
+data::RecordsetPtr longPills(int rows) {
+    const QStringList cols = {"ID", "PillID", "PillName", "PillNumber", "Dosage", "Qty", "Schedule", "DocID", "Pharmacy",
+                              "Doctor", "Refills", "Cost", "RefillDate", "UserName", "UserID", "Notes", "Dose", "DoseTimes"};
+    std::vector<data::Recordset::Row> r;
+    r.reserve(size_t(rows));
+    for (int i = 0; i < rows; ++i)
+        r.push_back({int32_t(i), QString("M-%1").arg(i), QString("Amoxicillin Clavulanate %1mg/5ml").arg(100 + i % 900),
+                     "RX-0012345678", "Oral Suspension", int16_t(2), "Other (See Notes)", "DR-1",
+                     QString("Springfield Community Hospital Pharmacy No. %1").arg(1000 + i % 7),
+                     QString("Dr Alexandra Konstantinopoulou-Smythe %1").arg(i % 37), int16_t(3),
+                     float(i % 500) + 0.25f, rt::Date::fromYmd(2012, 3, 7), QString("User %1").arg(i % 100),
+                     QString("User-%1").arg(i % 100), "", "", ""});
+    return data::groupRows(*data::Recordset::create(cols, std::move(r)), "cmdPills", "UserName");
+}
+
+void paint(benchmark::State& state, data::RecordsetPtr (*make)(int)) {
+    const int rows = int(state.range(0));
+    const report::Document doc = report::layOut(reports::makeLayout(reports::ReportId::Pills, "Owner"), make(rows));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rptPills.pdf");
+    for (auto _ : state) report::exportPdf(doc, path);
+    state.SetComplexityN(rows);
+    state.counters["pages"] = doc.pageCount();
+    const auto perItem = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
+    state.counters["per_row"] = benchmark::Counter(double(rows), perItem);
+    state.counters["per_page"] = benchmark::Counter(double(doc.pageCount()), perItem);
+}
+
+void BM_PaintPillsPdf(benchmark::State& s) { paint(s, pills); }
+void BM_PaintLongPillsPdf(benchmark::State& s) { paint(s, longPills); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);  // painting needs the fonts
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QTemporaryDir dir;
     g_dir = &dir;
@@ -163,6 +202,8 @@ int main(int argc, char** argv) {
     add("BM_LayoutDaySchedule", BM_LayoutDaySchedule, {1000, 5000, 20000});
     add("BM_ShapeDaySchedule", BM_ShapeDaySchedule, {1000, 5000, 20000});
     add("BM_ReadPillsDirect", BM_ReadPillsDirect, {10000});
+    add("BM_PaintPillsPdf", BM_PaintPillsPdf, {1250, 2500, 5000, 10000});
+    add("BM_PaintLongPillsPdf", BM_PaintLongPillsPdf, {1250, 2500, 5000, 10000});
     benchmark::Initialize(&argc, argv);
     bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

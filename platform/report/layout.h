@@ -5,6 +5,7 @@
 #include "platform/runtime/date.h"
 
 #include <QColor>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -40,6 +41,7 @@ struct Item {
     Font font;
     Align align = Align::Left;
     QColor color = Qt::black;
+    QMargins room;  // twips inside the box's edges that its text leaves free
 };
 
 struct Section {
@@ -57,7 +59,8 @@ struct Margins {
 
 struct Layout {
     QString name;                  // "rptPills"
-    QString title;                 // the report title (print job name)
+    QString title;                 // the report title
+    QString documentName;          // the report's own name: the print job's and the PDF's
     int width = 0;                 // the report width
     bool landscape = false;
     Margins margins;
@@ -68,8 +71,10 @@ struct Layout {
     QString childCommand;
     Section reportHeader, pageHeader, groupHeader, detail, groupFooter, pageFooter, reportFooter;
 
-    // The print job's and the PDF's name: the title, or the layout's name without one.
-    const QString& jobName() const { return title.isEmpty() ? name : title; }
+    // The print job's and the PDF's name: the document name, else the title, else the layout's name.
+    const QString& jobName() const {
+        return !documentName.isEmpty() ? documentName : title.isEmpty() ? name : title;
+    }
     QSize pageSize() const { return landscape ? paper.transposed() : paper; }
     // The printable height between the top and bottom margins.
     int bodyHeight() const { return pageSize().height() - margins.top - margins.bottom; }

@@ -5,14 +5,19 @@
 #include "platform/ui/msgbox.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,6 +60,31 @@ QToolButton* button(QWidget* parent, const char* name, const QString& text, cons
     return b;
 }
 const double kZooms[] = {0.5, 0.75, 1.0, 1.5, 2.0};
+
+// The folder the user last saved a report in, in this run of the program.
+QString& lastFolder() {
+    static QString folder;
+    return folder;
+}
+
+bool insideProgramFolder(const QString& path) {
+    const QString program = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
+    const QString candidate = QDir(path).canonicalPath();
+    return !program.isEmpty() && (candidate == program || candidate.startsWith(program + QLatin1Char('/')));
+}
+
+// Where a report is saved unless the user says otherwise: the folder chosen last, else
+// the user's documents, else the home folder; never the program's own folder, which the
+// program makes current.
+QString saveFolder() {
+    for (const QString& folder : {lastFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir() && !insideProgramFolder(folder)) return folder;
+    return QDir::homePath();
+}
+
+void rememberFolder(const QString& file) {
+    if (!file.isEmpty()) lastFolder() = QFileInfo(file).absolutePath();
+}
 }  // namespace
 
 PreviewWindow::PreviewWindow(Document doc, QWidget* parent) : QWidget(parent), doc_(std::move(doc)) {
@@ -163,13 +193,22 @@ void PreviewWindow::refresh() {
     view_->resizeToPage();
 }
 
+QString PreviewWindow::suggestedFile() const {
+    return QDir(saveFolder()).filePath(doc_.layout->jobName() + QStringLiteral(".pdf"));
+}
+
 void PreviewWindow::print() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(doc_.layout->jobName());
     printer.setPageOrientation(doc_.layout->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // Printing to a file offers the report's name in the user's folder; the system's
+    // printer, where there is one, stays the first choice.
+    printer.setOutputFileName(suggestedFile());
+    printer.setOutputFormat(QPrinter::NativeFormat);
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, std::max(1, pageCount()));
     if (dialog.exec() != QDialog::Accepted) return;
+    if (printer.outputFormat() == QPrinter::PdfFormat) rememberFolder(printer.outputFileName());
     printOn(printer);
 }
 
@@ -186,15 +225,19 @@ void PreviewWindow::printClicked() {
 }
 
 void PreviewWindow::exportClicked() {
-    const QString base = doc_.layout->name.isEmpty() ? QStringLiteral("report") : doc_.layout->name;
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export to PDF"), base + QStringLiteral(".pdf"),
-                                                      tr("PDF files (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export to PDF"), suggestedFile(), tr("PDF files (*.pdf)"));
     if (path.isEmpty()) return;
+    rememberFolder(path);
     try {
         exportToPdf(path);
     } catch (const rt::Error& e) {
         failed(e);
     }
+}
+
+void PreviewWindow::closeWindow() {
+    if (auto* child = qobject_cast<QMdiSubWindow*>(parentWidget())) child->close();
+    else close();
 }
 
 void PreviewWindow::failed(const rt::Error& e) {
@@ -210,6 +253,7 @@ void PreviewWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageUp: previousPage(); break;
     case Qt::Key_Home: firstPage(); break;
     case Qt::Key_End: lastPage(); break;
+    case Qt::Key_Escape: closeWindow(); break;
     default: QWidget::keyPressEvent(event); return;
     }
     event->accept();

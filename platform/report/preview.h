@@ -49,6 +49,12 @@ public:
     void printOn(QPrinter& printer);
     // Writes the pages to a PDF file. Throws rt::Error(75) when it cannot be written.
     void exportToPdf(const QString& path);
+    // The file printing to a file and export offer: the report's own name (jobName) in
+    // the folder the user saved in last in this run, else in the user's documents.
+    QString suggestedFile() const;
+    // Closes the window that holds the preview (its child window in a multiple-document
+    // window), as Escape does.
+    void closeWindow();
 
     // Called with the error when printing or export from the window's own buttons fails;
     // without a handler a box shows the error number and description.

@@ -3,12 +3,16 @@
 
 #include "platform/runtime/error.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTextLayout>
+#include <cmath>
+#include <vector>
 
 namespace report {
 
@@ -22,37 +26,208 @@ QString faceOf(const QString& family) {
     return family;
 }
 
-// A box's text from its top: each line at the box's alignment where it fits the box's
-// width, from the box's left edge where it does not, so that a text too long keeps its
-// start; whatever reaches beyond the box is cut off.
-void drawBoxText(QPainter& painter, const QRect& box, const QString& text, Align align, bool wraps) {
+// A text too wide (or too tall) for its box is narrowed, never cut while it can be
+// read: condensed to no less than 60 % of its width, or set smaller, down to 6 pt,
+// on as many lines as its box then holds. Only a text that does not fit even then is
+// cut at its end, keeping its start.
+constexpr qreal kNarrowest = 0.6;
+constexpr qreal kSmallestTwips = 6 * kTwipsPerPoint;
+
+// Line breaks as the box shows them: a box of one line shows a line break as a blank.
+QString shownText(const QString& text, bool wraps) {
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown.replace(u'\r', u'\n');
-    // A box of one line shows a line break as a blank.
     shown.replace(u'\n', wraps ? QChar(QChar::LineSeparator) : QChar(u' '));
+    return shown;
+}
+
+// How a text that does not fit is drawn: the painter scaled around the box's top-left
+// corner (across: condensed and smaller; down: smaller), the text laid out in lines of
+// `wrapWidth` (in the font's own units) and aligned within the box's width in those units.
+struct Fit {
+    qreal across = 1, down = 1;
+    QString text;  // the whole text, or its start and an ellipsis at the floor
+    QTextOption::WrapMode wrap = QTextOption::NoWrap;
+    qreal wrapWidth = 0;
+};
+
+struct Measure {
+    int lines = 0;
+    qreal widest = 0;
+};
+
+Measure measure(const QString& text, const QFont& font, QPaintDevice* device, qreal width,
+                QTextOption::WrapMode wrap, std::vector<int>* starts = nullptr) {
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(wrap);
+    layout.setTextOption(option);
+    Measure m;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        m.widest = std::max(m.widest, line.naturalTextWidth());
+        ++m.lines;
+        if (starts) starts->push_back(line.textStart());
+    }
+    layout.endLayout();
+    return m;
+}
+
+// The narrowing of a text whose natural one-line width or height at full size is too
+// much for its box. A fitted text keeps a blank's room inside its box, so that it never
+// runs into the text of the next box. Condensing comes first, then smaller sizes with
+// one line more each, then the cut at the floor.
+Fit fitText(const QString& text, const QFont& font, QPaintDevice* device, const QSizeF& box, bool wraps,
+            qreal lineHeight) {
+    const QFontMetricsF metrics(font, device);
+    const qreal blank = metrics.horizontalAdvance(QLatin1Char(' '));
+    const qreal smallest = std::min<qreal>(1, kSmallestTwips / std::max(1, font.pixelSize()));
+    auto linesAt = [&](qreal size) { return std::max(1, int(std::floor(box.height() / (size * lineHeight) + 1e-6))); };
+    // Line width (font units) for a size and a condensing, less the blank's room.
+    auto room = [&](qreal size, qreal condensed) { return box.width() / (size * condensed) - blank; };
+    auto fitsLines = [&](qreal size, qreal condensed, int lines) {
+        const qreal width = room(size, condensed);
+        if (width <= 0) return false;
+        const Measure m = measure(text, font, device, width, QTextOption::WordWrap);
+        return m.lines <= lines && m.widest <= width;
+    };
+    qreal oneLine = -1;  // the natural width on one line, measured when first needed
+
+    const int fullLines = wraps ? linesAt(1) : 1;
+    std::vector<std::pair<qreal, int>> sizes{{1.0, fullLines}};
+    for (int lines = fullLines + 1;; ++lines) {
+        const qreal size = box.height() / (lines * lineHeight);
+        if (size < smallest) break;
+        if (size < 1) sizes.emplace_back(size, lines);
+    }
+    for (const auto& [size, lines] : sizes) {
+        if (lines == 1 && !text.contains(QChar(QChar::LineSeparator))) {
+            if (oneLine < 0) oneLine = measure(text, font, device, 1e9, QTextOption::NoWrap).widest;
+            const qreal condensed = std::min<qreal>(1, box.width() / (size * (oneLine + blank)));
+            if (condensed >= kNarrowest)
+                return Fit{size * condensed, size, text, QTextOption::NoWrap, room(size, condensed)};
+            continue;
+        }
+        qreal condensed = 1;
+        if (!fitsLines(size, 1, lines)) {
+            if (!fitsLines(size, kNarrowest, lines)) continue;
+            // The least condensing that fits, to within a percent or so.
+            qreal lo = kNarrowest, hi = 1;
+            for (int i = 0; i < 5; ++i) {
+                const qreal mid = (lo + hi) / 2;
+                (fitsLines(size, mid, lines) ? lo : hi) = mid;
+            }
+            condensed = lo;
+        }
+        return Fit{size * condensed, size, text, QTextOption::WordWrap, room(size, condensed)};
+    }
+
+    // The floor: the smallest size, condensed the most, as many lines as the box holds,
+    // the last one cut with an ellipsis.
+    const qreal size = smallest;
+    const int lines = linesAt(size);
+    const qreal width = std::max<qreal>(0, room(size, kNarrowest));
+    std::vector<int> starts;
+    const Measure m = measure(text, font, device, width, QTextOption::WrapAtWordBoundaryOrAnywhere, &starts);
+    Fit fit{size * kNarrowest, size, text, QTextOption::WrapAtWordBoundaryOrAnywhere, width};
+    if (m.lines <= lines && m.widest <= width) return fit;
+    QStringList kept;
+    for (int i = 0; i + 1 < lines && i + 1 < int(starts.size()); ++i)
+        kept << text.mid(starts[size_t(i)], starts[size_t(i) + 1] - starts[size_t(i)]).trimmed();
+    QString rest = text.mid(starts[size_t(kept.size())]);
+    rest.replace(QChar(QChar::LineSeparator), u' ');
+    kept << metrics.elidedText(rest, Qt::ElideRight, width);
+    fit.text = kept.join(QChar(QChar::LineSeparator));
+    fit.wrap = QTextOption::NoWrap;
+    return fit;
+}
+
+struct FitKey {
+    QString text, family;
+    int pixelSize;
+    bool bold, wraps;
+    QSize box;
+    bool operator==(const FitKey&) const = default;
+};
+size_t qHash(const FitKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.text, k.family, k.pixelSize, k.bold, k.wraps, k.box.width(), k.box.height());
+}
+
+// Texts that do not fit repeat from row to row (a pharmacy, a physician): each is
+// narrowed once. The cache is bounded, so a long report costs the same per row.
+const Fit& cachedFit(const QString& text, const QFont& font, QPaintDevice* device, const QSize& box, bool wraps,
+                     qreal lineHeight) {
+    thread_local QHash<FitKey, Fit> cache;
+    FitKey key{text, font.family(), font.pixelSize(), font.bold(), wraps, box};
+    if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+    if (cache.size() >= 4096) cache.clear();
+    return *cache.insert(std::move(key), fitText(text, font, device, QSizeF(box), wraps, lineHeight));
+}
+
+// A line's place across `frame`: by the alignment where it fits, else from the left edge.
+qreal lineLeft(qreal frame, qreal used, Align align) {
+    if (used > frame) return 0;
+    if (align == Align::Center) return (frame - used) / 2;
+    if (align == Align::Right) return frame - used;
+    return 0;
+}
+
+// A box's text from its top: each line at the box's alignment. A text that fits is drawn
+// at its size; one that does not is narrowed (fitText) so that what is drawn, not only
+// what shows, lies inside the box.
+void drawBoxText(QPainter& painter, const QRect& box, const QString& text, Align align, bool wraps) {
+    const QString shown = shownText(text, wraps);
     QTextLayout layout(shown, painter.font(), painter.device());
     QTextOption option;
     option.setWrapMode(wraps ? QTextOption::WordWrap : QTextOption::NoWrap);
     layout.setTextOption(option);
     const qreal width = box.width();
-    qreal y = 0;
+    qreal y = 0, widest = 0;
+    int lines = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         const qreal used = line.naturalTextWidth();
-        qreal x = 0;
-        if (used <= width) {
-            if (align == Align::Center) x = (width - used) / 2;
-            else if (align == Align::Right) x = width - used;
-        }
-        line.setPosition(QPointF(x, y));
+        widest = std::max(widest, used);
+        line.setPosition(QPointF(lineLeft(width, used, align), y));
         y += line.height();
+        ++lines;
     }
     layout.endLayout();
     painter.save();
     painter.setClipRect(box);
-    layout.draw(&painter, box.topLeft());
+    if (widest <= width && (!wraps || y <= box.height())) {
+        layout.draw(&painter, box.topLeft());
+        painter.restore();
+        return;
+    }
+    const Fit& fit = cachedFit(shown, painter.font(), painter.device(), box.size(), wraps, lines > 0 ? y / lines : 1);
+    const qreal frame = box.width() / fit.across;
+    painter.translate(box.topLeft());
+    painter.scale(fit.across, fit.down);
+    if (!wraps && fit.wrap == QTextOption::NoWrap && fit.text == shown) {
+        // Condensed on its one line: the line laid out already, put in its new place.
+        QTextLine line = layout.lineAt(0);
+        line.setPosition(QPointF(lineLeft(frame, line.naturalTextWidth(), align), 0));
+        layout.draw(&painter, QPointF(0, 0));
+        painter.restore();
+        return;
+    }
+    QTextLayout fitted(fit.text, painter.font(), painter.device());
+    QTextOption fittedOption;
+    fittedOption.setWrapMode(fit.wrap);
+    fitted.setTextOption(fittedOption);
+    y = 0;
+    fitted.beginLayout();
+    for (QTextLine line = fitted.createLine(); line.isValid(); line = fitted.createLine()) {
+        line.setLineWidth(fit.wrapWidth);
+        line.setPosition(QPointF(lineLeft(frame, line.naturalTextWidth(), align), y));
+        y += line.height();
+    }
+    fitted.endLayout();
+    fitted.draw(&painter, QPointF(0, 0));
     painter.restore();
 }
 
@@ -116,7 +291,7 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex, const QRec
             const QFont f = painterFont(it.font);
             painter.setFont(f);
             const bool wraps = p.rect.height() >= 2 * f.pixelSize() * 1.2;
-            drawBoxText(painter, p.rect, text, it.align, wraps);
+            drawBoxText(painter, p.rect.marginsRemoved(it.room), text, it.align, wraps);
             break;
         }
         }

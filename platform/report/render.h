@@ -15,8 +15,11 @@ namespace report {
 QFont painterFont(const Font& font);
 
 // Paints one page so that the whole paper fills `target` (device coordinates), its page
-// codes filled in with the date of printing given. A text too long for its box is drawn
-// from the box's left edge, whatever its alignment, and cut at the box's end.
+// codes filled in with the date of printing given. A text that fits its box is drawn at
+// its size; one too wide or too tall is condensed (to 60 % of its width at the least) or
+// set smaller (to 6 pt at the least) on as many lines as the box then holds, keeping its
+// alignment and a blank's room; only a text that does not fit even so is cut at its end
+// with an ellipsis. Whatever is drawn lies inside the box, the text of a PDF included.
 void paintPage(QPainter& painter, const Document& doc, int pageIndex, const QRectF& target,
                const rt::Date& printDate);
 

@@ -277,17 +277,25 @@ bool parseNumber(const QString& text, double* out) {
     auto at = [&](int k, const QString& what) { return !what.isEmpty() && t.mid(k, what.size()) == what; };
 
     if (i < n && (t[i] == u'+' || t[i] == u'-')) plain += t[i++];
-    int digits = 0;
+    // Group separators stand only between groups of three digits ("1,234,567"), the first
+    // group of one to three: "1,5" is no number, not 15.
+    int digits = 0, run = 0;
+    bool grouped = false;
     while (i < n) {
         if (isDigit(i)) {
             plain += t[i++];
             ++digits;
-        } else if (digits > 0 && (at(i, group) || (blankGroup && t[i] == u' ')) &&
-                   isDigit(i + int(blankGroup && t[i] == u' ' ? 1 : group.size()))) {
-            i += blankGroup && t[i] == u' ' ? 1 : int(group.size());  // grouping only between digits
-        } else {
-            break;
+            ++run;
+            continue;
         }
+        const int separator = at(i, group) ? int(group.size()) : blankGroup && t[i] == u' ' ? 1 : 0;
+        if (digits == 0 || separator == 0) break;
+        const int k = i + separator;
+        if ((grouped ? run != 3 : run > 3) || !isDigit(k) || !isDigit(k + 1) || !isDigit(k + 2) || isDigit(k + 3))
+            return false;
+        grouped = true;
+        run = 0;
+        i = k;
     }
     if (at(i, point)) {
         i += int(point.size());
@@ -355,6 +363,22 @@ float cSng(const QString& text) {
     double d = 0;
     if (!parseNumber(text, &d)) throw Error(errTypeMismatch);
     return cSng(d);
+}
+
+bool fitsInteger(const QString& text) {
+    double d = 0;
+    if (!parseNumber(text, &d)) return false;
+    try {
+        cInt(d);
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+bool fitsSingle(const QString& text) {
+    double d = 0;
+    return parseNumber(text, &d) && std::fabs(d) <= double(FLT_MAX);
 }
 
 int16_t cIntOrZero(const QString& text) {

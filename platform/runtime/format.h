@@ -24,7 +24,8 @@ QString dateText(const Date& d);
 // Reads a date by the short date rules (a time of day may follow); false when the text is no date.
 bool parseDate(const QString& text, Date* out);
 
-// Reads a number by the locale's rules (group separators allowed, outer blanks ignored).
+// Reads a number by the locale's rules (group separators between groups of three digits,
+// outer blanks ignored).
 bool parseNumber(const QString& text, double* out);
 bool isNumeric(const QString& text);
 
@@ -38,6 +39,10 @@ int16_t cInt(const QString& text);
 // Single conversion; throws Error 13 when the text is no number, 6 when out of range.
 float cSng(const QString& text);
 float cSng(double value);
+// True when the text is a number that cInt / cSng convert: one that rounds into the 16-bit
+// range, a finite single-precision one.
+bool fitsInteger(const QString& text);
+bool fitsSingle(const QString& text);
 // The forms' conversions: a failed conversion gives 0.
 int16_t cIntOrZero(const QString& text);
 float cSngOrZero(const QString& text);

@@ -15,6 +15,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QValidator>
+#include <optional>
 
 namespace ui {
 
@@ -334,12 +335,64 @@ void RichTextBox::setTextRtf(const QByteArray& rtf) {
 
 // ---- DatePicker
 
+// The parts of a display format with the literal texts around them ("M/d/yyyy": month,
+// day, year with "", "/", "/", ""). Only formats of one day, one month (number or name)
+// and a four-digit year are typed part by part; any other is left to the edit's own typing.
+struct DatePicker::Layout {
+    enum Kind { Day, Month, MonthName, Year };
+    struct Part {
+        Kind kind;
+        bool twoDigits = false;  // dd, MM
+        bool longName = false;   // MMMM
+    };
+    QList<Part> parts;
+    QStringList literals;
+
+    static std::optional<Layout> of(const QString& format) {
+        Layout layout;
+        layout.literals << QString();
+        bool day = false, month = false, year = false;
+        for (int i = 0; i < format.size();) {
+            const QChar c = format[i];
+            if (c == u'\'') {
+                int end = int(format.indexOf(u'\'', i + 1));
+                if (end < 0) end = int(format.size());
+                layout.literals.last() += end == i + 1 ? QStringLiteral("'") : format.mid(i + 1, end - i - 1);
+                i = end + 1;
+                continue;
+            }
+            if (!c.isLetter()) {
+                layout.literals.last() += c;
+                ++i;
+                continue;
+            }
+            int n = 1;
+            while (i + n < format.size() && format[i + n] == c) ++n;
+            Part part{Year};
+            if (c == u'd' && n <= 2 && !day) part = {Day, n == 2}, day = true;
+            else if (c == u'M' && n <= 2 && !month) part = {Month, n == 2}, month = true;
+            else if (c == u'M' && n <= 4 && !month) part = {MonthName, false, n == 4}, month = true;
+            else if (c == u'y' && n == 4 && !year) year = true;
+            else return std::nullopt;
+            layout.parts.append(part);
+            layout.literals << QString();
+            i += n;
+        }
+        if (!day || !month || !year) return std::nullopt;
+        return layout;
+    }
+};
+
 DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);
     // The system's short date, as the lists show dates.
     setDisplayFormat(rt::shortDateFormat());
     setDateRange(defaultMinimum(), defaultMaximum());
     setToday();
+    // A date chosen otherwise (the calendar, the arrow keys, code) ends what was being typed.
+    connect(this, &QDateEdit::dateChanged, this, [this] {
+        if (!showing_) typing_.active = false;
+    });
 }
 
 rt::Date DatePicker::value() const { return rt::Date::fromQDate(date()); }
@@ -363,6 +416,174 @@ bool DatePicker::event(QEvent* event) {
         }
     }
     return QDateEdit::event(event);
+}
+
+namespace {
+
+// Keys that only change what the next key types (Shift before a capital or a shifted "/").
+bool isModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
+    case Qt::Key_Super_L: case Qt::Key_Super_R: case Qt::Key_Hyper_L: case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock: case Qt::Key_NumLock: case Qt::Key_ScrollLock: case Qt::Key_Mode_switch:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+void DatePicker::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    if (isModifierKey(event->key())) {
+        QDateEdit::keyPressEvent(event);  // what is being typed goes on
+        return;
+    }
+    const bool plain = !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    const std::optional<Layout> layout = Layout::of(displayFormat());
+    if (!layout || isReadOnly() || !plain || text.isEmpty() || !text.at(0).isPrint()) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) finishTyping();
+        typing_.active = false;
+        QDateEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // A part chosen since (the mouse, or in code) starts the typing afresh there.
+    if (typing_.part >= layout->parts.size() || currentSectionIndex() != typing_.part) typing_.active = false;
+    if (!typing_.active) {
+        const QDate shown = date();
+        typing_ = Typing{true, std::clamp(currentSectionIndex(), 0, int(layout->parts.size()) - 1), QString(),
+                         shown.day(), shown.month(), shown.year(), false};
+    }
+    const QChar c = text.at(0);
+    if (c.isLetterOrNumber()) typeIntoPart(*layout, c);
+    else typeSeparator(*layout);
+}
+
+void DatePicker::typeIntoPart(const Layout& layout, QChar c) {
+    const Layout::Part& part = layout.parts[typing_.part];
+    const QString& typed = typing_.typed;
+    const bool typedLetters = !typed.isEmpty() && !typed.at(0).isDigit();
+    bool full = false;
+    if (c.isDigit()) {
+        QString next = (typedLetters ? QString() : typed) + QChar(u'0' + c.digitValue());
+        if (part.kind == Layout::Year) {
+            if (next.size() > 4) next = next.right(1);  // a full year typed over starts again
+            if (next.size() == 4) typing_.year = next.toInt();
+            full = next.size() == 4;
+        } else {
+            const int most = part.kind == Layout::Day ? 31 : 12;
+            const int value = next.toInt();
+            if (next.size() > 2 || value > most || (next.size() == 2 && value == 0)) return;  // no such part
+            if (value > 0) (part.kind == Layout::Day ? typing_.day : typing_.month) = value;
+            // A day is taken as of a month of 31 days: the month may follow.
+            full = next.size() == 2 || value * 10 > most;
+        }
+        typing_.typed = next;
+    } else {
+        if (part.kind != Layout::MonthName) return;
+        const QString next = (typedLetters ? typed : QString()) + c;
+        QList<int> months;
+        for (int m = 1; m <= 12; ++m) {
+            const QString name = locale().monthName(m, part.longName ? QLocale::LongFormat : QLocale::ShortFormat);
+            if (name.startsWith(next, Qt::CaseInsensitive)) months << m;
+        }
+        if (months.isEmpty()) return;
+        typing_.typed = next;
+        if (months.size() == 1) {
+            typing_.month = months.front();
+            full = true;
+        }
+    }
+    typing_.moved = false;
+    if (full) {
+        typing_.typed.clear();
+        if (typing_.part + 1 < layout.parts.size()) {
+            ++typing_.part;
+            typing_.moved = true;
+        }
+    }
+    showTyping(layout);
+}
+
+void DatePicker::typeSeparator(const Layout& layout) {
+    // Right after the part moved on by itself the separator has been had.
+    if (typing_.moved || typing_.part + 1 >= layout.parts.size()) return;
+    ++typing_.part;
+    typing_.typed.clear();
+    typing_.moved = true;
+    showTyping(layout);
+}
+
+void DatePicker::showTyping(const Layout& layout) {
+    // The date as typed, then what is being typed into the part at hand over its place. The
+    // edit shows a day the month lacks as the month's last until the rest makes it a date.
+    QString text = layout.literals.front();
+    int start = 0, length = 0;
+    for (int i = 0; i < layout.parts.size(); ++i) {
+        const Layout::Part& part = layout.parts[i];
+        QString shown;
+        switch (part.kind) {
+        case Layout::Day: shown = QString::number(typing_.day).rightJustified(part.twoDigits ? 2 : 1, u'0'); break;
+        case Layout::Month: shown = QString::number(typing_.month).rightJustified(part.twoDigits ? 2 : 1, u'0'); break;
+        case Layout::MonthName:
+            shown = locale().monthName(typing_.month, part.longName ? QLocale::LongFormat : QLocale::ShortFormat);
+            break;
+        case Layout::Year: shown = QString::number(typing_.year).rightJustified(4, u'0'); break;
+        }
+        if (i == typing_.part) {
+            start = int(text.size());
+            length = int(shown.size());
+        }
+        text += shown + layout.literals[i + 1];
+    }
+    const bool monthByNumber = layout.parts[typing_.part].kind == Layout::MonthName && !typing_.typed.isEmpty() &&
+                               typing_.typed.at(0).isDigit();
+    showing_ = true;
+    lineEdit()->setText(text);
+    if (!typing_.typed.isEmpty() && !monthByNumber) {
+        lineEdit()->setSelection(start, length);
+        lineEdit()->insert(typing_.typed);
+    } else {
+        lineEdit()->setSelection(start + length, -length);  // the part chosen, as on arriving
+    }
+    showing_ = false;
+}
+
+void DatePicker::finishTyping() {
+    if (!typing_.active) return;
+    const std::optional<Layout> layout = Layout::of(displayFormat());
+    if (layout && typing_.part < layout->parts.size() && layout->parts[typing_.part].kind == Layout::Year &&
+        typing_.typed.size() == 2) {
+        // Two digits of a year, as the short date is often written: 00-29 this century's.
+        const int year = typing_.typed.toInt();
+        typing_.year = year < 30 ? 2000 + year : 1900 + year;
+        typing_.typed.clear();
+        showTyping(*layout);
+    }
+    typing_.active = false;
+}
+
+void DatePicker::focusInEvent(QFocusEvent* event) {
+    typing_.active = false;
+    QDateEdit::focusInEvent(event);
+    // Reached from the keyboard (Shift+Tab too, which would choose the year), the first part is
+    // chosen, so that a whole date typed lands part by part; a click keeps the part clicked.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason ||
+        reason == Qt::OtherFocusReason)
+        rt::tryStep([this] { setSelectedSection(sectionAt(0)); });
+}
+
+void DatePicker::focusOutEvent(QFocusEvent* event) {
+    finishTyping();
+    QDateEdit::focusOutEvent(event);
+}
+
+void DatePicker::mousePressEvent(QMouseEvent* event) {
+    typing_.active = false;
+    QDateEdit::mousePressEvent(event);
 }
 
 void DatePicker::setMinDate(const rt::Date& date) { setMinimumDate(date.toQDate()); }

@@ -156,6 +156,33 @@ protected:
     // the next part of the date: what is typed after Tab must not land in the day. (A typed
     // separator still moves on to the next part.)
     bool event(QEvent* event) override;
+    // Typing: digits (and month names where the date shows them) go into the part at hand,
+    // which moves on by itself once it can take no more; a separator moves on, but not again
+    // right after such a move. What was typed is kept part by part, so that a day the month
+    // at hand lacks (the 30th while February shows) is not lost, and "15.04.2027" gives the
+    // 15th of April 2027 whatever date stood there before. A two-digit year is widened
+    // (27: 2027) when the picker is left. Reached from the keyboard, the picker starts at its
+    // first part.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    struct Layout;
+    struct Typing {
+        bool active = false;
+        int part = 0;       // the part typed into, in the order the date shows them
+        QString typed;      // what was typed into it so far
+        int day = 1, month = 1, year = 2007;  // the date as typed, which may not exist yet
+        bool moved = false;  // the last key moved on to this part
+    };
+    void typeIntoPart(const Layout& layout, QChar c);
+    void typeSeparator(const Layout& layout);
+    void showTyping(const Layout& layout);
+    void finishTyping();
+    Typing typing_;
+    bool showing_ = false;  // the picker's text is being set from typing_
 };
 
 // A check box whose value is 0 (unchecked), 1 (checked) or 2 (grayed).

@@ -1,7 +1,12 @@
 #include "platform/ui/events.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace ui {
@@ -50,6 +55,19 @@ private:
 };
 
 }  // namespace
+
+bool isAltCharacter(const QKeyEvent* key) {
+    if (!key || !(key->modifiers() & Qt::AltModifier)) return false;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+bool takesTyping(const QObject* control) {
+    if (auto* list = qobject_cast<const QComboBox*>(control)) return list->isEditable();
+    return qobject_cast<const QLineEdit*>(control) || qobject_cast<const QAbstractSpinBox*>(control) ||
+           qobject_cast<const QTextEdit*>(control) || qobject_cast<const QPlainTextEdit*>(control);
+}
 
 void onKeyPress(QWidget* control, KeyPressHandler handler) {
     if (!control) return;

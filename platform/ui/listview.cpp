@@ -5,8 +5,10 @@
 #include "platform/ui/units.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 
 namespace ui {
@@ -22,6 +24,24 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         option->displayAlignment = toQtAlignment(view_->columnAlignment(index.column()));
+    }
+
+    // A cell too narrow for its text shows it cut; pointing at it shows the whole text.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QStyle* style = view->style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, view).width() - 2 * margin;
+        if (cell.text.isEmpty() || cell.fontMetrics.horizontalAdvance(cell.text) <= room) {
+            QToolTip::hideText();
+            return true;
+        }
+        QToolTip::showText(event->globalPos(), cell.text, view->viewport(), option.rect);
+        return true;
     }
 
 private:
@@ -224,6 +244,20 @@ void ListView::sortNow() {
 void ListView::keyPressEvent(QKeyEvent* event) {
     QTreeWidgetItem* before = currentItem();
     const bool space = event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;
+    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    // A list that shows no chosen row (freshly filled, or just reached) has its first row,
+    // or the row it marks, picked by the first arrow or Space, rather than the one after it.
+    if ((space || arrow) && plain && selectedItems().isEmpty() && topLevelItemCount() > 0) {
+        auto* row = dynamic_cast<ListItem*>(before ? before : topLevelItem(0));
+        if (row) {
+            event->accept();
+            setSelectedItem(row);
+            scrollToItem(row);
+            emit itemClick(row);
+            return;
+        }
+    }
     QTreeWidget::keyPressEvent(event);
     QTreeWidgetItem* after = currentItem();
     // Moving to another row picks it, and so does Space on the row at hand, as a click

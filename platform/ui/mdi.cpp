@@ -178,6 +178,45 @@ void WindowList::rebuild() {
     }
 }
 
+void attachChildWindowKeys(QMdiArea* area) {
+    if (!area) return;
+    QWidget* window = area->window();
+    QList<QKeySequence> closeKeys{QKeySequence(Qt::CTRL | Qt::Key_F4)};
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Close))
+        if (!closeKeys.contains(key)) closeKeys.append(key);
+    auto add = [&](const char* name, const QList<QKeySequence>& keys, auto command) {
+        auto* action = new QAction(window);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(action);
+        QPointer<QMdiArea> target(area);
+        QObject::connect(action, &QAction::triggered, area, [target, command] {
+            if (target) command(target.data());
+        });
+    };
+    add("actCloseChild", closeKeys, [](QMdiArea* a) {
+        if (QMdiSubWindow* child = a->activeSubWindow()) child->close();
+    });
+    add("actNextChild", {QKeySequence(Qt::CTRL | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_Tab)},
+        [](QMdiArea* a) { a->activateNextSubWindow(); });
+    add("actPreviousChild",
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)},
+        [](QMdiArea* a) { a->activatePreviousSubWindow(); });
+    // A child window's system menu carries the same Close key: two keys alike would both
+    // stand still. The child's menu keeps its item, without the key.
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [closeKeys](QMdiSubWindow* child) {
+        if (!child) return;
+        for (QAction* action : child->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            const qsizetype before = keys.size();
+            keys.removeIf([&](const QKeySequence& k) { return closeKeys.contains(k); });
+            if (keys.size() != before) action->setShortcuts(keys);
+        }
+    });
+}
+
 WindowList* attachWindowList(QMenu* menu, QMdiArea* area) {
     if (!menu || !area) return nullptr;
     return new WindowList(menu, area);

@@ -34,6 +34,12 @@ void tileVertically(QMdiArea* area);    // side by side, each the area's height
 // Lines up the minimised child windows along the bottom of the area, left to right.
 void arrangeIcons(QMdiArea* area);
 
+// The keyboard of the area's window, wherever in it the keyboard is: Ctrl+F4 (and the
+// desktop's own Close key) closes the active child window; Ctrl+F6 and Ctrl+Tab go to the
+// next child window in the order of the window list, Ctrl+Shift+F6 and Ctrl+Shift+Tab to
+// the one before. The child windows' own Close key gives way to these.
+void attachChildWindowKeys(QMdiArea* area);
+
 // The window list of a menu: below the menu's own items (and a separator) one item per
 // open child window, numbered "&1 Caption", the active one checked; choosing an item
 // activates that window (restoring it when minimised). Rebuilt each time the menu opens.

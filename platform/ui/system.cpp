@@ -67,10 +67,26 @@ QString pictureFile(const QString& path) {
     throw rt::Error(53, QStringLiteral("File not found"));
 }
 
+// The folder a launcher started the program from: an installation shares one executable
+// among the users' program folders, each reaching it through a link. Only a folder whose
+// entry of the executable's name is this very executable counts, so that the variable left
+// in an environment never moves another build of the program to another folder.
+QString launchedFromFolder() {
+    const QString folder = qEnvironmentVariable("CORVANE_PROGRAM_FOLDER");
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !QCoreApplication::instance()) return QString();
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    if (self.isEmpty()) return QString();
+    const QString entry = QDir(folder).filePath(QFileInfo(self).fileName());
+    if (QFileInfo(entry).canonicalFilePath() != self) return QString();
+    return QDir::cleanPath(folder);
+}
+
 }  // namespace
 
 QString programFolder() {
     if (!gProgramFolder.isEmpty()) return gProgramFolder;
+    const QString launched = launchedFromFolder();
+    if (!launched.isEmpty()) return launched;
     return QCoreApplication::applicationDirPath();
 }
 

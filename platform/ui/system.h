@@ -11,7 +11,9 @@
 
 namespace ui {
 
-// The folder the program's own helper programs lie in (beside the executable unless set).
+// The folder the program's own helper programs lie in: the one set below; else the folder
+// named by CORVANE_PROGRAM_FOLDER (set by the installation's launcher) when it holds a link
+// to this executable; else the executable's own folder.
 QString programFolder();
 void setProgramFolder(const QString& folder);  // empty: back to the executable's folder
 

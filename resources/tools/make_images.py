@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the program's pictures: the window icon (images/quenmark.ico) and the
-splash and background picture (images/RX.png). Standard library only.
+"""Draws the program's pictures: the window icon (images/quenmark.ico), the
+splash and background picture (images/RX.png), and the same icon as the desktop's
+menu shows it (packaging/icons/<size>.png, installed into the icon theme).
+Standard library only.
 
 Run from anywhere: python3 resources/tools/make_images.py
 """
@@ -11,6 +13,8 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 IMAGES = os.path.join(HERE, "..", "images")
+DESKTOP_ICONS = os.path.join(HERE, "..", "..", "packaging", "icons")
+DESKTOP_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
 class Canvas:
@@ -182,6 +186,10 @@ def main():
     write_icon(os.path.join(IMAGES, "quenmark.ico"))
     with open(os.path.join(IMAGES, "RX.png"), "wb") as f:
         f.write(png_bytes(draw_rx()))
+    os.makedirs(DESKTOP_ICONS, exist_ok=True)
+    for size in DESKTOP_ICON_SIZES:
+        with open(os.path.join(DESKTOP_ICONS, "%d.png" % size), "wb") as f:
+            f.write(png_bytes(draw_icon(size)))
 
 
 if __name__ == "__main__":

@@ -528,4 +528,44 @@ TEST_F(RegsvrTest, AFailingEntryIsReportedWithItsCode) {
     EXPECT_EQ(runTool({"/s", kServer}, dir_.path()), regsvr::ExitEntryFailed);
 }
 
+TEST_F(RegsvrTest, AToolStartedThroughALinkRegistersTheLibraryOfTheLinksFolder) {
+    // A program folder that reaches the shared tool and library through links, as a
+    // user's folder of an installation does.
+    const QString folder = dir_.filePath("user");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(kTool, folder + "/regsvr32"));
+    ASSERT_TRUE(QFile::link(kServer, folder + "/" + QFileInfo(kServer).fileName()));
+    QProcess p;
+    p.setWorkingDirectory(dir_.path());
+    p.start(folder + "/regsvr32", {"/s", serverDll});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), regsvr::ExitOk);
+    EXPECT_EQ(reg::readValue(reg::HKEY_CLASSES_ROOT, kTestClsidKey + "\\InprocServer32", ""),
+              folder + "/" + QFileInfo(kServer).fileName());
+    ASSERT_EQ(server().unregisterServer(), S_OK);
+}
+
+TEST_F(RegsvrTest, TheToolsFolderIsTheOneItWasStartedFromWhenThatLeadsToTheTool) {
+    const QString real = QFileInfo(kTool).absoluteFilePath();
+    const QString realFolder = QFileInfo(kTool).absolutePath();
+    const QString linked = dir_.filePath("linked");
+    ASSERT_TRUE(QDir().mkpath(linked));
+    ASSERT_TRUE(QFile::link(kTool, linked + "/regsvr32"));
+    ASSERT_TRUE(QFile::copy(kServer, dir_.filePath("regsvr32")));  // another file under the tool's name
+    struct Case { const char* label; QString startedAs; QString folder; };
+    const std::vector<Case> cases = {
+        {"by its own path", real, realFolder},
+        {"through a link in another folder", linked + "/regsvr32", linked},
+        {"through a relative path", "linked/regsvr32", linked},
+        {"by a bare name, as a search finds it", "regsvr32", realFolder},
+        {"a path to another file", dir_.filePath("regsvr32"), realFolder},
+        {"a path to nothing", dir_.filePath("none/regsvr32"), realFolder},
+        {"nothing", "", realFolder},
+    };
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+    for (const Case& c : cases) EXPECT_EQ(regsvr::startedFolder(c.startedAs, real), c.folder) << c.label;
+    QDir::setCurrent(old);
+}
+
 }  // namespace

@@ -1,9 +1,10 @@
 // The backup copy made through the engine: only the committed state, and never from a
 // source that is not a sound database.
 #include "platform/data/backup.h"
+#include "platform/data/connection.h"
 #include "platform/runtime/error.h"
 #include "tests/common/database.h"
-#include "tests/common/errors.h"
+#include "tests/data/lockholder.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,7 @@
 
 namespace {
 
-using test::errorNumber;
+using Outcome = data::BackupResult::Outcome;
 using test::queryRows;
 using test::Row;
 
@@ -119,7 +120,7 @@ TEST_F(BackupTest, AfterACrashTheCopyHoldsOnlyWhatWasCommitted) {
     const QString raw = dir.filePath("raw.kvn");
     ASSERT_TRUE(writeBytes(raw, bytesOf(database)));
 
-    data::backupDatabase(database, backup);
+    ASSERT_TRUE(data::backupDatabase(database, backup).made());
 
     EXPECT_EQ(queryRows(backup, "PRAGMA integrity_check;"), QList<Row>{{"ok"}});
     const QList<Row> committed = {{"DR-1", "Dr. 1"}, {"DR-2", "Dr. 2"}, {"DR-3", "Dr. 3"}};
@@ -132,7 +133,19 @@ TEST_F(BackupTest, AfterACrashTheCopyHoldsOnlyWhatWasCommitted) {
     EXPECT_EQ(queryRows(database, "SELECT DocID, DocName FROM tblDocs ORDER BY DocID;"), committed);
 }
 
-TEST_F(BackupTest, ASourceThatIsNoSoundDatabaseNeverReplacesTheCopy) {
+const char* outcomeName(Outcome o) {
+    switch (o) {
+    case Outcome::Made: return "made";
+    case Outcome::Unreadable: return "unreadable";
+    case Outcome::FailedCheck: return "failed its check";
+    case Outcome::NotWritten: return "not written";
+    }
+    return "?";
+}
+
+// A source that is not a sound database never replaces the copy, and the result says why:
+// the engine's number and description.
+TEST_F(BackupTest, ASourceThatIsNoSoundDatabaseNeverReplacesTheCopyAndTheResultSaysWhy) {
     const QByteArray good = bytesOf(database);
     QByteArray noise(16384, '\0');
     for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
@@ -147,15 +160,20 @@ TEST_F(BackupTest, ASourceThatIsNoSoundDatabaseNeverReplacesTheCopy) {
 
     struct Case {
         const char* what;
-        QByteArray bytes;  // the source's content; empty: no source file
-        bool missing;
+        QByteArray bytes;  // the source's content
+        bool missing;      // no source file at all
+        Outcome outcome;
+        int32_t number;
+        const char* description;  // how the description starts
     };
     const Case cases[] = {
-        {"random bytes", noise, false},
-        {"truncated", good.left(good.size() / 2), false},
-        {"a damaged table page", damagedTable, false},
-        {"empty", QByteArray(), false},
-        {"missing", QByteArray(), true},
+        {"random bytes", noise, false, Outcome::Unreadable, SQLITE_NOTADB, "file is not a database"},
+        {"cut to a third", good.left(good.size() / 3), false, Outcome::FailedCheck, SQLITE_CORRUPT,
+         "database disk image is malformed"},
+        {"a damaged table page", damagedTable, false, Outcome::FailedCheck, SQLITE_CORRUPT,
+         "database disk image is malformed: "},
+        {"empty", QByteArray(), false, Outcome::FailedCheck, SQLITE_NOTADB, "the database holds no tables"},
+        {"missing", QByteArray(), true, Outcome::Unreadable, rt::errFileNotFound, "File not found"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,26 +183,58 @@ TEST_F(BackupTest, ASourceThatIsNoSoundDatabaseNeverReplacesTheCopy) {
             ASSERT_TRUE(writeBytes(source, c.bytes));
         }
         ASSERT_TRUE(writeBytes(backup, "the earlier copy"));
-        const int32_t number = errorNumber([&] { data::backupDatabase(source, backup); });
-        EXPECT_NE(number, 0);
-        if (c.missing) {
-            EXPECT_EQ(number, rt::errFileNotFound);
-        }
+        const data::BackupResult result = data::backupDatabase(source, backup);
+        EXPECT_EQ(outcomeName(result.outcome), std::string(outcomeName(c.outcome)));
+        EXPECT_EQ(result.number & 0xff, c.number & 0xff) << result.number;
+        EXPECT_TRUE(result.description.startsWith(QString::fromUtf8(c.description))) << result.description.toStdString();
+        EXPECT_FALSE(result.made());
         EXPECT_EQ(bytesOf(backup), QByteArray("the earlier copy"));
         EXPECT_EQ(backupFolder(), QStringList{"pills.kvn"});
+        if (!c.missing) {
+            EXPECT_EQ(bytesOf(source), c.bytes);  // the source is only read
+        }
     }
+}
+
+// A database that another program keeps locked cannot be read: no copy, the copy there
+// kept, the database untouched; once the other program lets go, the copy is made.
+TEST_F(BackupTest, ADatabaseLockedByAnotherProgramIsNotCopiedUntilItIsLetGo) {
+    ASSERT_TRUE(writeBytes(backup, "the earlier copy"));
+    const QByteArray before = bytesOf(database);
+    data::Connection::setBusyTimeout(200);
+    test::LockHolder other(database);
+    ASSERT_TRUE(other.holding());
+
+    const data::BackupResult result = data::backupDatabase(database, backup);
+    EXPECT_EQ(outcomeName(result.outcome), std::string("unreadable"));
+    EXPECT_EQ(result.number & 0xff, SQLITE_BUSY);
+    EXPECT_EQ(result.description, "database is locked");
+    EXPECT_EQ(bytesOf(backup), QByteArray("the earlier copy"));
+    EXPECT_EQ(backupFolder(), QStringList{"pills.kvn"});
+
+    other.letGo();
+    data::Connection::setBusyTimeout(3000);
+    EXPECT_EQ(bytesOf(database), before);
+    EXPECT_TRUE(data::backupDatabase(database, backup).made());
+    EXPECT_EQ(queryRows(backup, "SELECT count(*) FROM tblDocs;"), QList<Row>{{"3"}});
 }
 
 TEST_F(BackupTest, ASoundSourceReplacesTheCopyAndACopyThatCannotBeWrittenLeavesItAlone) {
     ASSERT_TRUE(writeBytes(backup, "the earlier copy"));
     ASSERT_TRUE(QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
-    data::backupDatabase(database, backup);
+    const data::BackupResult made = data::backupDatabase(database, backup);
+    EXPECT_TRUE(made.made());
+    EXPECT_EQ(made.number, 0);
+    EXPECT_TRUE(made.description.isEmpty());
     EXPECT_EQ(queryRows(backup, "SELECT count(*) FROM tblDocs;"), QList<Row>{{"3"}});
     EXPECT_EQ(backupFolder(), QStringList{"pills.kvn"});
     EXPECT_EQ(QFileInfo(backup).permissions(), QFileInfo(database).permissions());
 
-    // A target whose folder is missing: nothing is written anywhere.
-    EXPECT_EQ(errorNumber([&] { data::backupDatabase(database, dir.filePath("gone/pills.kvn")); }), rt::errPathFileAccess);
+    // A target whose folder is missing: nothing is written anywhere, and the result says so.
+    const data::BackupResult notWritten = data::backupDatabase(database, dir.filePath("gone/pills.kvn"));
+    EXPECT_EQ(outcomeName(notWritten.outcome), std::string("not written"));
+    EXPECT_EQ(notWritten.number, rt::errPathFileAccess);
+    EXPECT_FALSE(notWritten.description.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("gone")));
 }
 

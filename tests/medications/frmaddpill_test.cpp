@@ -135,7 +135,7 @@ TEST_F(AddPill, NumbersAreReadByTheLocaleAndHalvesGoToTheEvenWhole) {
         {"1.5", "", "", "2", "0", "0"},
         {"2.5", "2.5", "1,234.5", "2", "2", "1234.5"},
         {"3.5", "3.5", "0.25", "4", "4", "0.25"},
-        {"-2.5", "1e5", "12", "-2", "0", "12"},  // beyond the 16-bit range: 0
+        {"-2.5", "-.5", "12", "-2", "0", "12"},
     };
     for (const Case& c : cases) {
         fillValid();

@@ -112,6 +112,13 @@ TEST_F(EditPill, ChecksRunInTheirOwnOrderAndRefillsNeedNotBeANumber) {
         QWidget* focus;
         std::function<void()> breakIt;
     };
+    // M-3 with no physician's name stored: only a chosen entry can give it one.
+    ASSERT_TRUE(exec("UPDATE tblPills SET Doctor = '' WHERE PillID = 'M-3';"));
+    form->unloadForm();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    menu("mnuUtilsEditMedicationRecords");
+    form = openForm<frmEditPill>("frmEditPill");
+    ASSERT_NE(form, nullptr);
     // This form's order: 1, 2, 3, 6, 7, 4, 5, 9, 10, 11, 12.
     const std::vector<Check> checks = {
         {"Medication Name is missing! ", form->txtBox[0], [&] { form->txtBox[0]->setText(""); }},
@@ -123,6 +130,7 @@ TEST_F(EditPill, ChecksRunInTheirOwnOrderAndRefillsNeedNotBeANumber) {
         {"Dosage Quantity is missing! ", form->txtBox[2], [&] { form->txtBox[2]->setText(""); }},
         {"Dosage Quantity must be a number! ", form->txtBox[2], [&] { form->txtBox[2]->setText("x"); }},
         {"Pharmacy Name is missing! ", form->txtBox[4], [&] { form->txtBox[4]->setText(""); }},
+        // No entry chosen, and the record holds no name of its own.
         {"Doctor's Name is missing! ", form->cboBox[2], [&] { form->cboBox[2]->setListIndex(-1); }},
         {"Medication Cost must contain numbers! ", form->txtBox[5], [&] { form->txtBox[5]->setText("x"); }},
         // The row's refill date, 1 December 2026, lies before today.
@@ -195,7 +203,7 @@ TEST_F(EditPill, DeletingAsksTheStoreWhichAsksTheUser) {
     EXPECT_EQ(form->lblID->caption(), "");
 }
 
-TEST_F(EditPill, ARowNamingAPhysicianNoLongerListedKeepsTheListAsItWas) {
+TEST_F(EditPill, ARowNamingAPhysicianNoLongerListedChoosesNoEntry) {
     ASSERT_TRUE(exec("UPDATE tblPills SET Doctor = 'Dr. Gone', DocID = 'DR-9', RefillDate = NULL WHERE PillID = 'M-3';"));
     form->unloadForm();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -206,8 +214,11 @@ TEST_F(EditPill, ARowNamingAPhysicianNoLongerListedKeepsTheListAsItWas) {
     form->datBox->setValue(rt::Date::fromYmd(2027, 6, 1));
     clickRow(form->lvPills, 2);
     EXPECT_EQ(form->txtBox[0]->text(), "Zinc");
-    EXPECT_EQ(form->cboBox[2]->text(), "Dr. O'Hara");
-    EXPECT_EQ(form->cboBox[5]->text(), "DR-2");
+    // Nothing of the row before stays chosen; the stored name stands in the list's place.
+    EXPECT_EQ(form->cboBox[2]->listIndex(), -1);
+    EXPECT_EQ(form->cboBox[5]->listIndex(), -1);
+    EXPECT_EQ(form->cboBox[2]->placeholderText(), "Dr. Gone");
+    EXPECT_EQ(form->cboBox[3]->text(), "Ann Lee");
     EXPECT_EQ(form->datBox->value(), rt::Date::fromYmd(2027, 6, 1));
     EXPECT_TRUE(responder.boxes().empty()) << prompts().join('|').toStdString();
 }

@@ -166,7 +166,7 @@ TEST_F(Appointments, SaveChecksTheDateBeforeTheTime) {
     EXPECT_EQ(rows("SELECT ApptTime FROM tblAppts;"), QList<Row>{{"noon"}});
 }
 
-TEST_F(Appointments, OfTwoPhysiciansWithOneNameTheLastRowWins) {
+TEST_F(Appointments, OfTwoPhysiciansWithOneNameThePickedOnesDetailsShow) {
     ASSERT_TRUE(exec("DELETE FROM tblDocs;"));
     Doctor mercy = doctor("DR-1", "Dr. Grey", "Dayton");
     mercy.clinic = "Mercy";
@@ -176,11 +176,13 @@ TEST_F(Appointments, OfTwoPhysiciansWithOneNameTheLastRowWins) {
     frmAddAppointment* form = openAddForm();
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->cboBox[0]->listCount(), 3);
+    EXPECT_EQ(form->txtBox[0]->text(), "Mercy");  // at open: the first one's, beside its own key
+    EXPECT_EQ(form->cboBox[3]->text(), "DR-1");
     struct Case {
         int entry;
         QString clinic, docId;
     };
-    for (const Case& c : std::vector<Case>{{1, "Grace", "DR-2"}, {2, "Clinic", "DR-3"}, {0, "Grace", "DR-2"}}) {
+    for (const Case& c : std::vector<Case>{{1, "Grace", "DR-2"}, {2, "Clinic", "DR-3"}, {0, "Mercy", "DR-1"}}) {
         pick(form->cboBox[0], c.entry);
         EXPECT_EQ(form->txtBox[0]->text(), c.clinic) << c.entry;
         EXPECT_EQ(form->cboBox[3]->text(), c.docId) << c.entry;
@@ -293,9 +295,12 @@ TEST_F(AppointmentUpdates, ARowClickShowsTheAppointmentAsStored) {
     EXPECT_EQ(form->lblID->caption(), QStringLiteral("A-1"));
     EXPECT_FALSE(form->lblID->isVisible());
 
-    // A physician who is gone leaves the physician list as it was; a past date is refused.
+    // A physician who is gone is chosen in neither list, the stored name standing in their
+    // place, and nothing of the row before stays; a past date is refused.
     clickRow(form->lvAppts, rowOf(form->lvAppts, "A-2"));
-    EXPECT_EQ(form->cboBox[0]->text(), QStringLiteral("Dr. O'Brien-Łódź"));
+    EXPECT_EQ(form->cboBox[0]->listIndex(), -1);
+    EXPECT_EQ(form->cboBox[3]->listIndex(), -1);
+    EXPECT_EQ(form->cboBox[0]->placeholderText(), QStringLiteral("Dr. Gone"));
     EXPECT_EQ(form->cboBox[1]->text(), QStringLiteral("Ann Lee"));
     EXPECT_EQ(form->txtBox[0]->text(), QStringLiteral("Gone Clinic"));
     EXPECT_EQ(form->datBox->value(), day(-1));

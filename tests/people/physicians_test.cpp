@@ -113,7 +113,7 @@ TEST_F(Physicians, SaveShowsOnlyTheFirstFailingCheckAndWritesNothing) {
     EXPECT_EQ(rows("SELECT count(*) FROM tblDocs;"), QList<Row>{{"0"}});
 }
 
-TEST_F(Physicians, NewIdIsOneAboveTheHighestRecordNumber) {
+TEST_F(Physicians, NewIdIsOneAboveTheHighestNumberGivenOut) {
     frmAddDoc* form = openAddForm();
     ASSERT_NE(form, nullptr);
     auto save = [&](const QString& name) {
@@ -126,9 +126,9 @@ TEST_F(Physicians, NewIdIsOneAboveTheHighestRecordNumber) {
     EXPECT_EQ(save(QStringLiteral("Dr. First")), QStringLiteral("DR-1"));
     ASSERT_TRUE(exec("INSERT INTO tblDocs (ID, DocID, DocName) VALUES (11, 'DR-11', 'Dr. Eleven');"));
     EXPECT_EQ(save(QStringLiteral("Dr. Twelve")), QStringLiteral("DR-12"));
-    // The number comes from the highest record number, so a deleted last one is issued again.
+    // The number is the highest the table has given out: a deleted last one is not issued again.
     ASSERT_TRUE(exec("DELETE FROM tblDocs WHERE DocID = 'DR-12';"));
-    EXPECT_EQ(save(QStringLiteral("Dr. Again")), QStringLiteral("DR-12"));
+    EXPECT_EQ(save(QStringLiteral("Dr. Again")), QStringLiteral("DR-13"));
 }
 
 TEST_F(Physicians, EnterWalksTheBoxesToTheNotesPastTheEmailBox) {

@@ -210,8 +210,8 @@ TEST(ReportEngine, PaintPassDrawsOnAnImage) {
 
 namespace {
 
-// One page with one text item in a box, painted on an image at one pixel to 10 twips;
-// the box's part of the image.
+// One page with one text item in a box at (2000, 0) twips, painted on an image at one
+// pixel to 10 twips.
 QImage paintedBox(const QString& text, Align align, QSize boxTwips) {
     auto L = std::make_shared<Layout>();
     L->name = "rptBox";
@@ -228,39 +228,56 @@ QImage paintedBox(const QString& text, Align align, QSize boxTwips) {
     QPainter p(&img);
     paintPage(p, doc, 0, QRectF(0, 0, 800, 600), kPrintDate);
     p.end();
-    return img.copy(QRect(200, 0, boxTwips.width() / 10, boxTwips.height() / 10));
+    return img;
 }
 
-bool hasInk(const QImage& img) {
+// The smallest rectangle holding every inked pixel; empty when there is none.
+QRect inked(const QImage& img) {
+    QRect r;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (qGray(img.pixel(x, y)) < 160) return true;
-    return false;
+            if (qGray(img.pixel(x, y)) < 160) r |= QRect(x, y, 1, 1);
+    return r;
 }
 
 }  // namespace
 
-TEST(ReportPaint, ATextTooLongForItsBoxKeepsItsStartInEveryAlignment) {
-    const QString longText = "Metformin Hydrochloride Extended-Release";
-    const QString longWord = "Hydroxychloroquinesulfatetablets";
+TEST(ReportPaint, ATextTooLongForItsBoxIsNarrowedToDrawInsideItKeepingItsAlignment) {
     struct Case {
         const char* what;
         QString text;
         QSize box;
     };
     const Case cases[] = {
-        {"one line", longText, {2400, 285}},
-        {"a word wider than a box of several lines", longWord, {2000, 900}},
+        {"one line", "Metformin Hydrochloride Extended-Release", {2400, 285}},
+        {"one line, too long to condense", "Springfield Community Hospital Outpatient Pharmacy", {1875, 285}},
+        {"a word wider than a box of several lines", "Hydroxychloroquinesulfatetablets", {2000, 900}},
+        {"more lines than the box holds",
+         "Take with food. Do not crush or chew. Avoid grapefruit juice. Call the clinic if dizzy.", {2000, 600}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QImage left = paintedBox(c.text, Align::Left, c.box);
-        ASSERT_TRUE(hasInk(left));
-        EXPECT_EQ(paintedBox(c.text, Align::Center, c.box), left);
-        EXPECT_EQ(paintedBox(c.text, Align::Right, c.box), left);
+        const QRect box(200, 0, (c.box.width() + 9) / 10, (c.box.height() + 9) / 10);  // the pixels it touches
+        for (Align align : {Align::Left, Align::Center, Align::Right}) {
+            SCOPED_TRACE(int(align));
+            const QRect ink = inked(paintedBox(c.text, align, c.box));
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_TRUE(box.contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height() << " in " << box.width() << "x" << box.height();
+            // Narrowed to the box, not cut short: the text spans most of its width.
+            EXPECT_GT(ink.width(), box.width() * 0.85);
+            const int before = ink.left() - box.left(), after = box.right() - ink.right();
+            if (align == Align::Left) EXPECT_LE(before, 2);
+            if (align == Align::Right) EXPECT_LE(after, 2);
+            if (align == Align::Center) EXPECT_LE(std::abs(before - after), 2);
+        }
     }
-    // A text that fits keeps its alignment; nothing is drawn beyond its box.
-    const QImage shortLeft = paintedBox("Tablet", Align::Left, {2400, 285});
-    EXPECT_NE(paintedBox("Tablet", Align::Center, {2400, 285}), shortLeft);
-    EXPECT_NE(paintedBox("Tablet", Align::Right, {2400, 285}), shortLeft);
+    // A text that fits keeps its alignment and its size.
+    const QRect shortLeft = inked(paintedBox("Tablet", Align::Left, {2400, 285}));
+    const QRect shortCentre = inked(paintedBox("Tablet", Align::Center, {2400, 285}));
+    const QRect shortRight = inked(paintedBox("Tablet", Align::Right, {2400, 285}));
+    EXPECT_LE(shortLeft.left() - 200, 2);
+    EXPECT_NEAR((shortCentre.left() - 200) - (440 - shortCentre.right()), 0, 2);
+    EXPECT_LE(439 - shortRight.right(), 2);
+    EXPECT_EQ(shortLeft.size(), shortCentre.size());
+    EXPECT_EQ(shortLeft.size(), shortRight.size());
 }

@@ -98,10 +98,10 @@ QString pdfText(const QString& pdf) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The words of a PDF with the left end of each, in points from the paper's left edge.
+// The words of a PDF with the ends of each, in points from the paper's left edge.
 struct Word {
     QString text;
-    double xMin = 0;
+    double xMin = 0, xMax = 0;
 };
 
 std::vector<Word> pdfWords(const QString& pdf) {
@@ -110,10 +110,10 @@ std::vector<Word> pdfWords(const QString& pdf) {
     if (!p.waitForFinished(20000)) return {};
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     std::vector<Word> words;
-    static const QRegularExpression word(R"re(<word xMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+    static const QRegularExpression word(R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re");
     for (auto m = word.globalMatch(html); m.hasNext();) {
         const auto match = m.next();
-        words.push_back({match.captured(2), match.captured(1).toDouble()});
+        words.push_back({match.captured(3), match.captured(1).toDouble(), match.captured(2).toDouble()});
     }
     return words;
 }
@@ -148,6 +148,19 @@ TEST(ReportSettings, EveryReportFitsItsPaperWithTheGivenMargins) {
     EXPECT_STREQ(reports::settingsOf(ReportId::Saturday).captionSuffix, "  -  Saturday Schedule");
     EXPECT_STREQ(reports::settingsOf(ReportId::Generic).captionSuffix, "  -  New Medication Schedule");
     EXPECT_STREQ(reports::settingsOf(ReportId::Pills).captionSuffix, "  -  Medication");
+}
+
+TEST(ReportSettings, EachReportPrintsAndExportsUnderItsOwnName) {
+    // The names its menu item gives it; the owner's name stays the report title.
+    const char* const names[] = {"Medication List By User", "Medication By Physician", "Physician List",
+                                 "Appointment Schedule By User", "Sunday Schedule", "Monday Schedule",
+                                 "Tuesday Schedule", "Wednesday Schedule", "Thursday Schedule", "Friday Schedule",
+                                 "Saturday Schedule", "New Medication Schedule"};
+    for (int i = 0; i < reports::kReportCount; ++i) {
+        const auto L = reports::makeLayout(ReportId(i), "Pat Owner");
+        EXPECT_EQ(L->jobName(), names[i]);
+        EXPECT_EQ(L->title, "Pat Owner");
+    }
 }
 
 // ---- list reports ----
@@ -433,7 +446,7 @@ TEST(ReportPdf, DayScheduleAndListReportExportWithTheirTexts) {
     EXPECT_THROW(exportPdf(lay(ReportId::Sunday, nullptr), dir.filePath("no/such/folder/x.pdf")), rt::Error);
 }
 
-TEST(ReportPdf, ATextTooLongForItsBoxPrintsFromTheBoxsLeftEdge) {
+TEST(ReportPdf, ATextTooLongForItsColumnIsNarrowedToItCentred) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     Values v = pill("Ann Smith", "Dr Able", 1.5f);
@@ -445,24 +458,33 @@ TEST(ReportPdf, ATextTooLongForItsBoxPrintsFromTheBoxsLeftEdge) {
     const std::vector<Word> words = pdfWords(path);
     ASSERT_FALSE(words.empty());
     // Points from the paper's left edge: a box's left edge is (margin + left) / 20.
-    auto boxLeft = [](int left) { return (500 + left) / 20.0; };
+    auto edge = [](int left) { return (500 + left) / 20.0; };
     struct Case {
-        const char* word;  // the first word of the text
-        double left;       // its box's left edge
-        bool fits;         // a text that fits stays centred
+        const char* first;  // the text's first word
+        const char* last;   // and its last
+        int left, width;    // its box
+        bool fits;          // a text that fits keeps its size
     };
     const Case cases[] = {
-        {"Metformin", boxLeft(144), false},
-        {"Shoppers", boxLeft(9360), false},
-        {"Tablet", boxLeft(4032), true},
+        {"Metformin", "Extended-Release", 144, 2448, false},
+        {"Shoppers", "Downtown", 9360, 2304, false},
+        {"Tablet", "Tablet", 4032, 1152, true},
+    };
+    auto find = [&](const char* text) {
+        return std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == text; });
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.word);
-        const auto found = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == c.word; });
-        ASSERT_NE(found, words.end());
+        SCOPED_TRACE(c.first);
+        const auto first = find(c.first), last = find(c.last);
+        ASSERT_NE(first, words.end());
+        ASSERT_NE(last, words.end());
+        const double before = first->xMin - edge(c.left), after = edge(c.left + c.width) - last->xMax;
+        EXPECT_GE(before, 0);
+        EXPECT_GE(after, 0);
+        EXPECT_NEAR(before, after, 0.5);  // centred
         if (c.fits)
-            EXPECT_GT(found->xMin, c.left + 10);
+            EXPECT_GT(before, 10);
         else
-            EXPECT_NEAR(found->xMin, c.left, 1.0);
+            EXPECT_LT(before, 2);  // narrowed to the box's width, less a blank's room
     }
 }

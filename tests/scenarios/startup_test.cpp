@@ -199,25 +199,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackupTest,
                                            BackupCase{"EmptyFolderGetsTheCopy", true, true, nullptr, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A database that cannot be copied whole and sound never replaces the backup that is there;
-// the confirmation follows anyway.
-TEST_F(StartupTest, BackupOfADatabaseThatIsNotSoundKeepsTheOldCopyAndStillConfirms) {
+QString backupRefused(const QString& folder, const QString& why, const QString& reason) {
+    return QStringLiteral("No copy of your database was made: ") + why + QStringLiteral(". \r\n\r\nReason: ") + reason +
+           QStringLiteral("\r\n\r\nThe earlier copy in the ") + folder + QStringLiteral("/DataBackup folder was kept. ");
+}
+
+// A database that cannot be copied whole and sound never replaces the backup that is there,
+// and the box after Yes says so, and why.
+TEST_F(StartupTest, BackupOfADatabaseThatIsNotSoundKeepsTheOldCopyAndSaysSo) {
     const QString database = path(QStringLiteral("med/pills.kvn"));
     const QByteArray good = readFile(database);
     QByteArray noise(8192, '\0');
     for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+    const QString unreadable = QStringLiteral("the database could not be read");
+    const QString damaged = QStringLiteral("the database failed its check for damage");
     const struct {
         const char* what;
         std::function<void()> damage;
+        QString why;
+        QString reason;
     } cases[] = {
-        {"random bytes", [&] { ASSERT_TRUE(writeFile(database, noise)); }},
-        {"truncated", [&] { ASSERT_TRUE(writeFile(database, good.left(good.size() / 2))); }},
-        {"random bytes after a sound header", [&] { ASSERT_TRUE(writeFile(database, good.left(100) + noise)); }},
+        {"random bytes", [&] { ASSERT_TRUE(writeFile(database, noise)); }, unreadable,
+         QStringLiteral("file is not a database")},
+        {"truncated", [&] { ASSERT_TRUE(writeFile(database, good.left(good.size() / 2))); }, damaged,
+         QStringLiteral("database disk image is malformed")},
+        {"random bytes after a sound header", [&] { ASSERT_TRUE(writeFile(database, good.left(100) + noise)); },
+         damaged, QStringLiteral("database disk image is malformed")},
         {"a folder in its place",
          [&] {
              ASSERT_TRUE(QFile::remove(database));
              ASSERT_TRUE(QDir().mkpath(database));
-         }},
+         },
+         unreadable, QStringLiteral("File not found")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,7 +245,12 @@ TEST_F(StartupTest, BackupOfADatabaseThatIsNotSoundKeepsTheOldCopyAndStillConfir
         EXPECT_EQ(readFile(path(QStringLiteral("DataBackup/pills.kvn"))), QByteArray("the backup that was there"));
         EXPECT_EQ(QDir(path(QStringLiteral("DataBackup"))).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("pills.kvn")});
-        EXPECT_EQ(prompts(), (QStringList{kBackupQuestion, backupDone(folder)}));
+        ASSERT_EQ(responder.boxes().size(), 2u);
+        EXPECT_EQ(responder.boxes()[1].prompt, backupRefused(folder, c.why, c.reason));
+        EXPECT_EQ(responder.boxes()[1].icon(), ui::vbExclamation);
+        EXPECT_EQ(responder.boxes()[1].buttonSet(), ui::vbOKOnly);
+        EXPECT_EQ(responder.boxes()[1].title, QStringLiteral("Corvane"));
+        EXPECT_EQ(ui::screenPointer(), ui::vbDefault);
     }
 }
 
@@ -353,17 +371,34 @@ TEST_F(StartupTest, FirstUseAsksForTheOwnerBeforeTheSplash) {
     EXPECT_EQ(responder.boxes().size(), 2u);
 }
 
-TEST_F(StartupTest, OwnerReadThatFailsCountsAsFirstUse) {
+// A failed owner read is no first use: the owner may be there. The program ends, writing
+// nothing, and no owner form is shown.
+TEST_F(StartupTest, OwnerReadThatFailsEndsTheProgramWithoutTheOwnerForm) {
     store->ownerReadFails = true;
     responder.answer(ui::vbNo);
-    FirstUse user([&](frmAddOwner* form) {
-        typeOwner(form);
-        QTest::mouseClick(form->cmdSave, Qt::LeftButton);
-    });
-    EXPECT_FALSE(runMain());
-    EXPECT_EQ(user.visits, 1);
-    EXPECT_EQ(store->addOwnerCalls.size(), 1u);
-    EXPECT_EQ(startup::state(), startup::State::Running);
+    FirstUse user([&](frmAddOwner* form) { form->hide(); });
+
+    EXPECT_TRUE(runMain());
+
+    EXPECT_EQ(endProgramCalls, 1);
+    EXPECT_EQ(user.visits, 0);
+    EXPECT_EQ(startup::ownerFormLoaded(), nullptr);
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_TRUE(store->addOwnerCalls.empty());
+    EXPECT_EQ(store->calls, QStringList{QStringLiteral("LoadOwner")});
+    ASSERT_EQ(responder.boxes().size(), 2u);
+    const ui::ShownBox& box = responder.boxes()[1];
+    // This store object records no reason of its own.
+    EXPECT_EQ(box.prompt, QStringLiteral("The database cannot be read now. \r\n\r\nReason: the owner profile could not "
+                                         "be read\r\n\r\nAnother program may be using it, or it may be damaged. If "
+                                         "closing other programs does not help, refer to the help file for instructions "
+                                         "on restoring your backup copy. "));
+    EXPECT_EQ(box.icon(), ui::vbCritical);
+    EXPECT_EQ(box.buttonSet(), ui::vbOKOnly);
+    EXPECT_EQ(box.title, QStringLiteral(" ERROR - DATABASE CANNOT BE READ"));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("error.log"))));
+    EXPECT_EQ(QDir::currentPath(), folder);
+    EXPECT_EQ(ui::screenPointer(), ui::vbDefault);
 }
 
 TEST_F(StartupTest, ExitAnsweredNoKeepsTheFormAndItsValues) {

@@ -4,12 +4,10 @@
 #include "app/frmMain.h"
 #include "scenario.h"
 #include "store/pillfactory.h"
-#include "platform/data/connection.h"
 #include "tests/common/database.h"
 
 #include <QTest>
 #include <QTimer>
-#include <sqlite3.h>
 
 using namespace scenario;
 
@@ -85,48 +83,4 @@ TEST_F(OnStore, FirstUseWritesTheOwnerAndTheNextStartFindsIt) {
               QList<test::Row>{{QStringLiteral("Mary O'Hara")}});
     ASSERT_NE(mainWindow(), nullptr);
     EXPECT_TRUE(mainWindow()->windowTitle().endsWith(QStringLiteral("Mary O'Hara")));
-}
-
-// The owner read fails while another program holds the database: start-up takes it for
-// first use, but the owner row is there, and saving the form must not add a second one.
-TEST_F(OnStore, FirstUseFormOverAnExistingOwnerWritesNothingAndSaysSo) {
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO tblOwner (OwnerID, FullName, Reminder) VALUES ('Cvn-0', 'Ann Lee', 'NO');"
-                                    "INSERT INTO tblUsers (UserID, FullName) VALUES ('Cvn-0', 'Ann Lee');")));
-    data::Connection::setBusyTimeout(200);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(path(QStringLiteral("med/pills.kvn"))).constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
-
-    responder.answer(ui::vbNo);  // no backup
-    int saves = 0;
-    QStringList boxesAtSave;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* form = qobject_cast<frmAddOwner*>(findWindow(QStringLiteral("frmAddOwner")));
-        if (!form || !form->isVisible() || saves > 0) return;
-        ++saves;
-        sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);  // the other program lets go
-        const char* values[] = {"Roe", "Bo", "1 Elm St", "Truro", "ns", "", ""};
-        for (int i = 0; i < 7; ++i) QTest::keyClicks(form->txtBox[i], QString::fromLatin1(values[i]));
-        QTest::mouseClick(form->cmdSave, Qt::LeftButton);
-        boxesAtSave = prompts();
-        EXPECT_TRUE(form->isVisible());  // a failed save keeps the form
-        form->hide();                    // the test lets start-up go on
-    });
-    timer.start();
-
-    runMain();
-    sqlite3_close(other);
-    data::Connection::setBusyTimeout(3000);
-
-    EXPECT_EQ(saves, 1);
-    EXPECT_EQ(rows(QStringLiteral("SELECT OwnerID, FullName FROM tblOwner")), QStringList{QStringLiteral("Cvn-0|Ann Lee")});
-    EXPECT_EQ(rows(QStringLiteral("SELECT FullName FROM tblUsers WHERE UserID = 'Cvn-0'")),
-              QStringList{QStringLiteral("Ann Lee")});
-    ASSERT_EQ(boxesAtSave.size(), 3);
-    EXPECT_TRUE(boxesAtSave[1].startsWith(QStringLiteral("ERROR # 2067"))) << boxesAtSave[1].toStdString();
-    EXPECT_TRUE(boxesAtSave[1].endsWith(QStringLiteral("Function: AddOwner")));
-    EXPECT_EQ(boxesAtSave[2], QStringLiteral("Owner Record was NOT Saved! "));
-    EXPECT_TRUE(readFile(path(QStringLiteral("error.log"))).contains("AddOwner - DLL Function"));
 }

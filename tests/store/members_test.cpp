@@ -367,7 +367,7 @@ TEST(StoreReads, ResultsCarryTheirColumnsAndStayReadableAfterTheCall) {
               QStringList({"ClinicName", "Address1", "Address2", "City", "Phone1", "Phone2", "UserName", "UserID", "DocID"}));
     EXPECT_EQ(pill->LoadMedications()->fieldNames(),
               QStringList({"UserName", "PillName", "PillID", "Doctor", "Dosage", "Qty", "Dose", "DoseTimes",
-                           "RefillDate", "Schedule", "Pharmacy"}));
+                           "RefillDate", "Schedule", "Pharmacy", "DocID"}));
     EXPECT_EQ(column(pill->LoadDailyUsers(), "UserID"), QStringList({"User-1"}));
     EXPECT_EQ(column(pill->LoadDocs(), "DocID").size(), 3);
     const pills::RecordsetPtr id = pill->FetchNewDocID();

@@ -48,6 +48,53 @@ protected:
     QTemporaryDir dir;
 };
 
+// ---- the program folder
+
+TEST(ProgramFolder, ALaunchersFolderCountsOnlyWhenItLinksThisVeryProgram) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString base = QDir(dir.path()).canonicalPath();
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString own = QCoreApplication::applicationDirPath();
+    const QString name = QFileInfo(self).fileName();
+    for (const char* folder : {"linked", "other", "empty"}) ASSERT_TRUE(QDir(base).mkdir(QString::fromLatin1(folder)));
+    ASSERT_TRUE(QFile::link(self, base + "/linked/" + name));
+    writeFile(base + "/other/" + name, "another program of the same name");
+
+    struct Case {
+        const char* label;
+        QString variable;  // null: unset
+        QString folder;
+    };
+    const Case cases[] = {
+        {"a folder that links this program", base + "/linked", base + "/linked"},
+        {"the same named with a trailing slash", base + "/linked/", base + "/linked"},
+        {"a folder whose file of that name is another", base + "/other", own},
+        {"a folder without the program", base + "/empty", own},
+        {"a folder that is not there", base + "/none", own},
+        {"a relative name", "linked", own},
+        {"empty", "", own},
+        {"unset", QString(), own},
+    };
+    const QByteArray before = qgetenv("CORVANE_PROGRAM_FOLDER");
+    const bool wasSet = qEnvironmentVariableIsSet("CORVANE_PROGRAM_FOLDER");
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(base);
+    for (const Case& c : cases) {
+        if (c.variable.isNull()) qunsetenv("CORVANE_PROGRAM_FOLDER");
+        else qputenv("CORVANE_PROGRAM_FOLDER", QFile::encodeName(c.variable));
+        EXPECT_EQ(ui::programFolder(), c.folder) << c.label;
+    }
+    // A folder set in the program comes first.
+    qputenv("CORVANE_PROGRAM_FOLDER", QFile::encodeName(base + "/linked"));
+    ui::setProgramFolder(base + "/empty");
+    EXPECT_EQ(ui::programFolder(), base + "/empty");
+    ui::setProgramFolder(QString());
+    QDir::setCurrent(old);
+    if (wasSet) qputenv("CORVANE_PROGRAM_FOLDER", before);
+    else qunsetenv("CORVANE_PROGRAM_FOLDER");
+}
+
 // ---- pictures
 
 TEST_F(ProgramFolderTest, PictureFound) {

@@ -2,6 +2,7 @@
 #include "tools/regsvr32/regsvr32.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<QApplication> app;
     if (!silent)
         app = std::make_unique<QApplication>(argc, argv);
-    const QString toolDir = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    const QString toolDir = regsvr::startedFolder(argc > 0 ? QFile::decodeName(argv[0]) : QString(), self);
     return regsvr::run(args, toolDir);
 }

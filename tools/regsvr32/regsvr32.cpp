@@ -56,6 +56,13 @@ QString findLibrary(const QString& name, const QString& toolDir) {
     return {};
 }
 
+QString startedFolder(const QString& startedAs, const QString& executable) {
+    const QString real = QFileInfo(executable).canonicalFilePath();
+    if (startedAs.contains(u'/') && !real.isEmpty() && QFileInfo(startedAs).canonicalFilePath() == real)
+        return QFileInfo(startedAs).absolutePath();
+    return QFileInfo(executable).absolutePath();
+}
+
 int run(const QStringList& args, const QString& toolDir) {
     bool silent = false;
     bool unregister = false;

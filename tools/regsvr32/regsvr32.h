@@ -15,6 +15,12 @@ enum Exit : int { ExitOk = 0, ExitUsage = 1, ExitNotFound = 2, ExitLoadFailed = 
 // Empty when none exists.
 QString findLibrary(const QString& name, const QString& toolDir);
 
+// The folder the tool counts as its own: the folder of the path it was started by when that
+// path leads to this very executable (links kept: a program folder may reach a shared tool
+// through a link, and a bare library name then means that folder's library); otherwise the
+// folder the executable itself lies in.
+QString startedFolder(const QString& startedAs, const QString& executable);
+
 // Runs the tool with its arguments ("[/s] [/u] <library>"). Without /s the outcome is
 // shown in a message box; with /s nothing is shown. Returns the exit code.
 int run(const QStringList& args, const QString& toolDir);
