@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 
 namespace data {
@@ -387,18 +388,18 @@ int Connection::run(const QString& sql, const std::vector<rt::Variant>& params, 
             kinds.push_back(kindOfDeclared(sqlite3_column_decltype16(stmt, c)));
         }
     }
-    // The values row after row, in one block.
-    std::vector<rt::Variant> values;
+    std::optional<Recordset::Builder> values;
+    if (rows) values.emplace(names);
     TextReader reader;
     reader.memos.resize(rows ? size_t(columns) : 0);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         if (!rows) continue;
-        for (int c = 0; c < columns; ++c) values.push_back(valueOf(stmt, c, kinds[size_t(c)], &reader));
+        for (int c = 0; c < columns; ++c) values->add(valueOf(stmt, c, kinds[size_t(c)], &reader));
     }
     inTransaction_ = !sqlite3_get_autocommit(db_);
     if (rc != SQLITE_DONE) failFromEngine(rc);
-    if (rows) *rows = Recordset::fromValues(std::move(names), std::move(values));
+    if (rows) *rows = values->finish();
     return columns == 0 ? sqlite3_changes(db_) : 0;
 }
 

@@ -21,6 +21,19 @@ Recordset::Table::Table(QStringList names, size_t valuesPerRow) : columns(std::m
         const QString key = columns[i].toLower();
         if (!index.contains(key)) index.insert(key, i);
     }
+    // Blocks of at most 2048 values (64 KB), whole rows each, a power of two of them.
+    constexpr size_t kBlockValues = 2048;
+    while (width && (size_t(2) << shift) * width <= kBlockValues) ++shift;
+}
+
+void Recordset::Table::add(rt::Variant&& value) {
+    const size_t perBlock = (size_t(1) << shift) * width;
+    if (valueCount % perBlock == 0) {
+        blocks.emplace_back();
+        blocks.back().reserve(perBlock);
+    }
+    blocks.back().push_back(std::move(value));
+    ++valueCount;
 }
 
 Recordset::Recordset(QStringList columns, std::vector<Row> rows) {
@@ -30,14 +43,29 @@ Recordset::Recordset(QStringList columns, std::vector<Row> rows) {
     for (const Row& row : rows) width = std::max(width, row.size());
     auto table = std::make_shared<Table>(std::move(columns), width);
     const bool even = width > 0 && std::all_of(rows.begin(), rows.end(), [&](const Row& r) { return r.size() == width; });
-    table->values.reserve(rows.size() * width);
     if (!even) table->sizes.reserve(rows.size());
     for (Row& row : rows) {
-        for (rt::Variant& v : row) table->values.push_back(std::move(v));
-        table->values.resize(table->values.size() + (width - row.size()));
+        for (rt::Variant& v : row) table->add(std::move(v));
+        for (size_t k = row.size(); k < width; ++k) table->add(rt::Variant());
         if (!even) table->sizes.push_back(uint32_t(row.size()));
     }
     table_ = std::move(table);
+}
+
+Recordset::Builder::Builder(QStringList columns) {
+    const size_t width = size_t(columns.size());
+    table_ = std::make_shared<Table>(std::move(columns), width);
+}
+
+void Recordset::Builder::add(rt::Variant value) {
+    if (!table_->width) throw rt::Error(rt::errTypeMismatch, QStringLiteral("A recordset without columns holds no values."));
+    table_->add(std::move(value));
+}
+
+RecordsetPtr Recordset::Builder::finish() {
+    if (table_->width && table_->valueCount % table_->width != 0)
+        throw rt::Error(rt::errTypeMismatch, QStringLiteral("The values do not fill whole rows."));
+    return RecordsetPtr(new Recordset(std::move(table_), {}, false));
 }
 
 Recordset::Recordset(std::shared_ptr<const Table> table, std::vector<uint32_t> picks, bool picked)
@@ -45,15 +73,6 @@ Recordset::Recordset(std::shared_ptr<const Table> table, std::vector<uint32_t> p
 
 RecordsetPtr Recordset::create(QStringList columns, std::vector<Row> rows) {
     return std::make_shared<Recordset>(std::move(columns), std::move(rows));
-}
-
-RecordsetPtr Recordset::fromValues(QStringList columns, std::vector<rt::Variant> values) {
-    const size_t width = size_t(columns.size());
-    if (width == 0 ? !values.empty() : values.size() % width != 0)
-        throw rt::Error(rt::errTypeMismatch, QStringLiteral("The values do not fill whole rows."));
-    auto table = std::make_shared<Table>(std::move(columns), width);
-    table->values = std::move(values);
-    return RecordsetPtr(new Recordset(std::move(table), {}, false));
 }
 
 RecordsetPtr Recordset::viewOf(const Recordset& of, std::vector<uint32_t> positions) {

@@ -91,10 +91,21 @@ public:
         const std::vector<uint32_t>* picks_;  // null: every row of the table
     };
 
+    // Collects a result's values row after row, in blocks of a bounded size: a big result
+    // is neither copied as it grows nor held in one huge block.
+    class Builder {
+    public:
+        explicit Builder(QStringList columns);
+        // The next value of the row being filled, as many to a row as there are columns.
+        void add(rt::Variant value);
+        RecordsetPtr finish();  // throws when the last row is not whole
+
+    private:
+        std::shared_ptr<Table> table_;
+    };
+
     Recordset(QStringList columns, std::vector<Row> rows);
     static RecordsetPtr create(QStringList columns, std::vector<Row> rows);
-    // From values laid out row after row, as many to a row as there are columns.
-    static RecordsetPtr fromValues(QStringList columns, std::vector<rt::Variant> values);
     // Some rows of a recordset, by their positions in it and in the order given, as a
     // recordset of their own that shares them with it (and its columns and their index):
     // a chapter of a shaped result. Positions past its rows are refused.
@@ -150,12 +161,17 @@ struct Recordset::Table {
     QStringList columns;
     QHash<QString, int> index;  // lower-case name -> column
     size_t width;               // values held per row
-    std::vector<rt::Variant> values;  // row after row
-    std::vector<uint32_t> sizes;      // each row's own size where rows differ; empty: all `width`
+    // Row after row, 2^shift rows to a block.
+    unsigned shift = 0;
+    std::vector<std::vector<rt::Variant>> blocks;
+    size_t valueCount = 0;
+    std::vector<uint32_t> sizes;  // each row's own size where rows differ; empty: all `width`
 
-    size_t rowCount() const { return width ? values.size() / width : sizes.size(); }
+    void add(rt::Variant&& value);
+    size_t rowCount() const { return width ? valueCount / width : sizes.size(); }
     RowRef row(size_t r) const {
-        return RowRef(values.data() + r * width, sizes.empty() ? width : size_t(sizes[r]));
+        const rt::Variant* start = width ? blocks[r >> shift].data() + (r & ((size_t(1) << shift) - 1)) * width : nullptr;
+        return RowRef(start, sizes.empty() ? width : size_t(sizes[r]));
     }
 };
 
