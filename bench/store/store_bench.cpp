@@ -1,8 +1,12 @@
 // Each read, fetch and write member through Pill, beside the same statement done directly
 // on SQLite (open, begin, statement, commit, close), on 10,000 medications and 10,000
-// schedules. Prints the ratio of each pair at the end. On a shared machine run it with
+// schedules. Prints the ratio of each pair at the end, and the members that failed (a pair
+// whose side fails compares unlike work). On a shared machine run it with
 // --benchmark_repetitions=5: the ratio then compares medians. Random interleaving suits the
 // reads alone (--benchmark_filter='Load|Refresh|Fetch'): the writes add rows as they go.
+// --iterations=N runs every benchmark exactly N times, for instruction counts under callgrind.
+#include "bench/common/directread.h"
+#include "bench/common/iterations.h"
 #include "bench/common/medianreporter.h"
 #include "bench/common/schemadb.h"
 #include "store/pillfactory.h"
@@ -19,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -88,7 +93,7 @@ void buildDatabase() {
 
 // ---- the direct path ----
 
-using Value = std::variant<std::monostate, std::string, int, double>;
+using bench::Value;
 
 void bindAll(sqlite3_stmt* st, const std::vector<Value>& values) {
     for (size_t i = 0; i < values.size(); ++i) {
@@ -101,46 +106,57 @@ void bindAll(sqlite3_stmt* st, const std::vector<Value>& values) {
 }
 
 // Opens, begins, runs the statements (reading every row and column), commits, closes.
-void direct(const std::vector<std::pair<const char*, std::vector<Value>>>& statements) {
+// False when a step failed.
+bool direct(const std::vector<std::pair<const char*, std::vector<Value>>>& statements) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(dbFile()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    const QByteArray file = QFile::encodeName(dbFile());
+    bool ok = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
     for (const auto& [sql, values] : statements) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        ok = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && ok;
         bindAll(st, values);
         // The rows are copied out, as a result that outlives the connection must be.
-        std::vector<std::vector<Value>> rows;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const int n = sqlite3_column_count(st);
-            std::vector<Value>& row = rows.emplace_back();
-            row.reserve(size_t(n));
-            for (int c = 0; c < n; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_NULL: row.emplace_back(); break;
-                case SQLITE_INTEGER: row.emplace_back(int(sqlite3_column_int(st, c))); break;
-                case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(st, c)); break;
-                default:
-                    row.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                                 size_t(sqlite3_column_bytes(st, c))));
-                }
-            }
-        }
+        bench::Rows rows;
+        const int rc = bench::copyRows(st, rows);
+        ok = rc == SQLITE_DONE && ok;
         benchmark::DoNotOptimize(rows.data());
         sqlite3_finalize(st);
     }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    sqlite3_close(db);
+    return ok;
+}
+
+// Runs statements on the benchmark's database outside the timed work.
+void prepareDatabase(const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(dbFile()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 
+// One member and its direct twin. throughPill tells whether the member succeeded (a read
+// or fetch returned a recordset, a write returned true). `before`, when given, runs before
+// every call of either side, untimed: it puts the database in the state the member needs.
 struct Pair {
     const char* name;
-    std::function<void(pills::_Pill&)> throughPill;
+    std::function<bool(pills::_Pill&)> throughPill;
     std::vector<std::pair<const char*, std::vector<Value>>> direct;
+    const char* before = nullptr;
 };
+
+// The two sides as functions of their own, for callgrind's --toggle-collect.
+[[gnu::noinline]] bool callThroughPill(const Pair& p, pills::_Pill& pill) { return p.throughPill(pill); }
+[[gnu::noinline]] bool callDirect(const Pair& p) { return direct(p.direct); }
 
 std::string s(const char* t) { return t; }
 double jd(rt::Date d) { return d.julianDay(); }
+
+bool read(const data::RecordsetPtr& rs) {
+    benchmark::DoNotOptimize(rs.get());
+    return rs != nullptr;
+}
 
 std::vector<Pair> pairs() {
     const double today = jd(rt::Date::today()), tomorrow = jd(rt::Date::today().addDays(1));
@@ -148,61 +164,67 @@ std::vector<Pair> pairs() {
     const double now = jd(rt::Date::now());
     auto reads = [](const char* sql) { return std::vector<std::pair<const char*, std::vector<Value>>>{{sql, {}}}; };
     std::vector<Pair> p = {
-        {"LoadReminder", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadReminder("Sun")); },
+        {"LoadReminder", [](pills::_Pill& x) { return read(x.LoadReminder("Sun")); },
          reads("SELECT DailyID FROM tblDaily WHERE Sun = 'YES';")},
-        {"LoadPills", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadPills()); }, reads("SELECT * FROM tblPills;")},
-        {"RefreshPills", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.RefreshPills()); },
+        {"LoadPills", [](pills::_Pill& x) { return read(x.LoadPills()); }, reads("SELECT * FROM tblPills;")},
+        {"RefreshPills", [](pills::_Pill& x) { return read(x.RefreshPills()); },
          reads("SELECT PillID FROM tblPills;")},
-        {"RefreshRefillsToday", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.RefreshRefillsToday()); },
+        {"RefreshRefillsToday", [](pills::_Pill& x) { return read(x.RefreshRefillsToday()); },
          {{"SELECT PillID, PillName, RefillDate FROM tblDaily WHERE RefillDate = ?;", {today}}}},
-        {"RefreshRefillsTomorrow", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.RefreshRefillsTomorrow()); },
+        {"RefreshRefillsTomorrow", [](pills::_Pill& x) { return read(x.RefreshRefillsTomorrow()); },
          {{"SELECT PillID, PillName, RefillDate FROM tblDaily WHERE RefillDate = ?;", {tomorrow}}}},
-        {"RefreshSchedules", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.RefreshSchedules()); },
+        {"RefreshSchedules", [](pills::_Pill& x) { return read(x.RefreshSchedules()); },
          reads("SELECT DailyID FROM tblDaily;")},
-        {"LoadMedications", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadMedications()); },
+        {"LoadMedications", [](pills::_Pill& x) { return read(x.LoadMedications()); },
          reads("SELECT UserName, PillName, PillID, Doctor, Dosage, Qty, Dose, DoseTimes, RefillDate, Schedule, "
                "Pharmacy FROM tblPills;")},
-        {"LoadDocs", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadDocs()); },
+        {"LoadDocs", [](pills::_Pill& x) { return read(x.LoadDocs()); },
          reads("SELECT DISTINCT DocName,DocID FROM tblDocs;")},
-        {"LoadDoctors", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadDoctors()); },
+        {"LoadDoctors", [](pills::_Pill& x) { return read(x.LoadDoctors()); },
          reads("SELECT DISTINCT * FROM tblDocs;")},
-        {"LoadApptDocs", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadApptDocs("Dr")); },
+        {"LoadApptDocs", [](pills::_Pill& x) { return read(x.LoadApptDocs("Dr")); },
          {{"SELECT ClinicName, Address1, Address2, City, Phone1, Phone2, UserName, UserID, DocID FROM tblDocs WHERE "
            "DocName = ?;",
            {s("Dr")}}}},
-        {"RefreshDocs", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.RefreshDocs()); },
+        {"RefreshDocs", [](pills::_Pill& x) { return read(x.RefreshDocs()); },
          reads("SELECT DocID FROM tblDocs;")},
-        {"LoadUsers", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadUsers()); },
+        {"LoadUsers", [](pills::_Pill& x) { return read(x.LoadUsers()); },
          reads("SELECT DISTINCT * FROM tblUsers;")},
-        {"LoadSchedules", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadSchedules()); },
+        {"LoadSchedules", [](pills::_Pill& x) { return read(x.LoadSchedules()); },
          reads("SELECT * FROM tblDaily ORDER BY UserName;")},
-        {"LoadDailyUsers", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadDailyUsers()); },
+        {"LoadDailyUsers", [](pills::_Pill& x) { return read(x.LoadDailyUsers()); },
          reads("SELECT DISTINCT UserName,UserID FROM tblPills;")},
-        {"LoadAppts", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadAppts()); }, reads("SELECT * FROM tblAppts;")},
-        {"RefreshAppts", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.RefreshAppts()); },
+        {"LoadAppts", [](pills::_Pill& x) { return read(x.LoadAppts()); }, reads("SELECT * FROM tblAppts;")},
+        {"RefreshAppts", [](pills::_Pill& x) { return read(x.RefreshAppts()); },
          {{"SELECT ApptID FROM tblAppts WHERE ApptDate >= ?;", {yesterday}}}},
-        {"LoadOwner", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.LoadOwner()); }, reads("SELECT * FROM tblOwner;")},
-        {"FetchNewPillID", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.FetchNewPillID()); },
+        {"LoadOwner", [](pills::_Pill& x) { return read(x.LoadOwner()); }, reads("SELECT * FROM tblOwner;")},
+        {"FetchNewPillID", [](pills::_Pill& x) { return read(x.FetchNewPillID()); },
          reads("SELECT MAX(ID) AS [NewPillID] FROM tblPills")},
-        {"FetchNewDailyID", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.FetchNewDailyID()); },
+        {"FetchNewDailyID", [](pills::_Pill& x) { return read(x.FetchNewDailyID()); },
          reads("SELECT MAX(ID) AS [NewDailyID] FROM tblDaily")},
-        {"FetchNewDocID", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.FetchNewDocID()); },
+        {"FetchNewDocID", [](pills::_Pill& x) { return read(x.FetchNewDocID()); },
          reads("SELECT MAX(ID) AS [NewDocID] FROM tblDocs")},
-        {"FetchNewUserID", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.FetchNewUserID()); },
+        {"FetchNewUserID", [](pills::_Pill& x) { return read(x.FetchNewUserID()); },
          reads("SELECT MAX(ID) AS [NewUserID] FROM tblUsers")},
-        {"FetchNewApptID", [](pills::_Pill& x) { benchmark::DoNotOptimize(x.FetchNewApptID()); },
+        {"FetchNewApptID", [](pills::_Pill& x) { return read(x.FetchNewApptID()); },
          reads("SELECT MAX(ID) AS [NewApptID] FROM tblAppts")},
     };
     // Writes: the same rows are changed again and again; inserts add rows as they go.
     const std::vector<Value> pillValues{s("M-1"), s("value 1"), s("value 2"), s("value 3"), 1, s("value 4"),
                                         s("DR-1"), s("value 5"), s("value 6"), 2, 9.5, jd(kDay), s("value 8"),
                                         s("User-1"), s("value 7")};
-    p.push_back({"AddPill", [](pills::_Pill& x) { x.AddPill(fieldsOf(12, "M-20001", 0), kDay, kRefills, kQty, kCost); },
+    p.push_back({"AddPill",
+                 [](pills::_Pill& x) {
+                     return x.AddPill(fieldsOf(12, "M-20001", 0), kDay, kRefills, kQty, kCost) == rt::True;
+                 },
                  {{"INSERT INTO tblPills (PillID, PillName, PillNumber, Dosage, Qty, Schedule, DocID, Pharmacy, Doctor, "
                    "Refills, Cost, RefillDate, UserName, UserID, Notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                    "?, ?);",
                    pillValues}}});
-    p.push_back({"UpdatePill", [](pills::_Pill& x) { x.UpdatePill(fieldsOf(12, "M-5000", 0), kDay, kRefills, kQty, kCost); },
+    p.push_back({"UpdatePill",
+                 [](pills::_Pill& x) {
+                     return x.UpdatePill(fieldsOf(12, "M-5000", 0), kDay, kRefills, kQty, kCost) == rt::True;
+                 },
                  {{"UPDATE tblPills SET PillName = ?, PillNumber = ?, Dosage = ?, Qty = ?, Schedule = ?, Pharmacy = ?, "
                    "Doctor = ?, Refills = ?, Cost = ?, RefillDate = ?, UserName = ?, UserID = ?, DocID = ?, Notes = ? "
                    "WHERE PillID = ?;",
@@ -211,21 +233,21 @@ std::vector<Pair> pairs() {
                   {"UPDATE tblDaily SET Med = ?, Dosage = ?, Qty = ?, Schedule = ?, Pharmacy = ?, DocName = ?, "
                    "RefillDate = ?, UserName = ? WHERE PillID = ?;",
                    {s("v"), s("v"), 1, s("v"), s("v"), s("v"), jd(kDay), s("v"), s("M-5000")}}}});
-    p.push_back({"AddDoctor", [](pills::_Pill& x) { x.AddDoctor(fieldsOf(13, "DR-900", 0)); },
+    p.push_back({"AddDoctor", [](pills::_Pill& x) { return x.AddDoctor(fieldsOf(13, "DR-900", 0)) == rt::True; },
                  {{"INSERT INTO tblDocs (DocID, DocName, ClinicName, Address1, Address2, City, State, Zip, Phone1, "
                    "Phone2, Email, Notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
                    std::vector<Value>(12, s("value"))}}});
-    p.push_back({"UpdateDoctor", [](pills::_Pill& x) { x.UpdateDoctor(fieldsOf(13, "DR-7", 0)); },
+    p.push_back({"UpdateDoctor", [](pills::_Pill& x) { return x.UpdateDoctor(fieldsOf(13, "DR-7", 0)) == rt::True; },
                  {{"UPDATE tblDocs SET DocName = ?, ClinicName = ?, Address1 = ?, Address2 = ?, City = ?, State = ?, "
                    "Zip = ?, Phone1 = ?, Phone2 = ?, Email = ?, Notes = ? WHERE DocID = ?;",
                    [] { std::vector<Value> v(11, s("value")); v.push_back(s("DR-7")); return v; }()},
                   {"UPDATE tblPills SET Doctor = ? WHERE DocID = ?;", {s("value 1"), s("DR-7")}},
                   {"UPDATE tblDaily SET DocName = ? WHERE DocID = ?;", {s("value 1"), s("DR-7")}},
                   {"UPDATE tblAppts SET DocName = ? WHERE DocID = ?;", {s("value 1"), s("DR-7")}}}});
-    p.push_back({"AddUser", [](pills::_Pill& x) { x.AddUser(fieldsOf(5, "User-900", 3)); },
+    p.push_back({"AddUser", [](pills::_Pill& x) { return x.AddUser(fieldsOf(5, "User-900", 3)) == rt::True; },
                  {{"INSERT INTO tblUsers (UserID, LName, FName, FullName, AddDate) VALUES (?, ?, ?, ?, ?);",
                    {s("User-900"), s("v"), s("v"), s("v"), now}}}});
-    p.push_back({"UpdateUser", [](pills::_Pill& x) { x.UpdateUser(fieldsOf(5, "User-7", 3)); },
+    p.push_back({"UpdateUser", [](pills::_Pill& x) { return x.UpdateUser(fieldsOf(5, "User-7", 3)) == rt::True; },
                  {{"UPDATE tblUsers SET LName = ?, FName = ?, FullName = ?, ModDate = ? WHERE UserID = ?;",
                    {s("v"), s("v"), s("v"), now, s("User-7")}},
                   {"UPDATE tblDaily SET UserName = ? WHERE UserID = ?;", {s("v"), s("User-7")}},
@@ -235,7 +257,7 @@ std::vector<Pair> pairs() {
                  [](pills::_Pill& x) {
                      pills::FieldArray f = fieldsOf(42, "D-20001", 38);
                      f[37] = "3/9/2026";
-                     x.AddReminder(f, kQty);
+                     return x.AddReminder(f, kQty) == rt::True;
                  },
                  {{"INSERT INTO tblDaily (DailyID, UserName, Med, Dosage, Schedule, Qty, Sun, Mon, Tue, Wed, Thu, Fri, "
                    "Sat, AM12, AM1, AM2, AM3, AM4, AM5, AM6, AM7, AM8, AM9, AM10, AM11, PM12, PM1, PM2, PM3, PM4, PM5, "
@@ -248,7 +270,7 @@ std::vector<Pair> pairs() {
                        v[39] = jd(kDay);
                        return v;
                    }()}}});
-    p.push_back({"AddAppt", [](pills::_Pill& x) { x.AddAppt(fieldsOf(14, "A-900", 0), kDay); },
+    p.push_back({"AddAppt", [](pills::_Pill& x) { return x.AddAppt(fieldsOf(14, "A-900", 0), kDay) == rt::True; },
                  {{"INSERT INTO tblAppts (ApptID, DocName, ClinicName, Address1, Address2, DocID, City, Phone1, Phone2, "
                    "ApptDate, ApptTime, UserName, UserID, Notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
                    [] {
@@ -256,21 +278,26 @@ std::vector<Pair> pairs() {
                        v[9] = jd(kDay);
                        return v;
                    }()}}});
-    p.push_back({"UpdateAppt", [](pills::_Pill& x) { x.UpdateAppt(fieldsOf(8, "A-7", 0), kDay); },
+    p.push_back({"UpdateAppt", [](pills::_Pill& x) { return x.UpdateAppt(fieldsOf(8, "A-7", 0), kDay) == rt::True; },
                  {{"UPDATE tblAppts SET ApptDate = ?, ApptTime = ?, Notes = ?, UserName = ?, UserID = ?, DocID = ?, "
                    "DocName = ? WHERE ApptID = ?;",
                    {jd(kDay), s("v"), s("v"), s("v"), s("v"), s("v"), s("v"), s("A-7")}}}});
-    p.push_back({"AddOwner", [](pills::_Pill& x) { x.AddOwner(fieldsOf(11, "Cvn-9", 8)); },
-                 {{"INSERT INTO tblOwner (OwnerID, LName, FName, Address, City, State, Zip, Email, FullName, Reminder, "
-                   "AddDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+    // The database holds one owner, and the store adds none beside it: both sides add the
+    // owner to a database without one, the same two statements.
+    p.push_back({"AddOwner", [](pills::_Pill& x) { return x.AddOwner(fieldsOf(11, "Cvn-0", 8)) == rt::True; },
+                 {{"INSERT INTO tblOwner (OwnerID, LName, FName, Address, City, State, Zip, Email, FullName, "
+                   "Reminder, AddDate) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? "
+                   "WHERE NOT EXISTS (SELECT * FROM tblOwner);",
                    [now] {
                        std::vector<Value> v(10, s("value"));
+                       v[0] = s("Cvn-0");
                        v.push_back(now);
                        return v;
                    }()},
                   {"INSERT INTO tblUsers (UserID, LName, FName, Reminder, FullName) VALUES (?, ?, ?, ?, ?);",
-                   std::vector<Value>(5, s("value"))}}});
-    p.push_back({"UpdateOwner", [](pills::_Pill& x) { x.UpdateOwner(fieldsOf(10, "NO", 8)); },
+                   {s("Cvn-0"), s("value"), s("value"), s("value"), s("value")}}},
+                 "DELETE FROM tblOwner; DELETE FROM tblUsers WHERE UserID = 'Cvn-0';"});
+    p.push_back({"UpdateOwner", [](pills::_Pill& x) { return x.UpdateOwner(fieldsOf(10, "NO", 8)) == rt::True; },
                  {{"UPDATE tblOwner SET LName = ?, FName = ?, Address = ?, City = ?, State = ?, Zip = ?, Email = ?, "
                    "FullName = ?, Reminder = ?, ModDate = ?;",
                    [now] {
@@ -283,8 +310,6 @@ std::vector<Pair> pairs() {
     return p;
 }
 
-// Keeps each run's time per iteration, to print the ratios after the usual table.
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -296,25 +321,51 @@ int main(int argc, char** argv) {
     ui::ScriptedResponder quiet;  // no box may wait for a person
     const pills::PillPtr pill = pills::createPillIn(dir.path());
     const std::vector<Pair> all = pairs();
+    const int iterations = bench::takeIterations(argc, argv);
+    std::map<std::string, long> failures;  // by benchmark name: calls that failed
+    // One side of a pair: `call` once an iteration, after the pair's untimed set-up.
+    auto side = [&](const std::string& name, const Pair& p, std::function<bool()> call) {
+        auto* b = benchmark::RegisterBenchmark(name.c_str(), [&failures, &p, name, call](benchmark::State& st) {
+            for (auto _ : st) {
+                if (p.before) {
+                    st.PauseTiming();
+                    prepareDatabase(p.before);
+                    st.ResumeTiming();
+                }
+                if (!call()) ++failures[name];
+            }
+        });
+        b->Unit(benchmark::kMicrosecond);
+        if (iterations > 0) b->Iterations(iterations);
+    };
     for (const Pair& p : all) {
-        benchmark::RegisterBenchmark((std::string("Pill/") + p.name).c_str(), [&p, &pill](benchmark::State& st) {
-            for (auto _ : st) p.throughPill(*pill);
-        })->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string("Direct/") + p.name).c_str(), [&p](benchmark::State& st) {
-            for (auto _ : st) direct(p.direct);
-        })->Unit(benchmark::kMicrosecond);
+        side(std::string("Pill/") + p.name, p, [&p, &pill] { return callThroughPill(p, *pill); });
+        side(std::string("Direct/") + p.name, p, [&p] { return callDirect(p); });
     }
     benchmark::Initialize(&argc, argv);
     bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-24s %12s %12s %8s\n", "member", "Pill (us)", "direct (us)", "ratio");
+    if (!reporter.times.empty()) std::printf("\n%-24s %12s %12s %8s\n", "member", "Pill (us)", "direct (us)", "ratio");
+    std::vector<double> ratios;
+    // Fixed iterations show in the names.
+    const std::string suffix = iterations > 0 ? "/iterations:" + std::to_string(iterations) : "";
     for (const Pair& p : all) {
-        const auto a = reporter.times.find(std::string("Pill/") + p.name);
-        const auto b = reporter.times.find(std::string("Direct/") + p.name);
+        const auto a = reporter.times.find(std::string("Pill/") + p.name + suffix);
+        const auto b = reporter.times.find(std::string("Direct/") + p.name + suffix);
         if (a == reporter.times.end() || b == reporter.times.end()) continue;
-        std::printf("%-24s %12.1f %12.1f %7.2fx%s\n", p.name, a->second, b->second, a->second / b->second,
-                    a->second / b->second > 1.3 ? "  above 1.3x" : "");
+        const double ratio = a->second / b->second;
+        ratios.push_back(ratio);
+        std::printf("%-24s %12.1f %12.1f %7.2fx%s\n", p.name, a->second, b->second, ratio,
+                    ratio > 1.2 ? "  above 1.2x" : "");
     }
+    if (!ratios.empty()) {
+        std::sort(ratios.begin(), ratios.end());
+        const size_t n = ratios.size();
+        const double median = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+        std::printf("%-24s %12s %12s %7.2fx\n", "median", "", "", median);
+    }
+    // A member that fails does other work than its twin: its ratio means nothing.
+    for (const auto& [name, count] : failures) std::printf("\n%s failed %ld times\n", name.c_str(), count);
     if (!quiet.boxes().empty()) std::printf("\n%zu boxes were shown: some member failed\n", quiet.boxes().size());
     benchmark::Shutdown();
     return 0;

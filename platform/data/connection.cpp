@@ -10,14 +10,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QStringDecoder>
 #include <QStringList>
-#include <QVarLengthArray>
 
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 
 namespace data {
@@ -69,11 +69,14 @@ ColumnKind kindOfDeclared(const void* declared16) {
 }
 
 // The last short text read from one column. Columns repeat their values from row to row
-// ("YES", a user's or physician's name); a repeat shares the text already made.
+// ("YES", a user's or physician's name); a repeat shares the text already made. A column
+// whose values keep changing (its keys) gives the memo up: comparing and keeping each
+// value would only cost.
 struct TextMemo {
     std::string bytes;
     QString text;
     bool valid = false;
+    int misses = 0;  // in a row
 };
 
 struct TextReader {
@@ -86,11 +89,15 @@ QString textOf(sqlite3_stmt* s, int col, TextReader* reader) {
     const int bytes = sqlite3_column_bytes(s, col);
     if (!p || bytes == 0) return QString(QLatin1String(""));
     constexpr int kMemoLimit = 64;
-    if (!reader) return QString::fromUtf8(p, bytes);
-    if (bytes > kMemoLimit) return QString::fromUtf8(p, bytes);
+    constexpr int kMissesToGiveUp = 16;
+    if (!reader || bytes > kMemoLimit) return QString::fromUtf8(p, bytes);
     TextMemo* memo = &reader->memos[size_t(col)];
-    if (memo->valid && memo->bytes.size() == size_t(bytes) && std::memcmp(memo->bytes.data(), p, size_t(bytes)) == 0)
+    if (memo->misses >= kMissesToGiveUp) return QString::fromUtf8(p, bytes);
+    if (memo->valid && memo->bytes.size() == size_t(bytes) && std::memcmp(memo->bytes.data(), p, size_t(bytes)) == 0) {
+        memo->misses = 0;
         return memo->text;
+    }
+    ++memo->misses;
     memo->bytes.assign(p, size_t(bytes));
     memo->text = QString::fromUtf8(p, bytes);
     memo->valid = true;
@@ -99,18 +106,14 @@ QString textOf(sqlite3_stmt* s, int col, TextReader* reader) {
 
 // The engine's case-insensitive comparison in the program's order of texts, on the
 // file's own UTF-8 (the engine keeps its NOCASE for another encoding otherwise). The
-// engine compares a column's repeated values often: the same bytes are the same text.
-int compareNoCase(void*, int lengthA, const void* a, int lengthB, const void* b) {
-    if (lengthA == lengthB && std::memcmp(a, b, size_t(lengthA)) == 0) return 0;
-    auto decode = [](const void* bytes, int length, QVarLengthArray<QChar, 128>& out) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QByteArrayView view(static_cast<const char*>(bytes), length);
-        out.resize(utf8.requiredSpace(view.size()));
-        out.resize(utf8.appendToBuffer(out.data(), view) - out.data());
-        return QStringView(out.data(), out.size());
-    };
-    QVarLengthArray<QChar, 128> textA, textB;
-    return rt::compareText(decode(a, lengthA, textA), decode(b, lengthB, textB));
+// order is looked up at the first comparison of each statement and kept in the
+// connection's slot (`slot`) for the rest of it: the many comparisons of one query do not
+// look the locale up each time, and a statement that compares nothing never looks.
+int compareNoCase(void* slot, int lengthA, const void* a, int lengthB, const void* b) {
+    const rt::TextOrder*& order = *static_cast<const rt::TextOrder**>(slot);
+    if (!order) order = &rt::TextOrder::current();
+    return order->compareUtf8(std::string_view(static_cast<const char*>(a), size_t(lengthA)),
+                              std::string_view(static_cast<const char*>(b), size_t(lengthB)));
 }
 
 rt::Variant wholeNumber(sqlite3_int64 v) {
@@ -225,7 +228,7 @@ void Connection::openPath(const QString& file, bool shaping) {
     // accented letters beside their base letter). No index is built on such a column,
     // so nothing stored depends on the order and the file stays as the engine's own tools
     // expect it.
-    sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, compareNoCase);
+    sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, &textOrder_, compareNoCase);
     // Opening reads nothing; reading the schema proves the file is a database and that no
     // other connection keeps it locked beyond the busy timeout. Preparing a statement on the
     // schema table reads the schema (waiting out a lock as any statement does); running it
@@ -362,6 +365,7 @@ void Connection::bind(sqlite3_stmt* stmt, const std::vector<rt::Variant>& params
 }
 
 int Connection::run(const QString& sql, const std::vector<rt::Variant>& params, RecordsetPtr* rows) {
+    textOrder_ = nullptr;  // looked up again by the statement's first comparison
     sqlite3_stmt* stmt = prepare(sql);
     // Whatever happens, the statement is left reset and unbound for its next use.
     struct Reset {
@@ -384,20 +388,18 @@ int Connection::run(const QString& sql, const std::vector<rt::Variant>& params, 
             kinds.push_back(kindOfDeclared(sqlite3_column_decltype16(stmt, c)));
         }
     }
-    std::vector<Recordset::Row> copied;
+    std::optional<Recordset::Builder> values;
+    if (rows) values.emplace(names);
     TextReader reader;
     reader.memos.resize(rows ? size_t(columns) : 0);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         if (!rows) continue;
-        Recordset::Row row;
-        row.reserve(size_t(columns));
-        for (int c = 0; c < columns; ++c) row.push_back(valueOf(stmt, c, kinds[size_t(c)], &reader));
-        copied.push_back(std::move(row));
+        for (int c = 0; c < columns; ++c) values->add(valueOf(stmt, c, kinds[size_t(c)], &reader));
     }
     inTransaction_ = !sqlite3_get_autocommit(db_);
     if (rc != SQLITE_DONE) failFromEngine(rc);
-    if (rows) *rows = Recordset::create(std::move(names), std::move(copied));
+    if (rows) *rows = values->finish();
     return columns == 0 ? sqlite3_changes(db_) : 0;
 }
 

@@ -12,6 +12,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace rt {
+class TextOrder;
+}
+
 namespace data {
 
 // The error collection of a connection: the errors of its latest failing operation
@@ -97,6 +101,8 @@ private:
     bool inTransaction_ = false;
     std::vector<ProviderError> errors_;
     std::unique_ptr<Statements> statements_;
+    // The order of texts the engine's NOCASE compares by while a statement runs.
+    const rt::TextOrder* textOrder_ = nullptr;
 };
 
 }  // namespace data

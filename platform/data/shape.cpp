@@ -203,18 +203,32 @@ RecordsetPtr groupRows(const Recordset& rows, const QString& child, const QStrin
     if (col < 0)
         throw rt::Error(adErrItemNotFound, QStringLiteral("Column %1 cannot be found for grouping.").arg(column));
     // Texts that the order of texts holds equal ("Ann" and "ann") are one group, under the
-    // spelling met first.
-    std::map<QString, size_t, rt::TextLess> textGroups;
+    // spelling met first. The order is taken once for the whole grouping.
+    const rt::TextOrder& order = rt::TextOrder::current();
+    auto less = [&order](const QString& a, const QString& b) { return order.compare(a, b) < 0; };
+    std::map<QString, size_t, decltype(less)> textGroups(less);
     QHash<QString, size_t> otherGroups;
     std::vector<Recordset::Row> parents;
-    std::vector<std::vector<Recordset::Row>> children;
-    for (const Recordset::Row& row : rows.rows()) {
-        const rt::Variant& value = row[size_t(col)];
+    // Each group's rows by their positions: the chapters are views of the rows, not copies.
+    std::vector<std::vector<uint32_t>> members;
+    const Recordset::Rows all = rows.rows();
+    // The group of the row before: rows of one group often follow one another.
+    size_t lastGroup = 0;
+    const QString* lastText = nullptr;
+    for (size_t r = 0; r < all.size(); ++r) {
+        const rt::Variant& value = all[r][size_t(col)];
         const size_t next = parents.size();
         size_t g;
         if (value.type() == rt::Variant::Type::String) {
-            g = textGroups.try_emplace(value.asString(), next).first->second;
+            const QString& text = value.asString();
+            if (lastText && (text.data_ptr().data() == lastText->data_ptr().data() || text == *lastText)) {
+                g = lastGroup;
+            } else {
+                g = textGroups.try_emplace(text, next).first->second;
+                lastText = &text;
+            }
         } else {
+            lastText = nullptr;
             const QString key = groupKey(value);
             const auto found = otherGroups.constFind(key);
             g = found != otherGroups.constEnd() ? found.value() : next;
@@ -222,13 +236,14 @@ RecordsetPtr groupRows(const Recordset& rows, const QString& child, const QStrin
         }
         if (g == next) {
             parents.push_back(Recordset::Row{value});
-            children.emplace_back();
+            members.emplace_back();
         }
-        children[g].push_back(row);
+        members[g].push_back(uint32_t(r));
+        lastGroup = g;
     }
     std::vector<std::vector<RecordsetPtr>> chapters;
     chapters.reserve(parents.size());
-    for (auto& c : children) chapters.push_back({Recordset::create(rows.fieldNames(), std::move(c))});
+    for (auto& m : members) chapters.push_back({Recordset::viewOf(rows, std::move(m))});
     RecordsetPtr parent = Recordset::create(QStringList{rows.fieldNames().at(col)}, std::move(parents));
     parent->setChapters(QStringList{child}, std::move(chapters));
     return parent;

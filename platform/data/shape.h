@@ -35,7 +35,7 @@ QString bindNow(const QString& sql, std::vector<rt::Variant>& params, const rt::
 
 // Groups rows by one column: one parent row per distinct value, in order of first
 // appearance, holding the value (under the column's own spelling) and, as the chapter
-// `child`, its rows in their order. Texts are distinct as the order of texts tells
+// `child`, its rows in their order (a view that shares the rows, not a copy). Texts are distinct as the order of texts tells
 // (rt::compareText: "Ann" and "ann" are one value, held as spelt first).
 // Throws rt::Error(adErrItemNotFound) for an unknown column.
 RecordsetPtr groupRows(const Recordset& rows, const QString& child, const QString& column);

@@ -148,6 +148,53 @@ TEST(ShapeGroup, TextsEqualButForCaseAreOneGroupHeldAsSpeltFirst) {
     }
 }
 
+TEST(ShapeGroup, ChaptersShareTheRowsTheyWereGroupedFrom) {
+    using R = data::Recordset::Row;
+    auto rows = data::Recordset::create({"UserName", "N"}, {R{"Bob", int32_t(1)}, R{"Ann", int32_t(2)},
+                                                            R{"Bob", int32_t(3)}, R{"ann", int32_t(4)}});
+    auto parent = data::groupRows(*rows, "kids", "UserName");
+    // Each chapter shows the grouped rows themselves, in their order, and reads their
+    // columns by the same names; no row is copied.
+    const std::vector<std::vector<size_t>> positions = {{0, 2}, {1, 3}};
+    parent->moveFirst();
+    for (const auto& group : positions) {
+        const data::RecordsetPtr kids = parent->chapter("kids");
+        ASSERT_EQ(kids->rows().size(), group.size());
+        EXPECT_EQ(&kids->fieldNames(), &rows->fieldNames());
+        for (size_t i = 0; i < group.size(); ++i) EXPECT_EQ(&kids->rows()[i][0], &rows->rows()[group[i]][0]);
+        kids->moveNext();
+        EXPECT_EQ(kids->field("n"), rows->rows()[group[1]][1]);
+        parent->moveNext();
+    }
+    // The chapters outlive the recordset they were grouped from.
+    parent->moveFirst();
+    const data::RecordsetPtr first = parent->chapter("kids");
+    rows.reset();
+    EXPECT_EQ(first->field("UserName"), rt::Variant("Bob"));
+    EXPECT_EQ(first->rows().back()[1], rt::Variant(int32_t(3)));
+}
+
+TEST(ShapeGroup, GroupingAChapterAgainPicksFromTheSameRows) {
+    using R = data::Recordset::Row;
+    auto rows = data::Recordset::create({"UserName", "Doc", "N"},
+                                        {R{"Ann", "X", int32_t(1)}, R{"Bob", "Y", int32_t(2)}, R{"Ann", "Y", int32_t(3)},
+                                         R{"Ann", "X", int32_t(4)}});
+    auto users = data::groupRows(*rows, "kids", "UserName");
+    users->moveFirst();
+    auto docs = data::groupRows(*users->chapter("kids"), "kids", "Doc");
+    ASSERT_EQ(docs->recordCount(), 2);
+    docs->moveFirst();
+    EXPECT_EQ(docs->field("Doc"), rt::Variant("X"));
+    const auto x = docs->chapter("kids");
+    ASSERT_EQ(x->recordCount(), 2);
+    EXPECT_EQ(x->rows()[0][2], rt::Variant(int32_t(1)));
+    EXPECT_EQ(x->rows()[1][2], rt::Variant(int32_t(4)));
+    docs->moveNext();
+    ASSERT_EQ(docs->chapter("kids")->recordCount(), 1);
+    EXPECT_EQ(docs->chapter("kids")->rows()[0][2], rt::Variant(int32_t(3)));
+    EXPECT_THROW(data::Recordset::viewOf(*rows, {4}), rt::Error);
+}
+
 // Through a real connection on a database file.
 class ShapeQueryTest : public ::testing::Test {
 protected:
