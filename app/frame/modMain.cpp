@@ -1,10 +1,10 @@
 // Start-up and shut-down.
-#include "app/modMain.h"
+#include "app/frame/modMain.h"
 
 #include "app/forms.h"
-#include "app/frmAddOwner.h"
-#include "app/frmMain.h"
-#include "app/frmSplash.h"
+#include "app/frame/frmAddOwner.h"
+#include "app/frame/frmMain.h"
+#include "app/frame/frmSplash.h"
 #include "app/global.h"
 #include "app/reports/dayschedule.h"
 #include "app/reports/reportwindows.h"

@@ -1,8 +1,8 @@
 // The forms the main window's menus open, each under its own name.
 #include "app/forms.h"
-#include "app/frmAboutCorvane.h"
-#include "app/frmMain.h"
-#include "app/frmUpdateOwner.h"
+#include "app/frame/frmAboutCorvane.h"
+#include "app/frame/frmMain.h"
+#include "app/frame/frmUpdateOwner.h"
 #include "app/medications/frmAddPill.h"
 #include "app/medications/frmAddReminder.h"
 #include "app/medications/frmEditPill.h"

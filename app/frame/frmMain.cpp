@@ -1,5 +1,5 @@
 // The main window: menus, the checks before each form or report, window arrangement, help.
-#include "app/frmMain.h"
+#include "app/frame/frmMain.h"
 
 #include "app/forms.h"
 #include "app/global.h"
