@@ -126,6 +126,11 @@ RecordForm::~RecordForm() {
     for (ui::ListView* list : findChildren<ui::ListView*>()) forgetCurrentRowOf(list);
 }
 
+// A record form opened by name has its load run before it shows.
+[[maybe_unused]] const bool loadedByName = (forms::setFormLoader([](QWidget* form) {
+    if (auto* record = qobject_cast<RecordForm*>(form)) record->runLoad();
+}), true);
+
 void RecordForm::runLoad() {
     if (captionAndIcon_) {
         rt::tryStep([this] { setWindowTitle(formCaption()); });

@@ -1,6 +1,7 @@
 // Start-up and shut-down.
 #include "app/frame/modMain.h"
 
+#include "app/frame/programforms.h"
 #include "app/forms.h"
 #include "app/frame/frmAddOwner.h"
 #include "app/frame/frmMain.h"

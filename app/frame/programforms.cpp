@@ -1,4 +1,6 @@
 // The forms the main window's menus open, each under its own name.
+#include "app/frame/programforms.h"
+
 #include "app/forms.h"
 #include "app/frame/frmAboutCorvane.h"
 #include "app/frame/frmMain.h"

@@ -4,6 +4,7 @@
 // name, every box answered by the scripted responder, and a fixed clock.
 #include "app/forms.h"
 #include "app/frame/frmMain.h"
+#include "app/frame/programforms.h"
 #include "app/global.h"
 #include "app/recordform.h"
 #include "platform/runtime/clock.h"
