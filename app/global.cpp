@@ -6,7 +6,7 @@
 #include "platform/registry/registry.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/format.h"
+#include "platform/runtime/textcut.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/mdi.h"
 #include "platform/ui/pointer.h"

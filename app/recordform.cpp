@@ -2,8 +2,10 @@
 #include "app/recordform.h"
 
 #include "app/forms.h"
+#include "platform/runtime/datetext.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/format.h"
+#include "platform/runtime/numbers.h"
 #include "platform/ui/events.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"

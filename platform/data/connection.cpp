@@ -4,8 +4,8 @@
 
 #include "platform/data/shape.h"
 #include "platform/runtime/clock.h"
-#include "platform/runtime/format.h"
 #include "platform/runtime/pathcase.h"
+#include "platform/runtime/textcut.h"
 #include "platform/runtime/textorder.h"
 
 #include <QDir>
