@@ -2,7 +2,6 @@
 #include "app/forms.h"
 
 #include "app/global.h"
-#include "app/recordform.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/mdi.h"
 
@@ -23,6 +22,11 @@ QMap<QString, Factory>& factories() {
     return map;
 }
 
+Loader& loader() {
+    static Loader f;
+    return f;
+}
+
 QMap<QString, QPointer<QWidget>>& instances() {
     static QMap<QString, QPointer<QWidget>> map;
     return map;
@@ -35,7 +39,7 @@ QWidget* create(const QString& name) {
     if (!form) return nullptr;
     if (form->objectName().isEmpty()) form->setObjectName(name);
     instances()[name] = form;
-    if (auto* record = qobject_cast<app::RecordForm*>(form)) record->runLoad();
+    if (loader()) loader()(form);
     return form;
 }
 
@@ -77,6 +81,8 @@ QMdiSubWindow* childWindowOf(QWidget* form) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return sub;
     return nullptr;
 }
+
+void setFormLoader(Loader f) { loader() = std::move(f); }
 
 void registerForm(const QString& name, Factory factory) { factories()[name] = std::move(factory); }
 void unregisterForm(const QString& name) { factories().remove(name); }

@@ -15,6 +15,11 @@ namespace forms {
 // load run by the show calls below.
 using Factory = std::function<QWidget*()>;
 
+// Runs on every form made by name, before it is first shown: the record-form base sets
+// its load here, so that the forms by name need know no kind of form.
+using Loader = std::function<void(QWidget* form)>;
+void setFormLoader(Loader loader);
+
 void registerForm(const QString& name, Factory factory);
 void unregisterForm(const QString& name);
 bool isRegistered(const QString& name);
@@ -38,9 +43,6 @@ QMdiSubWindow* childWindowOf(QWidget* form);
 
 // Closes every open form at once, asking nothing (the main window's closing).
 void closeAllForms();
-
-// Registers every form the menus open by name (the record forms, the About window).
-void registerProgramForms();
 
 // Registers a form from a static object in the form's source file.
 struct Registrar {

@@ -1,13 +1,12 @@
 // Program-wide state and the small shared procedures.
 #include "app/global.h"
 
-#include "app/reports/layouts.h"
 
 #include "platform/com/com.h"
 #include "platform/registry/registry.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/format.h"
+#include "platform/runtime/textcut.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/mdi.h"
 #include "platform/ui/pointer.h"
@@ -43,6 +42,16 @@ std::function<void()>& openFilesCloser() {
 
 std::function<void()>& reportReleaser() {
     static std::function<void()> f;
+    return f;
+}
+
+DayScheduleShower& dayShower() {
+    static DayScheduleShower f;
+    return f;
+}
+
+ListReportShower& listShower() {
+    static ListReportShower f;
     return f;
 }
 
@@ -182,6 +191,11 @@ void setOpenFilesCloser(std::function<void()> closer) { openFilesCloser() = std:
 void setReportEnvironmentReleaser(std::function<void()> releaser) { reportReleaser() = std::move(releaser); }
 void setEndProgramExit(std::function<void()> exitHook) { endProgramExit() = std::move(exitHook); }
 
+void setDayScheduleShower(DayScheduleShower shower) { dayShower() = std::move(shower); }
+const DayScheduleShower& dayScheduleShower() { return dayShower(); }
+void setListReportShower(ListReportShower shower) { listShower() = std::move(shower); }
+const ListReportShower& listReportShower() { return listShower(); }
+
 void EndProgram() {
     rt::tryStep([] { if (openFilesCloser()) openFilesCloser()(); });
     rt::tryStep([] { if (reportReleaser()) reportReleaser()(); });
@@ -234,7 +248,7 @@ QString ReadRegistryString(const QString& keyPath, const QString& valueName, int
 QString makerWebAddress() {
     const QString address = ReadRegistryString(QStringLiteral("Software\\Quenmark\\Corvane"), QStringLiteral("WebSite"),
                                                0, 0, -1, 0, 0, 0, 0, 0);
-    return address.isEmpty() ? QString::fromLatin1(reports::kDefaultMakerWebAddress) : address;
+    return address.isEmpty() ? QString::fromLatin1(kDefaultMakerWebAddress) : address;
 }
 
 QMdiArea* mainMdiArea() { return mdiArea().data(); }

@@ -38,6 +38,8 @@ QString programPath(const QString& relative);
 // "Software\Quenmark\Corvane", else the maker's own address. The report footers print it
 // and the About window opens it.
 QString makerWebAddress();
+// The maker's own address, where no setting names another.
+inline constexpr const char* kDefaultMakerWebAddress = "www.quenmark.com";
 
 // The record store object, or error 91 when there is none.
 pills::_Pill& currentPill();
@@ -78,6 +80,16 @@ QString ReadRegistryString(const QString& keyPath, const QString& valueName, int
 uint32_t SelectRegistryHive(int16_t classesRoot, int16_t currentConfig, int16_t currentUser,
                             int16_t dynData, int16_t localMachine, int16_t performanceData,
                             int16_t users);
+
+// The report side of the main window's menus, set by the reports. Until it is set the
+// Schedules and Reports commands do their checks and messages and show nothing.
+using DayScheduleShower = std::function<void(QString& day)>;
+void setDayScheduleShower(DayScheduleShower shower);
+const DayScheduleShower& dayScheduleShower();
+enum class ListReport { Pills, PillByDoc, Appointments, DocList };
+using ListReportShower = std::function<void(ListReport report)>;
+void setListReportShower(ListReportShower shower);
+const ListReportShower& listReportShower();
 
 // The main window's child-window area (null before the main window exists) and its cascade.
 QMdiArea* mainMdiArea();

@@ -2,8 +2,10 @@
 #include "app/recordform.h"
 
 #include "app/forms.h"
+#include "platform/runtime/datetext.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/format.h"
+#include "platform/runtime/numbers.h"
 #include "platform/ui/events.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
@@ -127,6 +129,11 @@ RecordForm::RecordForm(const QString& name, QWidget* parent) : QWidget(parent) {
 RecordForm::~RecordForm() {
     for (ui::ListView* list : findChildren<ui::ListView*>()) forgetCurrentRowOf(list);
 }
+
+// A record form opened by name has its load run before it shows.
+[[maybe_unused]] const bool loadedByName = (forms::setFormLoader([](QWidget* form) {
+    if (auto* record = qobject_cast<RecordForm*>(form)) record->runLoad();
+}), true);
 
 void RecordForm::runLoad() {
     if (captionAndIcon_) {

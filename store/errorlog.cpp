@@ -1,7 +1,7 @@
 #include "store/errorlog.h"
 
 #include "platform/runtime/date.h"
-#include "platform/runtime/format.h"
+#include "platform/runtime/datetext.h"
 #include "platform/runtime/textlog.h"
 
 #include <QStringList>

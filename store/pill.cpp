@@ -4,7 +4,7 @@
 
 #include "platform/data/connection.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/format.h"
+#include "platform/runtime/textcut.h"
 
 #include <QDir>
 #include <QFileInfo>

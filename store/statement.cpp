@@ -1,8 +1,9 @@
 #include "store/statement.h"
 
 #include "platform/runtime/date.h"
+#include "platform/runtime/datetext.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/format.h"
+#include "platform/runtime/textcut.h"
 
 namespace pills {
 namespace {

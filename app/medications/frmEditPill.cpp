@@ -2,6 +2,7 @@
 #include "app/medications/frmEditPill.h"
 
 #include "app/global.h"
+#include "platform/runtime/datetext.h"
 #include "platform/runtime/format.h"
 #include "platform/ui/units.h"
 

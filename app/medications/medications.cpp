@@ -3,7 +3,7 @@
 
 #include "app/global.h"
 #include "app/windowparts.h"
-#include "platform/runtime/format.h"
+#include "platform/runtime/numbers.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/units.h"
 

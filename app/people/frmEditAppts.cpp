@@ -2,8 +2,8 @@
 #include "app/people/frmEditAppts.h"
 
 #include "app/global.h"
+#include "platform/runtime/datetext.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/format.h"
 #include "platform/ui/units.h"
 
 namespace {

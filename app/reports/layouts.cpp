@@ -1,6 +1,8 @@
 // The twelve layouts, item by item, in twips (left, top, width, height within the section).
 #include "app/reports/layouts.h"
 
+#include "app/global.h"
+
 #include <array>
 
 namespace reports {

@@ -28,7 +28,6 @@ const ReportSettings& settingsOf(ReportId id);
 
 // The maker's web address printed in the page footers: one setting for every layout,
 // the program's setting once the reports are installed, else the maker's own address.
-inline constexpr const char* kDefaultMakerWebAddress = "www.quenmark.com";
 QString makerWebAddress();
 void setMakerWebAddress(const QString& address);  // empty: back to the default
 

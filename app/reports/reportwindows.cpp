@@ -1,7 +1,6 @@
 // The report windows and the sequence that shows them.
 #include "app/reports/reportwindows.h"
 
-#include "app/frmMain.h"
 #include "app/global.h"
 #include "app/reports/dataenv.h"
 #include "app/reports/dayschedule.h"

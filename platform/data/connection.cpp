@@ -3,8 +3,9 @@
 #include "platform/data/connection.h"
 
 #include "platform/data/shape.h"
-#include "platform/runtime/format.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/pathcase.h"
+#include "platform/runtime/textcut.h"
 #include "platform/runtime/textorder.h"
 
 #include <QDir>
@@ -281,6 +282,23 @@ int Connection::execute(const QString& sql, const std::vector<rt::Variant>& para
     requireOpen();
     return run(sql, params, nullptr);
 }
+
+namespace {
+
+// Runs a data-shaping command: the inner query through the connection's plain query,
+// grouped into one parent row per distinct value of the column, each holding the value
+// and, under the child's name, its rows in the inner query's order. Throws rt::Error for
+// a text it cannot parse.
+RecordsetPtr shapeQuery(Connection& connection, const QString& sql, const std::vector<rt::Variant>& params) {
+    const ShapeCommand cmd = parseShape(sql);
+    std::vector<rt::Variant> bound = params;
+    const QString inner = bindNow(cmd.inner, bound, rt::Variant(rt::Date::fromQDateTime(rt::currentDateTime())));
+    RecordsetPtr rows = connection.plainQuery(inner, bound);
+    if (!rows) throw rt::Error(errShapeSyntax, QStringLiteral("The inner command returned no rows."));
+    return groupRows(*rows, cmd.child, cmd.column);
+}
+
+}  // namespace
 
 RecordsetPtr Connection::query(const QString& sql, const std::vector<rt::Variant>& params) {
     requireOpen();

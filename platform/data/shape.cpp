@@ -1,9 +1,7 @@
-// The data-shaping provider over a plain connection: parses the one form the
-// program's report commands use and groups the inner query's rows in memory.
+// The data-shaping provider: parses the one form the program's report commands use and
+// groups the inner query's rows in memory (the connection runs the inner query).
 #include "platform/data/shape.h"
 
-#include "platform/data/connection.h"
-#include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/textorder.h"
 
@@ -247,15 +245,6 @@ RecordsetPtr groupRows(const Recordset& rows, const QString& child, const QStrin
     RecordsetPtr parent = Recordset::create(QStringList{rows.fieldNames().at(col)}, std::move(parents));
     parent->setChapters(QStringList{child}, std::move(chapters));
     return parent;
-}
-
-RecordsetPtr shapeQuery(Connection& connection, const QString& sql, const std::vector<rt::Variant>& params) {
-    const ShapeCommand cmd = parseShape(sql);
-    std::vector<rt::Variant> bound = params;
-    const QString inner = bindNow(cmd.inner, bound, rt::Variant(rt::Date::fromQDateTime(rt::currentDateTime())));
-    RecordsetPtr rows = connection.plainQuery(inner, bound);
-    if (!rows) throw rt::Error(errShapeSyntax, QStringLiteral("The inner command returned no rows."));
-    return groupRows(*rows, cmd.child, cmd.column);
 }
 
 }  // namespace data

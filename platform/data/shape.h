@@ -8,8 +8,6 @@
 
 namespace data {
 
-class Connection;
-
 // The number a malformed data-shaping text fails with (the provider's syntax error).
 inline constexpr int32_t errShapeSyntax = -2147217900;
 
@@ -39,11 +37,5 @@ QString bindNow(const QString& sql, std::vector<rt::Variant>& params, const rt::
 // (rt::compareText: "Ann" and "ann" are one value, held as spelt first).
 // Throws rt::Error(adErrItemNotFound) for an unknown column.
 RecordsetPtr groupRows(const Recordset& rows, const QString& child, const QString& column);
-
-// Runs a data-shaping command on a connection: the inner query through the
-// connection's plain query, grouped into one parent row per distinct value of the
-// column, each holding the value and, under the child's name, its rows in the inner
-// query's order. Throws rt::Error for a text it cannot parse.
-RecordsetPtr shapeQuery(Connection& connection, const QString& sql, const std::vector<rt::Variant>& params);
 
 }  // namespace data

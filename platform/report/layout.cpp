@@ -2,6 +2,7 @@
 // fit starts a new page. Page codes are left to the paint pass.
 #include "platform/report/layout.h"
 
+#include "platform/runtime/datetext.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/format.h"
 

@@ -1,7 +1,8 @@
 #include "platform/runtime/variant.h"
 
+#include "platform/runtime/datetext.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/format.h"
+#include "platform/runtime/numbers.h"
 
 namespace rt {
 

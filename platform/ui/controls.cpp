@@ -1,7 +1,8 @@
 #include "platform/ui/controls.h"
 
+#include "platform/runtime/datetext.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/format.h"
+#include "platform/runtime/textcut.h"
 #include "platform/runtime/textorder.h"
 #include "platform/ui/rtf.h"
 #include "platform/ui/system.h"

@@ -3,7 +3,8 @@
 // store and a fresh database made from the schema, the program's forms registered by
 // name, every box answered by the scripted responder, and a fixed clock.
 #include "app/forms.h"
-#include "app/frmMain.h"
+#include "app/frame/frmMain.h"
+#include "app/frame/programforms.h"
 #include "app/global.h"
 #include "app/recordform.h"
 #include "platform/runtime/clock.h"

@@ -3,7 +3,7 @@
 // and numbers read strictly, a number its column cannot hold refused by its field's check.
 #include "app/medications/frmAddPill.h"
 #include "app/medications/frmEditPill.h"
-#include "platform/runtime/format.h"
+#include "platform/runtime/datetext.h"
 #include "tests/medications/medtest.h"
 
 #include <QLocale>

@@ -4,8 +4,8 @@
 #include "platform/data/shape.h"
 #include "platform/report/render.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/datetext.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/format.h"
 #include "tests/report/placeditems.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // The data environment and the showing sequence inside the program: real database
 // file, real windows in a child-window area, boxes answered by the scripted responder.
-#include "app/frmMain.h"
+#include "app/frame/frmMain.h"
 #include "app/global.h"
 #include "app/reports/dataenv.h"
 #include "app/reports/dayschedule.h"

@@ -1,7 +1,7 @@
 // Date values: the clock, arithmetic at month and year ends, the stored form, reading dates.
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
-#include "platform/runtime/format.h"
+#include "platform/runtime/datetext.h"
 
 #include <gtest/gtest.h>
 

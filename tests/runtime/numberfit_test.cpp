@@ -1,6 +1,6 @@
 // Numbers read strictly by the locale's rules, and whether they fit the columns they go to.
 #include "platform/runtime/error.h"
-#include "platform/runtime/format.h"
+#include "platform/runtime/numbers.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

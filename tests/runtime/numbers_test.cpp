@@ -1,7 +1,7 @@
 // Number conversions the forms use, and the numeric test.
 #include "platform/runtime/error.h"
+#include "platform/runtime/numbers.h"
 #include "tests/common/errors.h"
-#include "platform/runtime/format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The owner profile forms and the About window, driven through their widgets.
 #include "app/forms.h"
-#include "app/frmAboutCorvane.h"
-#include "app/frmAddOwner.h"
-#include "app/frmMain.h"
-#include "app/frmUpdateOwner.h"
+#include "app/frame/frmAboutCorvane.h"
+#include "app/frame/frmAddOwner.h"
+#include "app/frame/frmMain.h"
+#include "app/frame/frmUpdateOwner.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/units.h"
 #include "scenario.h"

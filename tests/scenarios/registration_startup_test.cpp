@@ -1,6 +1,6 @@
 // Whole start-ups with the real registration tool and the real record store library, each
 // program folder a copy of the built one, on a registry file of the test's own.
-#include "app/frmAddOwner.h"
+#include "app/frame/frmAddOwner.h"
 #include "platform/registry/registry.h"
 #include "scenario.h"
 #include "tests/common/database.h"

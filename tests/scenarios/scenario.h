@@ -2,13 +2,13 @@
 // The stage for whole start-ups in this process: a program folder of its own, a clock
 // that moves on by itself, a scripted responder, the record store in memory, recorded
 // sounds and program starts, and hooks in place of the process's own ends.
+#include "app/frame/modMain.h"
 #include "app/global.h"
-#include "app/modMain.h"
-#include "tests/common/database.h"
-#include "tests/common/fakepill.h"
 #include "platform/runtime/clock.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/system.h"
+#include "tests/common/database.h"
+#include "tests/common/fakepill.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Whole start-ups, in this process, from the first step to the main window or the end.
-#include "app/frmAddOwner.h"
-#include "app/frmMain.h"
-#include "app/frmSplash.h"
+#include "app/frame/frmAddOwner.h"
+#include "app/frame/frmMain.h"
+#include "app/frame/frmSplash.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/pointer.h"
 #include "scenario.h"

@@ -1,7 +1,7 @@
 // Start-up over the real record store and a fresh database: first use writes the owner,
 // the next start finds it, the refill alarm reads the schedules, the backup copies the file.
-#include "app/frmAddOwner.h"
-#include "app/frmMain.h"
+#include "app/frame/frmAddOwner.h"
+#include "app/frame/frmMain.h"
 #include "scenario.h"
 #include "store/pillfactory.h"
 #include "tests/common/database.h"

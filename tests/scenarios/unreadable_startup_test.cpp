@@ -1,8 +1,8 @@
 // Start-up over the real record store with a database it cannot use whole: cut short,
 // damaged, or held locked by another program. What the user is told is what happened, and
 // nothing is written over what is there.
-#include "app/frmAddOwner.h"
-#include "app/frmMain.h"
+#include "app/frame/frmAddOwner.h"
+#include "app/frame/frmMain.h"
 #include "platform/data/connection.h"
 #include "platform/ui/pointer.h"
 #include "scenario.h"

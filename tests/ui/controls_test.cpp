@@ -1,12 +1,12 @@
 // The small controls: the rules the forms rely on, driven through real widgets.
 #include "platform/runtime/clock.h"
+#include "platform/runtime/datetext.h"
 #include "platform/runtime/error.h"
-#include "platform/runtime/format.h"
-#include "tests/common/errors.h"
 #include "platform/ui/controlarray.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/events.h"
 #include "platform/ui/units.h"
+#include "tests/common/errors.h"
 
 #include <QApplication>
 #include <QClipboard>

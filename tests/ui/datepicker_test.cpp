@@ -2,7 +2,7 @@
 // have: month first (en_US), day first (en_GB, de_DE) and the C locale the program falls back
 // to where the user's locale is not set (its short date names the month: "15 Dec 2026").
 #include "platform/runtime/date.h"
-#include "platform/runtime/format.h"
+#include "platform/runtime/datetext.h"
 #include "platform/ui/controls.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // The owner profile form of the Utilities menu.
-#include "app/frmUpdateOwner.h"
+#include "app/frame/frmUpdateOwner.h"
 
 #include "app/global.h"
 #include "platform/runtime/error.h"

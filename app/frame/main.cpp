@@ -1,6 +1,6 @@
 // The program: start-up, then the main window's events until it closes.
+#include "app/frame/modMain.h"
 #include "app/global.h"
-#include "app/modMain.h"
 #include "platform/ui/msgbox.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // The main window: menus, the checks before each form or report, window arrangement, help.
-#include "app/frmMain.h"
+#include "app/frame/frmMain.h"
 
 #include "app/forms.h"
 #include "app/global.h"
@@ -21,16 +21,6 @@
 #include <QPointer>
 
 namespace {
-
-DayScheduleShower& dayScheduleShower() {
-    static DayScheduleShower f;
-    return f;
-}
-
-ListReportShower& listReportShower() {
-    static ListReportShower f;
-    return f;
-}
 
 QPointer<frmMain>& theMainWindow() {
     static QPointer<frmMain> w;
@@ -92,8 +82,6 @@ QString errorText(const rt::Error& e) { return QStringLiteral("%1 - %2").arg(e.n
 
 }  // namespace
 
-void setDayScheduleShower(DayScheduleShower shower) { dayScheduleShower() = std::move(shower); }
-void setListReportShower(ListReportShower shower) { listReportShower() = std::move(shower); }
 frmMain* mainWindow() { return theMainWindow().data(); }
 
 void frmMain::openWhenFound(Check check, bool hourglassFirst, const QString& message, const QString& form) {

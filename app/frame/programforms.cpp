@@ -1,8 +1,10 @@
 // The forms the main window's menus open, each under its own name.
+#include "app/frame/programforms.h"
+
 #include "app/forms.h"
-#include "app/frmAboutCorvane.h"
-#include "app/frmMain.h"
-#include "app/frmUpdateOwner.h"
+#include "app/frame/frmAboutCorvane.h"
+#include "app/frame/frmMain.h"
+#include "app/frame/frmUpdateOwner.h"
 #include "app/medications/frmAddPill.h"
 #include "app/medications/frmAddReminder.h"
 #include "app/medications/frmEditPill.h"

@@ -1,5 +1,5 @@
 // The owner profile forms' shared part and the first-use form.
-#include "app/frmAddOwner.h"
+#include "app/frame/frmAddOwner.h"
 
 #include "app/global.h"
 #include "app/windowparts.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The owner profile form opened from the Utilities menu.
-#include "app/frmAddOwner.h"
+#include "app/frame/frmAddOwner.h"
 
 class frmUpdateOwner : public OwnerForm {
     Q_OBJECT

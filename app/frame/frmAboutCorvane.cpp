@@ -1,5 +1,5 @@
 // The About window.
-#include "app/frmAboutCorvane.h"
+#include "app/frame/frmAboutCorvane.h"
 
 #include "app/global.h"
 #include "app/windowparts.h"

@@ -1,6 +1,6 @@
 // The main window's checks against the real record store over a fresh database.
 #include "app/forms.h"
-#include "app/frmMain.h"
+#include "app/frame/frmMain.h"
 #include "app/global.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/system.h"

@@ -1,7 +1,7 @@
 // The main window: its menus, the checks before each command with their messages, the
 // one instance of each form, the load's failure handling and closing.
 #include "app/forms.h"
-#include "app/frmMain.h"
+#include "app/frame/frmMain.h"
 #include "app/global.h"
 #include "app/recordform.h"
 #include "platform/ui/msgbox.h"

@@ -1,5 +1,5 @@
 // The main window's commands open the program's own forms, registered by name.
-#include "app/frmUpdateOwner.h"
+#include "app/frame/frmUpdateOwner.h"
 #include "tests/common/formtest.h"
 
 namespace {

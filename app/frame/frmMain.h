@@ -1,5 +1,6 @@
 #pragma once
 // The main window: the multiple-document window with the program's menus.
+#include "app/global.h"
 #include "store/ipill.h"
 
 #include <QMainWindow>
@@ -11,14 +12,6 @@
 class QAction;
 class QMdiArea;
 class QMenu;
-
-// The report side of the menus, provided by the reports module. Until it is set the
-// Schedules and Reports commands do their checks and messages and show nothing.
-using DayScheduleShower = std::function<void(QString& day)>;
-void setDayScheduleShower(DayScheduleShower shower);
-enum class ListReport { Pills, PillByDoc, Appointments, DocList };
-using ListReportShower = std::function<void(ListReport report)>;
-void setListReportShower(ListReportShower shower);
 
 class frmMain : public QMainWindow {
     Q_OBJECT

@@ -1,5 +1,5 @@
 // The splash window.
-#include "app/frmSplash.h"
+#include "app/frame/frmSplash.h"
 
 #include "app/global.h"
 #include "app/windowparts.h"
