@@ -20,7 +20,7 @@
 #include "bench/common/schemadb.h"
 #include "app/forms.h"
 #include "app/global.h"
-#include "app/modMain.h"
+#include "app/frame/modMain.h"
 #include "platform/registry/registry.h"
 #include "platform/runtime/clock.h"
 #include "platform/ui/msgbox.h"

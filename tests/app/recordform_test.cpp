@@ -1,6 +1,7 @@
 // The record-form base, shown working on a small form of its own.
 #include "app/global.h"
 #include "app/recordform.h"
+#include "platform/runtime/format.h"
 #include "platform/runtime/numbers.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
