@@ -54,6 +54,8 @@ frmAboutCorvane::frmAboutCorvane(QWidget* parent) : QDialog(parent) {
     cmdOK->setGeometry(ui::twipsRect(2790, 6210, 1545, 465));
     cmdOK->setFont(windowFont(QStringLiteral("Arial"), 9.75, true));
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    // The focus opens in the text; Enter there closes the window, as in any About box.
+    cmdOK->setDefault(true);
 
     centerOnScreen(this);
 }

@@ -329,6 +329,31 @@ TEST_F(AboutTest, OkClosesTheWindow) {
     EXPECT_FALSE(about);
 }
 
+TEST_F(AboutTest, EnterAltOAndEscapeCloseItFromWhereItOpens) {
+    // Keys sent to whatever has the focus when the window opens, as a keyboard user does.
+    const std::vector<std::pair<int, Qt::KeyboardModifiers>> keys = {
+        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier},
+        {Qt::Key_O, Qt::AltModifier}, {Qt::Key_Escape, Qt::NoModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        QPointer<frmAboutCorvane> about = frmAboutCorvane::create();
+        ASSERT_TRUE(about);
+        about->show();
+        QApplication::setActiveWindow(about);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(about.data()));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && about->isAncestorOf(focus));
+        QTest::keyClick(focus, Qt::Key(key), modifiers);
+        // An access key presses its button the way a click looks, a moment later.
+        QTest::qWaitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !about;
+        }, 1000);
+        EXPECT_FALSE(about) << "key " << key << " left it open, the focus on "
+                            << focus->objectName().toStdString();
+        delete about.data();
+    }
+}
+
 TEST_F(AboutTest, HelpMenuShowsItModallyUntilOk) {
     frmMain main;
     main.load();
