@@ -8,6 +8,8 @@
 #include "app/global.h"
 #include "app/recordform.h"
 #include "platform/runtime/clock.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/listview.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/system.h"
 #include "store/pillfactory.h"
@@ -122,6 +124,24 @@ protected:
             QApplication::processEvents();
         }
         return visited;
+    }
+
+    // The row of the list whose key (its first column) is the ID, -1 for none.
+    static int rowOf(ui::ListView* list, const QString& id) {
+        for (int i = 0; i < list->itemCount(); ++i)
+            if (list->item(i)->key() == id) return i;
+        return -1;
+    }
+
+    // Walks a closed list with the arrow keys, from its first entry, to the entry whose
+    // companion holds the key, as a keyboard user does.
+    static void stepTo(ui::ComboBox* list, ui::ComboBox* companion, const QString& key) {
+        list->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int i = 0; i < list->listCount() && companion->text() != key; ++i) QTest::keyClick(list, Qt::Key_Down);
+        QApplication::processEvents();
+        ASSERT_EQ(companion->text(), key);
     }
 
     // A list view's row and header clicked as a user clicks them, and a column's texts.

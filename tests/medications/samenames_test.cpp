@@ -50,23 +50,6 @@ protected:
         return openForm<frmAddReminder>("frmAddReminder");
     }
 
-    static int rowOf(ui::ListView* list, const QString& key) {
-        for (int i = 0; i < list->itemCount(); ++i)
-            if (list->item(i)->key() == key) return i;
-        return -1;
-    }
-
-    // Walks a closed list with the arrow keys, from its first entry, to the entry whose
-    // companion holds the key, as a keyboard user does.
-    static void stepTo(ui::ComboBox* list, ui::ComboBox* companion, const QString& key) {
-        list->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        QTest::keyClick(list, Qt::Key_Home);
-        for (int i = 0; i < list->listCount() && companion->text() != key; ++i) QTest::keyClick(list, Qt::Key_Down);
-        QApplication::processEvents();
-        ASSERT_EQ(companion->text(), key);
-    }
-
     // Renames a physician on the physician update form, as a user does; the form closes.
     void renameDoctor(const QString& id, const QString& name) {
         menu("mnuUtilsEditPhysicianRecords");

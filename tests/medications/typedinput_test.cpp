@@ -4,6 +4,7 @@
 #include "app/medications/frmAddPill.h"
 #include "app/medications/frmEditPill.h"
 #include "platform/runtime/datetext.h"
+#include "tests/common/locale.h"
 #include "tests/medications/medtest.h"
 
 #include <QLocale>
@@ -13,16 +14,7 @@ namespace {
 
 using test::Row;
 
-class LocaleFor {
-public:
-    explicit LocaleFor(const char* name) : saved_(QLocale()) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
-    ~LocaleFor() { QLocale::setDefault(saved_); }
-    LocaleFor(const LocaleFor&) = delete;
-    LocaleFor& operator=(const LocaleFor&) = delete;
-
-private:
-    QLocale saved_;
-};
+using test::LocaleFor;
 
 // One field's typed text: refused by the field's check (its text, the focus on it, nothing
 // written, the text left for the user to correct), or stored as that number.

@@ -45,11 +45,4 @@ inline const QString kApostrophe = QStringLiteral("O'Brien");
 inline const QString kInjection = QStringLiteral("'; DROP TABLE tblDocs; --");
 inline const QString kNonLatin = QStringLiteral("Zoë Ångström-Łódź 東京");
 
-// The row of the list whose first column holds the ID, -1 for none.
-inline int rowOf(ui::ListView* list, const QString& id) {
-    for (int i = 0; i < list->itemCount(); ++i)
-        if (list->item(i)->key() == id) return i;
-    return -1;
-}
-
 }  // namespace people

@@ -4,6 +4,7 @@
 #include "platform/runtime/date.h"
 #include "platform/runtime/datetext.h"
 #include "platform/ui/controls.h"
+#include "tests/common/locale.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -14,17 +15,7 @@
 
 namespace {
 
-// The default locale for one test (the program's own formats follow it), put back after.
-class LocaleFor {
-public:
-    explicit LocaleFor(const char* name) : saved_(QLocale()) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
-    ~LocaleFor() { QLocale::setDefault(saved_); }
-    LocaleFor(const LocaleFor&) = delete;
-    LocaleFor& operator=(const LocaleFor&) = delete;
-
-private:
-    QLocale saved_;
-};
+using test::LocaleFor;
 
 // A picker between two text boxes, reached with Tab from the first as a keyboard user
 // reaches it, showing `shown` until typed over.
