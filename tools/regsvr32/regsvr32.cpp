@@ -1,6 +1,8 @@
 #include "tools/regsvr32/regsvr32.h"
 
+#include "platform/com/boxes.h"
 #include "platform/com/com.h"
+#include "platform/runtime/error.h"
 #include "platform/ui/msgbox.h"
 
 #include <QDir>
@@ -84,7 +86,7 @@ int run(const QStringList& args, const QString& toolDir) {
     }
     auto report = [&](const QString& text, int icon, int code) {
         if (!silent)
-            ui::MsgBox(text, ui::vbOKOnly | icon, kTitle);
+            rt::tryStep([&] { com::showBox(text, ui::vbOKOnly | icon, kTitle); });
         return code;
     };
     if (badOption || names.size() != 1)
