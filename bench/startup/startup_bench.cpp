@@ -10,40 +10,31 @@
 //                                          (10,000 rows in each table), in this process; then
 //                                          whole processes, each from its spawn to its end,
 //                                          with their CPU time and peak memory:
-//                                          BM_Process/program/0 and /10000 (a --once run),
+//                                          BM_Process/program/0 and /10000 (startup_once:
+//                                          one start-up as --once makes it, in a program
+//                                          linked as the program is, without this library),
 //                                          BM_Process/anchor (startup_anchor: a bare Qt
 //                                          Widgets main window with a menu bar, shown and
 //                                          painted) and BM_Process/regsvr32 (the registration
 //                                          tool as start-up starts it)
 //   startup_bench --prepare=DIR --rows=N   lays out a program folder for the next two
-//   startup_bench --once=DIR               one start-up in a process of its own, then ends:
-//                                          the process BM_Process/program times
+//   startup_bench --once=DIR               one start-up in a process of its own, then ends
+//                                          (startup_once DIR does the same)
 //   startup_bench --exit-at-main           ends as soon as main() is reached: what loading the
 //                                          program's libraries costs
 //
 // Run it headless: QT_QPA_PLATFORM=offscreen. Pinned to one core (taskset -c N), the
 // processes it starts (the registration tool among them) share that core.
 #include "bench/common/medianreporter.h"
-#include "bench/common/peakmemory.h"
 #include "bench/common/schemadb.h"
-#include "app/forms.h"
-#include "app/global.h"
-#include "app/frame/modMain.h"
-#include "platform/registry/registry.h"
-#include "platform/runtime/clock.h"
-#include "platform/ui/msgbox.h"
-#include "platform/ui/system.h"
+#include "bench/startup/stage.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
-#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -105,8 +96,6 @@ void buildDatabase(const QString& folder, int rows) {
     bench::closeDatabase(db);
 }
 
-QString registryOf(const QString& dir) { return dir + QStringLiteral("/registry.json"); }
-
 // A program folder like the built one: the libraries (linked), a record store library and
 // registration tool of its own, the files the program shows, a database, and the record
 // store registered to it in a registry file of the folder's own.
@@ -130,75 +119,11 @@ bool layOut(const QString& dir, int rows) {
     buildDatabase(dir, rows);
     QProcess tool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVANE_REGISTRY"), registryOf(dir));
+    env.insert(QStringLiteral("CORVANE_REGISTRY"), startupbench::registryOf(dir));
     tool.setProcessEnvironment(env);
     tool.start(dir + QStringLiteral("/regsvr32"), {QStringLiteral("/s"), QStringLiteral("pills.dll")});
     return tool.waitForFinished(30000) && tool.exitCode() == 0;
 }
-
-// What start-up needs of the process: the folder, its registry, the clock, the answers.
-class Stage {
-public:
-    explicit Stage(const QString& dir) : dir_(dir) {
-        setProgramFolderForTesting(dir);
-        ui::setProgramFolder(dir);
-        reg::setStorePath(registryOf(dir));
-        ui::setInstanceKey(QStringLiteral("corvane-startup-bench-%1").arg(QCoreApplication::applicationPid()));
-        rt::setClock([this] {
-            return QDateTime(QDate(2024, 3, 14), QTime(10, 0, 0, 0)).addMSecs(100 * ticks_++);
-        });
-        startup::setProgramEnd([] {});
-    }
-    ~Stage() {
-        startup::setProgramEnd({});
-        rt::setClock({});
-        reg::setStorePath(QString());
-    }
-
-    // One start-up, to the main window painted; false when it did not get there.
-    bool start() {
-        startup::resetForTesting();
-        strOwnerName.clear();
-        responder_.clear();
-        responder_.answer(ui::vbNo);  // no backup
-        Main();
-        QWidget* window = startup::mainWindowLoaded();
-        if (startup::state() != startup::State::Running || !window) return false;
-        Painted painted;
-        window->installEventFilter(&painted);
-        QElapsedTimer waited;
-        waited.start();
-        while (!painted.seen && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        window->removeEventFilter(&painted);
-        return painted.seen && responder_.boxes().size() == 1;
-    }
-
-    // Closes the main window; the program would end here.
-    void stop() {
-        forms::closeAllForms();
-        if (QWidget* window = startup::mainWindowLoaded()) window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-
-    QString report() const {
-        QStringList prompts;
-        for (const ui::ShownBox& box : responder_.boxes()) prompts << box.prompt;
-        return QStringLiteral("state %1, boxes: %2").arg(int(startup::state())).arg(prompts.join(QStringLiteral(" | ")));
-    }
-
-private:
-    struct Painted : QObject {
-        bool seen = false;
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Paint) seen = true;
-            return false;
-        }
-    };
-    QString dir_;
-    int ticks_ = 0;
-    ui::ScriptedResponder responder_;
-};
 
 // The program folders, by rows: the registration names the folder as the file system has
 // it, so the folder is known by that name.
@@ -206,7 +131,7 @@ std::map<int, std::unique_ptr<QTemporaryDir>> g_folders;
 QString folderOf(int rows) { return QDir(g_folders.at(rows)->path()).canonicalPath(); }
 
 void Startup(benchmark::State& state) {
-    Stage stage(folderOf(int(state.range(0))));
+    startupbench::Stage stage(folderOf(int(state.range(0))));
     for (auto _ : state) {
         if (!stage.start()) {
             state.SkipWithError(stage.report().toStdString().c_str());
@@ -318,10 +243,7 @@ bool flag(int argc, char** argv, const char* name) {
 int main(int argc, char** argv) {
     if (flag(argc, argv, "--exit-at-main")) return 0;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(appTitle());
-    QApplication::setQuitOnLastWindowClosed(false);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    ui::setAppTitle(appTitle());
+    startupbench::setUpApplication();
 
     const QString prepare = option(argc, argv, "--prepare");
     if (!prepare.isEmpty()) {
@@ -334,15 +256,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const QString once = option(argc, argv, "--once");
-    if (!once.isEmpty()) {
-        Stage stage(QDir(once).canonicalPath());
-        const bool ok = stage.start();
-        if (!ok) std::fprintf(stderr, "start-up did not reach the main window: %s\n", qPrintable(stage.report()));
-        bench::printPeakMemory();
-        // The program would run on from here; the process ends at once, uncounted teardown left out.
-        std::fflush(nullptr);
-        std::_Exit(ok ? 0 : 1);
-    }
+    if (!once.isEmpty()) startupbench::runOnce(once);
 
     benchmark::Initialize(&argc, argv);
     for (int rows : {0, 10000}) {
@@ -353,15 +267,14 @@ int main(int argc, char** argv) {
         }
     }
     benchmark::RegisterBenchmark("BM_Startup", Startup)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
-    const QString self = QCoreApplication::applicationFilePath();
     const QString here = QCoreApplication::applicationDirPath();
     std::vector<std::pair<std::string, Process>> processes;
     for (int rows : {0, 10000})
-        processes.push_back({"program/" + std::to_string(rows), {self, {QStringLiteral("--once=") + folderOf(rows)}}});
+        processes.push_back({"program/" + std::to_string(rows), {here + QStringLiteral("/startup_once"), {folderOf(rows)}}});
     processes.push_back({"anchor", {here + QStringLiteral("/startup_anchor"), {}}});
     processes.push_back({"regsvr32", {folderOf(0) + QStringLiteral("/regsvr32"),
                                       {QStringLiteral("/s"), QStringLiteral("pills.dll")}, folderOf(0),
-                                      registryOf(folderOf(0))}});
+                                      startupbench::registryOf(folderOf(0))}});
     for (const auto& [name, process] : processes)
         benchmark::RegisterBenchmark(("BM_Process/" + name).c_str(), WholeProcess, process)
             ->UseManualTime()
