@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QFileInfo>
 
+#include <type_traits>
+
 namespace {
 
 // The application a box needs, for a process that made none (the registration tool): made
