@@ -283,8 +283,8 @@ private:
 
 // Runs a handler step by step: every failing step is passed over.
 template <class... Steps>
-void steps(Steps&&... s) {
-    (rt::tryStep(std::forward<Steps>(s)), ...);
+void steps(rt::LogCategory category, Steps&&... s) {
+    (rt::tryStep(category, std::forward<Steps>(s)), ...);
 }
 
 }  // namespace app

@@ -732,7 +732,7 @@ void DatePicker::focusInEvent(QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason ||
         reason == Qt::OtherFocusReason)
-        rt::tryStep([this] { setSelectedSection(sectionAt(0)); });
+        rt::tryStep(rt::lcUi, [this] { setSelectedSection(sectionAt(0)); });
 }
 
 void DatePicker::focusOutEvent(QFocusEvent* event) {

@@ -206,7 +206,7 @@ TEST_F(TypedInput, NumbersOnTheNewMedicationFormAreReadStrictlyAndMustFitTheirCo
         fillValid(form);
         type(form->txtBox[c.box], QString::fromLatin1(c.typed));
         expectOutcome(form, c, "New Medication Record Saved! ", "1");
-        rt::tryStep([form] { form->unloadForm(); });
+        rt::tryStep(rt::lcMedications, [form] { form->unloadForm(); });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -240,7 +240,7 @@ TEST_F(TypedInput, NumbersOnTheUpdateFormAreReadStrictlyAndMustFitTheirColumns) 
         type(form->txtBox[5], "9.5");
         type(form->txtBox[c.box], QString::fromLatin1(c.typed));
         expectOutcome(form, c, "Medication Record Updated! ", "PillID = 'M-1'");
-        rt::tryStep([form] { form->unloadForm(); });
+        rt::tryStep(rt::lcMedications, [form] { form->unloadForm(); });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
