@@ -538,13 +538,13 @@ TEST_F(InstalledPackage, TheLauncherRefusesAProgramFolderThatAnotherAccountCould
                setMode(folder + QStringLiteral("/corvane"), 0755);
     };
 
-    enum Needs { Anyone, Root, TheOtherAccount };
+    enum Needs { Anyone, Root, NotRoot, TheOtherAccount };
     struct Case {
         const char* label;
         Needs needs;
         std::function<bool(const QString& dir)> setUp;  // dir: the case's own folder, the user's
         QString data;                                  // XDG_DATA_HOME, under dir
-        QString culprit;                               // what is refused, under dir; empty: started
+        QString culprit;                               // what is refused, under dir or absolute; empty: started
         const char* why;
     };
     const char* owned = "belongs to another account";
@@ -593,6 +593,9 @@ TEST_F(InstalledPackage, TheLauncherRefusesAProgramFolderThatAnotherAccountCould
                     makeLink(QStringLiteral("open/mine"), dir + QStringLiteral("/data"));
          },
          QStringLiteral("data"), QStringLiteral("open"), writable},
+        {"a link of the user's own to a folder of root's", NotRoot,
+         [&](const QString& dir) { return QDir().mkpath(dir + QStringLiteral("/data")) && makeLink(QStringLiteral("/usr/share"), dir + QStringLiteral("/data/corvane")); },
+         QStringLiteral("data"), QStringLiteral("/usr/share"), owned},
         // Taken: the user's own links, absolute and relative, and root's sticky folder.
         {"a link of the user's own", Anyone,
          [&](const QString& dir) { return QDir().mkpath(dir + QStringLiteral("/mine")) && makeLink(dir + QStringLiteral("/mine"), dir + QStringLiteral("/data")); },
@@ -607,8 +610,8 @@ TEST_F(InstalledPackage, TheLauncherRefusesAProgramFolderThatAnotherAccountCould
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        if ((c.needs == Root && !root) || (c.needs == TheOtherAccount && other.uid() < 0)) {
-            std::cout << "left out without a second account: " << c.label << "\n";
+        if ((c.needs == Root && !root) || (c.needs == NotRoot && root) || (c.needs == TheOtherAccount && other.uid() < 0)) {
+            std::cout << "left out " << (root ? "as root: " : "without root: ") << c.label << "\n";
             continue;
         }
         const QString dir = base + QStringLiteral("/case-%1").arg(++number);
@@ -623,9 +626,9 @@ TEST_F(InstalledPackage, TheLauncherRefusesAProgramFolderThatAnotherAccountCould
                       (QList<test::Row>{{"ok"}}));
             continue;
         }
-        const QString culprit = dir + QLatin1Char('/') + c.culprit;
+        const QString culprit = c.culprit.startsWith(QLatin1Char('/')) ? c.culprit : dir + QLatin1Char('/') + c.culprit;
         QString expected = QStringLiteral("corvane: cannot use the program folder %1: %2 %3").arg(folder, culprit, QString::fromLatin1(c.why));
-        if (c.why == owned) expected += QStringLiteral(" (uid %1)").arg(other.uid());
+        if (c.why == owned) expected += QStringLiteral(" (uid %1)").arg(c.needs == NotRoot ? 0 : other.uid());
         EXPECT_EQ(start.output.exitCode, 1) << start.describe().toStdString();
         EXPECT_EQ(start.output.err, expected + QLatin1Char('\n'));
         EXPECT_EQ(start.output.out, QString());
