@@ -4,10 +4,12 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/textcut.h"
 #include "platform/runtime/textorder.h"
+#include "platform/ui/datetyping.h"
 #include "platform/ui/rtf.h"
 #include "platform/ui/system.h"
 
 #include <QAbstractListModel>
+#include <QCalendarWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputMethodEvent>
@@ -494,89 +496,6 @@ void RichTextBox::setTextRtf(const QByteArray& rtf) {
 
 // ---- DatePicker
 
-// The parts of a display format with the literal texts around them ("M/d/yyyy": month,
-// day, year with "", "/", "/", ""). Only formats of one day, one month (number or name)
-// and a four-digit year are typed part by part; any other is left to the edit's own typing.
-struct DatePicker::Layout {
-    enum Kind { Day, Month, MonthName, Year };
-    struct Part {
-        Kind kind;
-        bool twoDigits = false;  // dd, MM
-        bool longName = false;   // MMMM
-    };
-    QList<Part> parts;
-    QStringList literals;
-
-    static std::optional<Layout> of(const QString& format) {
-        Layout layout;
-        layout.literals << QString();
-        bool day = false, month = false, year = false;
-        for (int i = 0; i < format.size();) {
-            const QChar c = format[i];
-            if (c == u'\'') {
-                int end = int(format.indexOf(u'\'', i + 1));
-                if (end < 0) end = int(format.size());
-                layout.literals.last() += end == i + 1 ? QStringLiteral("'") : format.mid(i + 1, end - i - 1);
-                i = end + 1;
-                continue;
-            }
-            if (!c.isLetter()) {
-                layout.literals.last() += c;
-                ++i;
-                continue;
-            }
-            int n = 1;
-            while (i + n < format.size() && format[i + n] == c) ++n;
-            Part part{Year};
-            if (c == u'd' && n <= 2 && !day) part = {Day, n == 2}, day = true;
-            else if (c == u'M' && n <= 2 && !month) part = {Month, n == 2}, month = true;
-            else if (c == u'M' && n <= 4 && !month) part = {MonthName, false, n == 4}, month = true;
-            else if (c == u'y' && n == 4 && !year) year = true;
-            else return std::nullopt;
-            layout.parts.append(part);
-            layout.literals << QString();
-            i += n;
-        }
-        if (!day || !month || !year) return std::nullopt;
-        return layout;
-    }
-};
-
-DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {
-    setCalendarPopup(true);
-    // The system's short date, as the lists show dates.
-    setDisplayFormat(rt::shortDateFormat());
-    setDateRange(defaultMinimum(), defaultMaximum());
-    setToday();
-    // A date chosen otherwise (the calendar, the arrow keys, code) ends what was being typed.
-    connect(this, &QDateEdit::dateChanged, this, [this] {
-        if (!showing_) typing_.active = false;
-    });
-}
-
-rt::Date DatePicker::value() const { return rt::Date::fromQDate(date()); }
-
-void DatePicker::setValue(const rt::Date& date) {
-    QDate day = date.toQDate();
-    if (!day.isValid()) day = minimumDate();
-    setDate(std::clamp(day, minimumDate(), maximumDate()));
-}
-
-void DatePicker::setToday() { setValue(rt::Date::today()); }
-
-bool DatePicker::event(QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-            QWidget::focusNextPrevChild(forward);
-            return true;
-        }
-    }
-    return QDateEdit::event(event);
-}
-
 namespace {
 
 // Keys that only change what the next key types (Shift before a capital or a shifted "/").
@@ -593,156 +512,270 @@ bool isModifierKey(int key) {
 
 }  // namespace
 
+DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {
+    setCalendarPopup(true);
+    // The system's short date, as the lists show dates.
+    setDisplayFormat(rt::shortDateFormat());
+    setDateRange(defaultMinimum(), defaultMaximum());
+    setToday();
+    typing();
+    // A date chosen otherwise (the calendar, code) replaces what was being typed.
+    connect(this, &QDateEdit::dateChanged, this, [this] {
+        if (!showing_) dropTyping();
+    });
+}
+
+DatePicker::~DatePicker() = default;
+
+rt::Date DatePicker::value() const { return holdsDate() ? rt::Date::fromQDate(date()) : rt::Date(); }
+
+bool DatePicker::holdsDate() const {
+    const DateTyping* typing = shownTyping();
+    return !typing || typing->date().has_value();
+}
+
+void DatePicker::setValue(const rt::Date& date) {
+    QDate day = date.toQDate();
+    if (!day.isValid()) day = minimumDate();
+    typed_ = false;
+    markRefused(false);
+    setDate(std::clamp(day, minimumDate(), maximumDate()));
+}
+
+void DatePicker::setToday() { setValue(rt::Date::today()); }
+
+DateTyping* DatePicker::typing() {
+    const QString format = displayFormat();
+    if (!typing_ || typing_->format() != format) {
+        typed_ = false;
+        markRefused(false);
+        std::optional<DateTyping> made = DateTyping::forFormat(format, locale());
+        typing_ = made ? std::make_unique<DateTyping>(std::move(*made)) : nullptr;
+    }
+    if (typing_) typing_->setRange(minimumDate(), maximumDate(), rt::Date::today().year());
+    return typing_.get();
+}
+
+const DateTyping* DatePicker::shownTyping() const {
+    return typed_ && typing_ && typing_->format() == displayFormat() ? typing_.get() : nullptr;
+}
+
+bool DatePicker::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            QWidget::focusNextPrevChild(forward);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::InputMethod) {
+        // The edit would take the text whole; it is typed as keys are.
+        auto* input = static_cast<QInputMethodEvent*>(event);
+        if (!isReadOnly() && !input->commitString().isEmpty() && typing()) {
+            for (const QChar c : input->commitString())
+                if (c.isPrint()) typeInto([c](DateTyping& typing) { typing.type(c); });
+            event->accept();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::AltModifier) && !isModifierKey(key->key())) endTyping(true);
+    }
+    return QDateEdit::event(event);
+}
+
 void DatePicker::keyPressEvent(QKeyEvent* event) {
-    const QString text = event->text();
-    if (isModifierKey(event->key())) {
+    if (isModifierKey(event->key()) || isReadOnly() || !typing()) {
         QDateEdit::keyPressEvent(event);  // what is being typed goes on
         return;
     }
+    const QString text = event->text();
     const bool plain = !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
-    const std::optional<Layout> layout = Layout::of(displayFormat());
-    if (!layout || isReadOnly() || !plain || text.isEmpty() || !text.at(0).isPrint()) {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) finishTyping();
-        typing_.active = false;
+    if (plain && event->key() == Qt::Key_Backspace) {
+        event->accept();
+        typeInto([](DateTyping& typing) { typing.erase(); });
+        return;
+    }
+    if (plain && event->key() == Qt::Key_Delete) {
+        event->accept();
+        typeInto([](DateTyping& typing) { typing.clearPart(); });
+        return;
+    }
+    const bool step = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down || event->key() == Qt::Key_PageUp ||
+                      event->key() == Qt::Key_PageDown;
+    if (step && !holdsDate()) {
+        event->accept();  // no date to step from: the part at hand stays marked
+        return;
+    }
+    if (event->key() == Qt::Key_U && event->modifiers() == Qt::ControlModifier) {
+        event->accept();  // the edit would empty itself
+        return;
+    }
+    if (!plain || text.isEmpty() || !text.at(0).isPrint()) {
+        // Enter, the arrow keys, the calendar's keys: what was typed is taken first.
+        endTyping(event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
+        if (typed_) watchCalendar();
         QDateEdit::keyPressEvent(event);
         return;
     }
     event->accept();
-    // A part chosen since (the mouse, or in code) starts the typing afresh there.
-    if (typing_.part >= layout->parts.size() || currentSectionIndex() != typing_.part) typing_.active = false;
-    if (!typing_.active) {
-        const QDate shown = date();
-        typing_ = Typing{true, std::clamp(currentSectionIndex(), 0, int(layout->parts.size()) - 1), QString(),
-                         shown.day(), shown.month(), shown.year(), false};
-    }
     const QChar c = text.at(0);
-    if (c.isLetterOrNumber()) typeIntoPart(*layout, c);
-    else typeSeparator(*layout);
+    typeInto([c](DateTyping& typing) { typing.type(c); });
 }
 
-void DatePicker::typeIntoPart(const Layout& layout, QChar c) {
-    const Layout::Part& part = layout.parts[typing_.part];
-    const QString& typed = typing_.typed;
-    const bool typedLetters = !typed.isEmpty() && !typed.at(0).isDigit();
-    bool full = false;
-    if (c.isDigit()) {
-        QString next = (typedLetters ? QString() : typed) + QChar(u'0' + c.digitValue());
-        if (part.kind == Layout::Year) {
-            if (next.size() > 4) next = next.right(1);  // a full year typed over starts again
-            if (next.size() == 4) typing_.year = next.toInt();
-            full = next.size() == 4;
-        } else {
-            const int most = part.kind == Layout::Day ? 31 : 12;
-            const int value = next.toInt();
-            if (next.size() > 2 || value > most || (next.size() == 2 && value == 0)) return;  // no such part
-            if (value > 0) (part.kind == Layout::Day ? typing_.day : typing_.month) = value;
-            // A day is taken as of a month of 31 days: the month may follow.
-            full = next.size() == 2 || value * 10 > most;
-        }
-        typing_.typed = next;
-    } else {
-        if (part.kind != Layout::MonthName) return;
-        const QString next = (typedLetters ? typed : QString()) + c;
-        QList<int> months;
-        for (int m = 1; m <= 12; ++m) {
-            const QString name = locale().monthName(m, part.longName ? QLocale::LongFormat : QLocale::ShortFormat);
-            if (name.startsWith(next, Qt::CaseInsensitive)) months << m;
-        }
-        if (months.isEmpty()) return;
-        typing_.typed = next;
-        if (months.size() == 1) {
-            typing_.month = months.front();
-            full = true;
-        }
+void DatePicker::typeInto(const std::function<void(DateTyping&)>& key) {
+    DateTyping* typing = typing_.get();
+    if (!typed_) {
+        typing->show(date());
+        typed_ = true;
     }
-    typing_.moved = false;
-    if (full) {
-        typing_.typed.clear();
-        if (typing_.part + 1 < layout.parts.size()) {
-            ++typing_.part;
-            typing_.moved = true;
-        }
-    }
-    showTyping(layout);
+    // A part chosen since (the mouse, the arrow keys, code) starts the typing afresh there.
+    QLineEdit* edit = lineEdit();
+    const int part = placed_ == Placing::of(edit)
+                         ? placedPart_
+                         : typing->partAt(edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition());
+    if (!typing->typing() || part != typing->part()) typing->startAt(part);
+    key(*typing);
+    showTyping();
 }
 
-void DatePicker::typeSeparator(const Layout& layout) {
-    // Right after the part moved on by itself the separator has been had.
-    if (typing_.moved || typing_.part + 1 >= layout.parts.size()) return;
-    ++typing_.part;
-    typing_.typed.clear();
-    typing_.moved = true;
-    showTyping(layout);
-}
-
-void DatePicker::showTyping(const Layout& layout) {
-    // The date as typed, then what is being typed into the part at hand over its place. The
-    // edit shows a day the month lacks as the month's last until the rest makes it a date.
-    QString text = layout.literals.front();
-    int start = 0, length = 0;
-    for (int i = 0; i < layout.parts.size(); ++i) {
-        const Layout::Part& part = layout.parts[i];
-        QString shown;
-        switch (part.kind) {
-        case Layout::Day: shown = QString::number(typing_.day).rightJustified(part.twoDigits ? 2 : 1, u'0'); break;
-        case Layout::Month: shown = QString::number(typing_.month).rightJustified(part.twoDigits ? 2 : 1, u'0'); break;
-        case Layout::MonthName:
-            shown = locale().monthName(typing_.month, part.longName ? QLocale::LongFormat : QLocale::ShortFormat);
-            break;
-        case Layout::Year: shown = QString::number(typing_.year).rightJustified(4, u'0'); break;
-        }
-        if (i == typing_.part) {
-            start = int(text.size());
-            length = int(shown.size());
-        }
-        text += shown + layout.literals[i + 1];
-    }
-    const bool monthByNumber = layout.parts[typing_.part].kind == Layout::MonthName && !typing_.typed.isEmpty() &&
-                               typing_.typed.at(0).isDigit();
+void DatePicker::showTyping() {
+    const DateTyping* typing = typing_.get();
+    const std::optional<QDate> day = typing->date();
     showing_ = true;
-    lineEdit()->setText(text);
-    if (!typing_.typed.isEmpty() && !monthByNumber) {
-        lineEdit()->setSelection(start, length);
-        lineEdit()->insert(typing_.typed);
-    } else {
-        lineEdit()->setSelection(start + length, -length);  // the part chosen, as on arriving
+    if (day) setDate(*day);
+    QLineEdit* edit = lineEdit();
+    if (edit->text() != typing->text()) edit->setText(typing->text());
+    showing_ = false;
+    selectPart(typing->part());
+    markRefused(typing->refused());
+}
+
+void DatePicker::endTyping(bool fromFirstPart) {
+    DateTyping* typing = this->typing();  // a display format changed since drops what was typed
+    if (typing && typed_) {
+        typing->finish();
+        if (const std::optional<QDate> day = typing->date()) {
+            // The date's own text from now on ("26" shown as "2026").
+            typed_ = false;
+            markRefused(false);
+            showing_ = true;
+            setDate(*day);
+            showing_ = false;
+        } else {
+            showTyping();
+        }
     }
+    if (fromFirstPart) selectPart(0);
+}
+
+void DatePicker::dropTyping() {
+    if (!typed_) return;
+    typed_ = false;
+    markRefused(false);
+    // The date's own text in place of what was typed.
+    showing_ = true;
+    setDate(date());
     showing_ = false;
 }
 
-void DatePicker::finishTyping() {
-    if (!typing_.active) return;
-    const std::optional<Layout> layout = Layout::of(displayFormat());
-    if (layout && typing_.part < layout->parts.size() && layout->parts[typing_.part].kind == Layout::Year &&
-        typing_.typed.size() == 2) {
-        // Two digits of a year, as the short date is often written: 00-29 this century's.
-        const int year = typing_.typed.toInt();
-        typing_.year = year < 30 ? 2000 + year : 1900 + year;
-        typing_.typed.clear();
-        showTyping(*layout);
+void DatePicker::selectPart(int part) {
+    if (const DateTyping* typing = shownTyping()) {
+        const int start = typing->start(part), length = typing->length(part);
+        lineEdit()->setSelection(start + length, -length);  // the cursor at its start, as on arriving
+    } else {
+        setSelectedSection(sectionAt(part));
     }
-    typing_.active = false;
+    // Where the edit leaves the cursor after that, the part stays the one chosen here.
+    placed_ = Placing::of(lineEdit());
+    placedPart_ = part;
+}
+
+DatePicker::Placing DatePicker::Placing::of(const QLineEdit* edit) {
+    return {edit->cursorPosition(), edit->selectionStart(), int(edit->selectedText().size())};
+}
+
+void DatePicker::markRefused(bool refused) {
+    if (refused == marked_) return;
+    marked_ = refused;
+    // Only the text's colour is set: the rest comes from the picker, as before.
+    QPalette palette;
+    if (refused) palette.setColor(QPalette::Text, refusedColor());
+    lineEdit()->setPalette(palette);
+}
+
+void DatePicker::watchCalendar() {
+    // The calendar takes the date clicked, also the one the picker held before what was typed.
+    if (calendarWatched_) return;
+    QCalendarWidget* calendar = calendarWidget();
+    if (!calendar) return;
+    calendarWatched_ = true;
+    const auto chosen = [this](QDate day) {
+        if (!typed_) return;
+        setValue(rt::Date::fromQDate(day));
+    };
+    connect(calendar, &QCalendarWidget::clicked, this, chosen);
+    connect(calendar, &QCalendarWidget::activated, this, chosen);
 }
 
 void DatePicker::focusInEvent(QFocusEvent* event) {
-    typing_.active = false;
     QDateEdit::focusInEvent(event);
-    // Reached from the keyboard (Shift+Tab too, which would choose the year), the first part is
-    // chosen, so that a whole date typed lands part by part; a click keeps the part clicked.
-    const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason ||
-        reason == Qt::OtherFocusReason)
-        rt::tryStep([this] { setSelectedSection(sectionAt(0)); });
+    // Reached otherwise than by a click (Shift+Tab too, which would choose the year), the first
+    // part is chosen, so that a whole date typed lands part by part; a click keeps the part clicked.
+    if (event->reason() != Qt::MouseFocusReason) endTyping(true);
 }
 
 void DatePicker::focusOutEvent(QFocusEvent* event) {
-    finishTyping();
+    endTyping(false);
     QDateEdit::focusOutEvent(event);
 }
 
 void DatePicker::mousePressEvent(QMouseEvent* event) {
-    typing_.active = false;
+    endTyping(false);
+    if (typed_) watchCalendar();
     QDateEdit::mousePressEvent(event);
+}
+
+QValidator::State DatePicker::validate(QString& input, int& pos) const {
+    // Only the picker's own typing changes its text where it types part by part.
+    if (const DateTyping* typing = shownTyping())
+        return input != typing->text() ? QValidator::Invalid
+               : typing->date()        ? QValidator::Acceptable
+                                       : QValidator::Intermediate;
+    if (typing_ && typing_->format() == displayFormat())
+        return input == QDateEdit::textFromDateTime(dateTime()) ? QValidator::Acceptable : QValidator::Invalid;
+    return QDateEdit::validate(input, pos);
+}
+
+void DatePicker::fixup(QString& input) const {
+    if (!shownTyping()) QDateEdit::fixup(input);
+}
+
+QString DatePicker::textFromDateTime(const QDateTime& dateTime) const {
+    const DateTyping* typing = shownTyping();
+    if (typing && dateTime == this->dateTime()) return typing->text();
+    return QDateEdit::textFromDateTime(dateTime);
+}
+
+QDateTime DatePicker::dateTimeFromText(const QString& text) const {
+    const DateTyping* typing = shownTyping();
+    if (typing && text == typing->text()) {
+        if (const std::optional<QDate> day = typing->date()) return QDateTime(*day, dateTime().time());
+    }
+    return QDateEdit::dateTimeFromText(text);
+}
+
+void DatePicker::stepBy(int steps) {
+    if (!holdsDate()) return;  // no date to step from
+    endTyping(false);
+    QDateEdit::stepBy(steps);
+}
+
+QAbstractSpinBox::StepEnabled DatePicker::stepEnabled() const {
+    return holdsDate() ? QDateEdit::stepEnabled() : StepEnabled(StepNone);
 }
 
 void DatePicker::setMinDate(const rt::Date& date) { setMinimumDate(date.toQDate()); }

@@ -183,6 +183,22 @@ protected:
         QApplication::processEvents();
     }
 
+    // From now on every box shown takes the focus from the form while it is open and gives it
+    // back as it closes, as a real message box does (the window is activated again).
+    void boxesTakeTheFocus() {
+        responder.onShow([this](const ui::ShownBox&) {
+            QWidget box;
+            box.setFocusPolicy(Qt::StrongFocus);
+            box.show();
+            QApplication::setActiveWindow(&box);
+            box.setFocus(Qt::ActiveWindowFocusReason);
+            QApplication::processEvents();
+            box.hide();
+            QApplication::setActiveWindow(window.get());
+            QApplication::processEvents();
+        });
+    }
+
     // The prompts of the boxes shown so far.
     QStringList prompts() const {
         QStringList list;
