@@ -1,3 +1,4 @@
+// A date typed part by part: the parts of the format, what each holds, and the date they give.
 #include "platform/ui/datetyping.h"
 
 #include <algorithm>

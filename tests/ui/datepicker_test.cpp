@@ -4,8 +4,9 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/datetext.h"
-#include "platform/ui/controls.h"
+#include "platform/ui/datepicker.h"
 #include "platform/ui/datetyping.h"
+#include "platform/ui/textbox.h"
 #include "tests/common/locale.h"
 
 #include <QAbstractItemView>
