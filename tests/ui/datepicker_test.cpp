@@ -440,4 +440,78 @@ TEST(TypedDate, WhatIsNoPartOfADateChangesNothing) {
     EXPECT_EQ(form.picker->date(), QDate(2027, 1, 15));
 }
 
+// The picker as code sets it, and the Tab key.
+
+TEST(DatePicker, RangeAndDatesWithoutTime) {
+    ui::DatePicker picker;
+    EXPECT_EQ(picker.minimumDate(), QDate(2007, 1, 1));
+    EXPECT_EQ(picker.maximumDate(), QDate(9999, 12, 31));
+    EXPECT_TRUE(picker.calendarPopup());
+    EXPECT_EQ(picker.displayFormat(), rt::shortDateFormat());  // dates look as the lists show them
+    struct Case { rt::Date in; QDate expected; };
+    const Case cases[] = {
+        {rt::Date::fromYmd(2020, 2, 29), QDate(2020, 2, 29)},
+        {rt::Date::fromYmdHms(2021, 6, 1, 18, 30, 5), QDate(2021, 6, 1)},
+        {rt::Date::fromYmd(2006, 12, 31), QDate(2007, 1, 1)},    // before the range: its first day
+        {rt::Date::fromYmd(1899, 12, 30), QDate(2007, 1, 1)},
+        {rt::Date::fromYmd(2007, 1, 1), QDate(2007, 1, 1)},
+        {rt::Date::fromYmd(9999, 12, 31), QDate(9999, 12, 31)},
+    };
+    for (const Case& c : cases) {
+        picker.setValue(c.in);
+        EXPECT_EQ(picker.date(), c.expected);
+        EXPECT_EQ(picker.value(), rt::Date::fromQDate(c.expected));
+        EXPECT_FALSE(picker.value().hasTimeOfDay());
+    }
+}
+
+TEST(DatePicker, TodayByTheProcessClock) {
+    rt::setClock([] { return QDateTime(QDate(2031, 3, 14), QTime(23, 59, 58)); });
+    ui::DatePicker picker;
+    EXPECT_EQ(picker.date(), QDate(2031, 3, 14));
+    picker.setValue(rt::Date::fromYmd(2010, 1, 1));
+    picker.setToday();
+    EXPECT_EQ(picker.value(), rt::Date::fromYmd(2031, 3, 14));
+    rt::setClock({});
+}
+
+TEST(DatePicker, TabLeavesThePickerAsItLeavesAnyField) {
+    QWidget form;
+    auto* before = new ui::TextBox(&form);
+    auto* picker = new ui::DatePicker(&form);
+    auto* after = new ui::TextBox(&form);
+    QWidget::setTabOrder(before, picker);
+    QWidget::setTabOrder(picker, after);
+    picker->setValue(rt::Date::fromYmd(2027, 3, 9));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    // Typing a time after Tab must not reach the day.
+    picker->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(picker, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    QTest::keyClicks(QApplication::focusWidget(), "10");
+    EXPECT_EQ(picker->value(), rt::Date::fromYmd(2027, 3, 9));
+    QTest::keyClick(after, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), picker);
+    QTest::keyClick(picker, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+
+    // Within the picker the arrow keys still change the part chosen.
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(picker, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), picker);
+    EXPECT_EQ(picker->value(), rt::Date::fromYmd(2027, 3, 10));
+
+    // A typed separator still moves on to the next part, so a whole date can be typed.
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), picker);
+    QTest::keyClicks(picker, "1/20/2028");
+    EXPECT_EQ(QApplication::focusWidget(), picker);
+    EXPECT_EQ(picker->value(), rt::Date::fromYmd(2028, 1, 20));
+}
+
 }  // namespace
