@@ -7,10 +7,11 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/textcut.h"
-#include "platform/ui/controls.h"
 #include "platform/ui/mdi.h"
 #include "platform/ui/pointer.h"
+#include "platform/ui/richtextbox.h"
 #include "platform/ui/system.h"
+#include "platform/ui/textbox.h"
 
 #include <QCoreApplication>
 #include <QDir>
