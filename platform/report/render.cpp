@@ -267,7 +267,8 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex, const QRec
     painter.scale(target.width() / size.width(), target.height() / size.height());
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     painter.setBrush(Qt::NoBrush);
-    for (const PlacedItem& p : doc.pages[size_t(pageIndex)].items) {
+    const Page page = doc.page(pageIndex);
+    for (const PlacedItem& p : page.items) {
         const Item& it = *p.item;
         QPen pen(it.color);
         pen.setWidth(kRuleWidth);

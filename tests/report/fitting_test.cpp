@@ -108,7 +108,8 @@ void expectEveryTextWholeInItsBox(const Document& doc, const QString& pdf, const
         const PdfPage& words = pages[size_t(i)];
         const PageCodes codes = pageCodes(doc, i, printDate);
         std::vector<int> owners(words.size(), 0);
-        for (const PlacedItem& p : doc.pages[size_t(i)].items) {
+        const Page page = doc.page(i);
+        for (const PlacedItem& p : page.items) {
             if (!isText(p)) continue;
             const QString expected = printedText(p, codes).simplified();
             const QRectF box = points(p.rect);
@@ -311,7 +312,7 @@ TEST(FittedTexts, NarrowedNoFurtherThanTheFloorThenCutKeepingTheStart) {
             exportPdf(doc, path);
             const auto pages = pdfPages(path);
             ASSERT_EQ(pages.size(), 1u);
-            const QRectF box = points(doc.pages[0].items[0].rect);
+            const QRectF box = points(doc.page(0).items[0].rect);
             std::vector<const Word*> words;
             double smallest = 1e9, narrowest = 1e9;
             for (const Word& w : pages[0]) {

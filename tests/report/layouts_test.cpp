@@ -170,14 +170,15 @@ TEST(ListReports, EachUserOnAPageOfTheirOwnWithCurrencyAndTotal) {
                                     pill("Ann", "Dr A", 10)},
                      "cmdPills", "UserName");
     const Document doc = lay(ReportId::Pills, rs);
+    const std::vector<Page> pages = test::pages(doc);
     ASSERT_EQ(doc.pageCount(), 2);
-    EXPECT_EQ(texts(doc.pages[0], "txtUserName"), QStringList{"Ann"});
-    EXPECT_EQ(texts(doc.pages[0], "txtCost"), (QStringList{"$1.50", "$2.00", "$10.00"}));
-    EXPECT_EQ(texts(doc.pages[0], "fncTotalCost"), QStringList{"13.50"});
-    EXPECT_EQ(texts(doc.pages[1], "txtUserName"), QStringList{"Bob"});
-    EXPECT_EQ(texts(doc.pages[1], "fncTotalCost"), QStringList{"7.00"});
+    EXPECT_EQ(texts(pages[0], "txtUserName"), QStringList{"Ann"});
+    EXPECT_EQ(texts(pages[0], "txtCost"), (QStringList{"$1.50", "$2.00", "$10.00"}));
+    EXPECT_EQ(texts(pages[0], "fncTotalCost"), QStringList{"13.50"});
+    EXPECT_EQ(texts(pages[1], "txtUserName"), QStringList{"Bob"});
+    EXPECT_EQ(texts(pages[1], "fncTotalCost"), QStringList{"7.00"});
     // Cost column: right-aligned at its place below the margins.
-    const PlacedItem* cost = named(doc.pages[0], "txtCost").front();
+    const PlacedItem* cost = named(pages[0], "txtCost").front();
     EXPECT_EQ(cost->item->align, Align::Right);
     EXPECT_EQ(cost->rect, QRect(500 + 13536, 400 + 870 + 1164 + 144, 800, 285));
 }
@@ -201,12 +202,13 @@ TEST(ListReports, ThousandsSeparatorsParenthesesAndShortDates) {
         std::vector<Values> rows;
         for (float cost : c.costs) rows.push_back(pill("Ann", "Dr A", cost));
         const Document doc = lay(c.id, shaped(kPillColumns, rows, c.child, c.by));
+        const std::vector<Page> pages = test::pages(doc);
         ASSERT_EQ(doc.pageCount(), 1);
         if (!c.detail.front().isEmpty()) {
-            EXPECT_EQ(texts(doc.pages[0], "txtCost"), c.detail);
+            EXPECT_EQ(texts(pages[0], "txtCost"), c.detail);
         }
-        EXPECT_EQ(texts(doc.pages[0], "fncTotalCost"), QStringList{c.total});
-        for (const QString& d : texts(doc.pages[0], "txtRefillDate")) EXPECT_EQ(d, "3/7/2012");
+        EXPECT_EQ(texts(pages[0], "fncTotalCost"), QStringList{c.total});
+        for (const QString& d : texts(pages[0], "txtRefillDate")) EXPECT_EQ(d, "3/7/2012");
     }
 }
 
@@ -215,8 +217,9 @@ TEST(ListReports, PhysicianCountLineAndNextPhysicianOnANewPage) {
     for (int i = 0; i < 4; ++i) rows.push_back(pill("Ann", "Dr Able", 1));
     rows.push_back(pill("Bob", "Dr Baker", 1));
     const Document doc = lay(ReportId::PillByDoc, shaped(kPillColumns, rows, "cmdPillByDoc", "Doctor"));
+    const std::vector<Page> pages = test::pages(doc);
     ASSERT_EQ(doc.pageCount(), 2);
-    const Page& p = doc.pages[0];
+    const Page& p = pages[0];
     ASSERT_EQ(texts(p, "fncCount"), QStringList{"4"});
     const PlacedItem* count = named(p, "fncCount").front();
     const PlacedItem* words = withText(p, "Medications prescribed by");
@@ -231,7 +234,7 @@ TEST(ListReports, PhysicianCountLineAndNextPhysicianOnANewPage) {
     EXPECT_EQ(name->text, "Dr Able");
     EXPECT_GT(name->rect.left(), words->rect.left());
     EXPECT_EQ(name->item->color, QColor(0, 0, 0xC0));
-    EXPECT_EQ(texts(doc.pages[1], "fncCount"), QStringList{"1"});
+    EXPECT_EQ(texts(pages[1], "fncCount"), QStringList{"1"});
 }
 
 TEST(ListReports, PhysicianBlocksAreNeverSplitAcrossPages) {
@@ -240,9 +243,10 @@ TEST(ListReports, PhysicianBlocksAreNeverSplitAcrossPages) {
         rows.push_back({{"DocName", QString("Dr %1").arg(i)}, {"ClinicName", "Clinic"}, {"City", "Town"},
                         {"Notes", i == 3 ? rt::Variant(rt::Null) : rt::Variant("Call first")}});
     const Document doc = lay(ReportId::DocList, shaped(kDocColumns, rows, {}, {}));
+    const std::vector<Page> pages = test::pages(doc);
     ASSERT_EQ(doc.pageCount(), 3);  // 4 blocks of 2880 to a portrait page
     int seen = 0;
-    for (const Page& page : doc.pages) {
+    for (const Page& page : pages) {
         const auto names = named(page, "txtDocName");
         const auto notes = named(page, "txtNotes");
         ASSERT_EQ(names.size(), notes.size());
@@ -268,11 +272,12 @@ TEST(ListReports, AppointmentsGroupedByUserInTheirRowOrder) {
                                       appt("Ann", "Dr B", rt::Date::fromYmd(2012, 3, 1)),
                                       appt("Ann", "Dr B", rt::Date::fromYmd(2012, 3, 20))};
     const Document doc = lay(ReportId::Appointments, shaped(kApptColumns, rows, "cmdAppts", "UserName"));
+    const std::vector<Page> pages = test::pages(doc);
     ASSERT_EQ(doc.pageCount(), 2);
-    EXPECT_EQ(texts(doc.pages[0], "Text1"), QStringList{"Ann"});
-    EXPECT_EQ(texts(doc.pages[0], "txtDocName"), (QStringList{"Dr A", "Dr B", "Dr B"}));
-    EXPECT_EQ(texts(doc.pages[0], "txtApptDate"), (QStringList{"3/8/2012", "3/1/2012", "3/20/2012"}));
-    EXPECT_EQ(texts(doc.pages[1], "Text1"), QStringList{"Bob"});
+    EXPECT_EQ(texts(pages[0], "Text1"), QStringList{"Ann"});
+    EXPECT_EQ(texts(pages[0], "txtDocName"), (QStringList{"Dr A", "Dr B", "Dr B"}));
+    EXPECT_EQ(texts(pages[0], "txtApptDate"), (QStringList{"3/8/2012", "3/1/2012", "3/20/2012"}));
+    EXPECT_EQ(texts(pages[1], "Text1"), QStringList{"Bob"});
 }
 
 // ---- day schedules ----
@@ -283,8 +288,9 @@ TEST(DaySchedules, HourGridShowsYesAtTheDueHoursAndAnEmptyCircleEverywhere) {
         SCOPED_TRACE(L->name.toStdString());
         const Document doc = lay(kDays[d], shaped(dailyColumns(), {schedule("Ann", "Aspirin", {"AM8", "PM8"})},
                                                   kDayChildren[d], "UserName"));
+        const std::vector<Page> pages = test::pages(doc);
         ASSERT_EQ(doc.pageCount(), 1);
-        const Page& p = doc.pages[0];
+        const Page& p = pages[0];
         int yes = 0, no = 0, circles = 0;
         for (const QString& h : kHourColumns) {
             const QStringList t = texts(p, "txt" + h);
@@ -352,20 +358,22 @@ TEST(DaySchedules, ThreeSchedulesOfOneUserEachWholeThenTheNextUserOnANewPage) {
     const std::vector<Values> rows = {schedule("Ann", "A1", {"AM8"}), schedule("Ann", "A2", {"AM9"}),
                                       schedule("Ann", "A3", {"AM10"}), schedule("Bob", "B1", {"AM8"})};
     const Document doc = lay(ReportId::Wednesday, shaped(dailyColumns(), rows, "cmdWedReminder", "UserName"));
+    const std::vector<Page> pages = test::pages(doc);
     // Body 14440 - 876 - 450 = 13114 holds the header and three blocks of 4032.
     ASSERT_EQ(doc.pageCount(), 2);
-    EXPECT_EQ(texts(doc.pages[0], "Text1"), QStringList{"Ann"});
-    EXPECT_EQ(texts(doc.pages[0], "txtPillName"), (QStringList{"A1", "A2", "A3"}));
-    EXPECT_EQ(named(doc.pages[0], "shpAM1").size(), 3u);
-    EXPECT_EQ(texts(doc.pages[1], "Text1"), QStringList{"Bob"});
+    EXPECT_EQ(texts(pages[0], "Text1"), QStringList{"Ann"});
+    EXPECT_EQ(texts(pages[0], "txtPillName"), (QStringList{"A1", "A2", "A3"}));
+    EXPECT_EQ(named(pages[0], "shpAM1").size(), 3u);
+    EXPECT_EQ(texts(pages[1], "Text1"), QStringList{"Bob"});
     // A fourth schedule of Ann's goes whole to a page of its own.
     std::vector<Values> more = rows;
     more.insert(more.begin() + 3, schedule("Ann", "A4", {}));
     const Document doc2 = lay(ReportId::Wednesday, shaped(dailyColumns(), more, "cmdWedReminder", "UserName"));
+    const std::vector<Page> pages2 = test::pages(doc2);
     ASSERT_EQ(doc2.pageCount(), 3);
-    EXPECT_EQ(texts(doc2.pages[1], "txtPillName"), QStringList{"A4"});
-    EXPECT_EQ(named(doc2.pages[1], "lblPM11").size(), 1u);
-    EXPECT_TRUE(named(doc2.pages[1], "Text1").empty());
+    EXPECT_EQ(texts(pages2[1], "txtPillName"), QStringList{"A4"});
+    EXPECT_EQ(named(pages2[1], "lblPM11").size(), 1u);
+    EXPECT_TRUE(named(pages2[1], "Text1").empty());
 }
 
 TEST(AllReports, EveryPageIsNumberedWithTheCountAndDated) {
@@ -390,10 +398,11 @@ TEST(AllReports, EveryPageIsNumberedWithTheCountAndDated) {
         default: rs = shaped(dailyColumns(), days, L->childCommand, "UserName"); break;
         }
         const Document doc = lay(id, rs);
+        const std::vector<Page> pages = test::pages(doc);
         ASSERT_GE(doc.pageCount(), 3);
         const QString n = QString::number(doc.pageCount());
         for (int p = 0; p < doc.pageCount(); ++p) {
-            const Page& page = doc.pages[p];
+            const Page& page = pages[p];
             EXPECT_EQ(printed(doc, p, "lblPageNumber", kPrintDate), QStringList{QString::number(p + 1)});
             EXPECT_EQ(printed(doc, p, "lblPageCount", kPrintDate), QStringList{n});
             EXPECT_EQ(printed(doc, p, "lblDate", kPrintDate), QStringList{date});

@@ -66,9 +66,12 @@ protected:
         QStringList out;
         report::PreviewWindow* w = reports::reportWindow(id);
         if (!w) return out;
-        for (const report::Page& p : w->document().pages)
-            for (const report::PlacedItem& it : p.items)
+        const report::Document& doc = w->document();
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const report::Page page = doc.page(p);
+            for (const report::PlacedItem& it : page.items)
                 if (it.name() == name) out << it.text;
+        }
         return out;
     }
 
