@@ -2,6 +2,7 @@
 #include "app/reports/layouts.h"
 
 #include "app/global.h"
+#include "platform/report/paper.h"
 
 #include <array>
 
@@ -483,18 +484,19 @@ QString makerWebAddress() {
 
 void setMakerWebAddress(const QString& address) { makerOverride() = address; }
 
-std::shared_ptr<Layout> makeLayout(ReportId id, const QString& title) {
+std::shared_ptr<Layout> makeLayout(ReportId id, const QString& title, const QPageSize& paper) {
     auto L = std::make_shared<Layout>();
     const ReportSettings& s = settingsOf(id);
     L->name = QString::fromLatin1(s.name);
     L->width = s.width;
-    L->margins.bottom = 1000;
     L->landscape = s.orientation == 2;
     L->title = title;
     L->documentName = QString::fromLatin1(s.documentName);
-    L->margins.top = 400;
-    L->margins.left = 500;
-    L->margins.right = 500;
+    // The four margins are 400, 500, 500 and 1000 on every paper; which side takes which
+    // is ours to choose, and the report's width with its side margins must fit the paper.
+    L->marginChoices = {{.left = 500, .top = 400, .right = 500, .bottom = 1000},
+                        {.left = 400, .top = 500, .right = 500, .bottom = 1000}};
+    L->setPaper(report::paperTwips(paper));
     L->reportFont = kReportFont;
     switch (id) {
     case ReportId::Pills: buildPills(*L); break;

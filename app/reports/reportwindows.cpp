@@ -4,6 +4,7 @@
 #include "app/global.h"
 #include "app/reports/dataenv.h"
 #include "app/reports/dayschedule.h"
+#include "platform/report/paper.h"
 #include "platform/report/preview.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/mdi.h"
@@ -71,7 +72,7 @@ report::PreviewWindow* showReportWindow(ReportId id) {
     const data::RecordsetPtr& rs = dataReport().recordsetOf(id);
     if (!isOpen(rs))
         throw rt::Error(data::adErrObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
-    std::shared_ptr<report::Layout> layout = makeLayout(id, strOwnerName);
+    std::shared_ptr<report::Layout> layout = makeLayout(id, strOwnerName, report::defaultPaper());
     report::Document doc = report::layOut(layout, rs);
     const QString caption = appTitle() + QString::fromLatin1(s.captionSuffix);
     const QIcon icon(programPath(QStringLiteral("images\\quenmark.ico")));

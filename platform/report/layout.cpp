@@ -7,6 +7,7 @@
 #include "platform/runtime/format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace report {
@@ -24,6 +25,26 @@ namespace {
 bool readsAField(const Item& it) { return it.kind == ItemKind::TextBox || it.kind == ItemKind::Function; }
 
 }  // namespace
+
+void Layout::setPaper(const QSize& portrait) {
+    paper = portrait;
+    const Margins* narrowest = nullptr;
+    for (const Margins& m : marginChoices) {
+        if (width + m.left + m.right <= paperSize().width()) {
+            margins = m;
+            return;
+        }
+        if (!narrowest || m.left + m.right < narrowest->left + narrowest->right) narrowest = &m;
+    }
+    if (narrowest) margins = *narrowest;
+}
+
+QSize Layout::pageSize() const {
+    const QSize p = paperSize();
+    const int needed = width + margins.left + margins.right;
+    if (needed <= p.width() || p.width() <= 0) return p;
+    return QSize(needed, int(std::ceil(double(p.height()) * needed / p.width())));
+}
 
 // Stacks the sections down the page body. The sections follow one another in one
 // sequence (the report header; each group's header, detail rows and footer; the report
@@ -325,6 +346,17 @@ Page Document::page(int index) const {
     for (const Band& band : bands) add(band);
     add({SectionKind::PageFooter, layout->bodyHeight() - layout->pageFooter.height, 0, INT_MAX, kNone, kNone});
     return page;
+}
+
+Document Document::onPaper(const QSize& portrait) const {
+    auto L = std::make_shared<Layout>(*layout);
+    L->setPaper(portrait);
+    Document doc;
+    doc.layout = std::move(L);
+    doc.parents_ = parents_;
+    doc.groups_ = groups_;
+    Paginator(*doc.layout, doc).run();
+    return doc;
 }
 
 Document layOut(std::shared_ptr<const Layout> layout, const data::RecordsetPtr& rows) {

@@ -67,7 +67,10 @@ struct Layout {
     int width = 0;                 // the report width
     bool landscape = false;
     Margins margins;
-    QSize paper{12240, 15840};     // portrait paper size (US Letter)
+    QSize paper{12240, 15840};     // the portrait paper it is laid out on (US Letter unless set)
+    // The margins the report may take, best first; setPaper takes the first whose side
+    // margins leave room for the report's width. Empty: the margins stay as set.
+    std::vector<Margins> marginChoices;
     Font reportFont;               // for items without a font of their own (informational)
     // The chapter holding a parent row's detail rows; empty: the rows themselves are the
     // detail rows and there are no groups.
@@ -78,11 +81,18 @@ struct Layout {
     const QString& jobName() const {
         return !documentName.isEmpty() ? documentName : title.isEmpty() ? name : title;
     }
-    QSize pageSize() const { return landscape ? paper.transposed() : paper; }
+    // Lays the report on a paper (portrait, twips) with the first of its margin choices that fits.
+    void setPaper(const QSize& portrait);
+    // The paper in the report's orientation.
+    QSize paperSize() const { return landscape ? paper.transposed() : paper; }
+    // The page the report is laid out on: the paper itself at 100 %, or, for a paper too
+    // narrow for the report's width and side margins, a larger page of the paper's shape
+    // that is printed scaled to the paper.
+    QSize pageSize() const;
     // The printable height between the top and bottom margins.
     int bodyHeight() const { return pageSize().height() - margins.top - margins.bottom; }
     // Whether the report width and the side margins fit the paper's width.
-    bool fitsPaper() const { return width + margins.left + margins.right <= pageSize().width(); }
+    bool fitsPaper() const { return width + margins.left + margins.right <= paperSize().width(); }
 };
 
 // An item as laid out: its place on the page (from the paper's top-left corner) and
@@ -117,6 +127,8 @@ public:
     int pageCount() const { return int(pages_.size()); }
     // The items of a page (0-based) with their texts, in the order they were placed.
     Page page(int index) const;
+    // The same report laid out again on another paper (portrait, twips), from the same rows.
+    Document onPaper(const QSize& portrait) const;
 
 private:
     friend class Paginator;

@@ -1,6 +1,7 @@
 // The paint pass. The painter works in twips so that every device paints the same page.
 #include "platform/report/render.h"
 
+#include "platform/report/paper.h"
 #include "platform/runtime/error.h"
 
 #include <QFontMetricsF>
@@ -232,9 +233,14 @@ void drawBoxText(QPainter& painter, const QRect& box, const QString& text, Align
 }
 
 QPageLayout pageLayoutOf(const Layout& layout) {
-    const QPageSize size(QSizeF(layout.paper.width() / double(kTwipsPerInch), layout.paper.height() / double(kTwipsPerInch)),
-                         QPageSize::Inch, QString(), QPageSize::FuzzyMatch);
-    return QPageLayout(size, layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    return QPageLayout(paperOf(layout.paper), layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+// The paper of a device whose resolution is `dpi`, from its top-left corner, in device units.
+QRectF paperRect(const Layout& layout, double dpi) {
+    const QSize paper = layout.paperSize();
+    return QRectF(0, 0, paper.width() * dpi / kTwipsPerInch, paper.height() * dpi / kTwipsPerInch);
 }
 
 // The largest rectangle of the page's proportions centred in `area`.
@@ -309,19 +315,22 @@ void exportPdf(const Document& doc, const QString& path) {
     QPainter painter;
     if (!painter.begin(&writer))
         throw rt::Error(rt::errPathFileAccess, QStringLiteral("The file %1 cannot be written.").arg(path));
-    const QRectF target(0, 0, writer.width(), writer.height());
+    const QRectF target = fitted(doc.pageSize(), paperRect(*doc.layout, writer.resolution()));
     // One date for the whole file, even when it is written across midnight.
     const rt::Date today = rt::Date::today();
     for (int i = 0; i < doc.pageCount(); ++i) {
         if (i > 0) writer.newPage();
-        paintPage(painter, doc, i, fitted(doc.pageSize(), target), today);
+        paintPage(painter, doc, i, target, today);
     }
     if (!painter.end())
         throw rt::Error(rt::errPathFileAccess, QStringLiteral("The file %1 cannot be written.").arg(path));
 }
 
-void printDocument(const Document& doc, QPrinter& printer) {
+void printDocument(const Document& shown, QPrinter& printer) {
     if (!printer.isValid()) throw rt::Error(rt::errPrinter);
+    // Laid out on the paper the printer is set to, at its size.
+    const QSize paper = paperTwips(printer.pageLayout().pageSize());
+    const Document doc = paper.isEmpty() || paper == shown.layout->paper ? shown : shown.onPaper(paper);
     printer.setPageOrientation(doc.layout->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setFullPage(true);
     if (printer.docName().isEmpty()) printer.setDocName(doc.layout->jobName());
@@ -332,14 +341,19 @@ void printDocument(const Document& doc, QPrinter& printer) {
     }
     QPainter painter;
     if (!painter.begin(&printer)) throw rt::Error(rt::errPrinter);
-    const QRectF area = printer.paperRect(QPrinter::DevicePixel);
+    // The page at its size on the paper it was laid out for; on a paper of no known size,
+    // as large as it fits.
+    const QRectF area(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size());
+    const QRectF target = fitted(doc.pageSize(), paper == doc.layout->paper
+                                                     ? paperRect(*doc.layout, printer.resolution())
+                                                     : area);
     const rt::Date today = rt::Date::today();
     for (int page = first; page <= last; ++page) {
         if (page > first && !printer.newPage()) {
             painter.end();
             throw rt::Error(rt::errPrinter);
         }
-        paintPage(painter, doc, page - 1, fitted(doc.pageSize(), QRectF(0, 0, area.width(), area.height())), today);
+        paintPage(painter, doc, page - 1, target, today);
     }
     if (!painter.end()) throw rt::Error(rt::errPrinter);
 }

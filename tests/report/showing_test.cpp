@@ -5,12 +5,14 @@
 #include "app/reports/dataenv.h"
 #include "app/reports/dayschedule.h"
 #include "app/reports/reportwindows.h"
+#include "platform/report/paper.h"
 #include "platform/report/preview.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/msgbox.h"
 #include "store/pillfactory.h"
 #include "tests/common/database.h"
+#include "tests/report/pdfreadback.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +40,8 @@ protected:
         // Wednesday 7 March 2012, noon.
         rt::setClock([] { return QDateTime(QDate(2012, 3, 7), QTime(12, 0)); });
         strOwnerName = "Pat Owner";
+        // Whatever the machine's printer: the reports are laid out on Letter.
+        report::setDefaultPaperForTesting(QPageSize(QPageSize::Letter));
         window.setCentralWidget(area = new QMdiArea);
         setMainMdiArea(area);
         window.show();
@@ -49,6 +53,7 @@ protected:
         objPill = nullptr;
         rsShared = nullptr;
         rt::setClock({});
+        report::setDefaultPaperForTesting(QPageSize());
         setProgramFolderForTesting({});
         QDir::setCurrent(oldFolder);
     }
@@ -354,6 +359,30 @@ TEST_F(ShowingTest, PreviewNavigatesAndPrintsThroughAFilePrinter) {
     printer.setOutputFileName(folder.path() + "/printed.pdf");
     w->printOn(printer);
     EXPECT_GT(QFileInfo(folder.path() + "/printed.pdf").size(), 1000);
+}
+
+TEST_F(ShowingTest, PreviewAndExportAreLaidOutOnTheDefaultPaper) {
+    addSchedule("D-1", "Ann", "Wed");
+    struct Case {
+        QPageSize::PageSizeId paper;
+        int left;       // the day schedule's left margin on it
+        QSizeF points;  // the exported paper
+    };
+    const Case cases[] = {{QPageSize::A4, 400, {595.276, 841.89}}, {QPageSize::Letter, 500, {612, 792}}};
+    for (const Case& c : cases) {
+        report::setDefaultPaperForTesting(QPageSize(c.paper));
+        QString day = "Wed";
+        ShowDaySchedule(day);
+        report::PreviewWindow* w = reports::reportWindow(ReportId::Wednesday);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->document().layout->paper, report::paperTwips(QPageSize(c.paper)));
+        EXPECT_EQ(w->document().layout->margins.left, c.left);
+        const QString path = folder.path() + "/exported.pdf";
+        w->exportToPdf(path);
+        const QSizeF paper = test::pdfPaper(path);
+        EXPECT_NEAR(paper.width(), c.points.width(), 0.5);
+        EXPECT_NEAR(paper.height(), c.points.height(), 0.5);
+    }
 }
 
 TEST(ReportCommands, EachReportRunsItsOwnTextBlanksIncluded) {
