@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -426,8 +427,11 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     g_dir = &dir;
     const int iterations = bench::takeIterations(argc, argv);
-    // Before anything else lays out: the first pass of the process.
-    if (iterations == 0) firstPass();
+    // Before anything else lays out: the first pass of the process (not when only listing
+    // the benchmarks, nor for instruction counts).
+    bool listing = false;
+    for (int i = 1; i < argc; ++i) listing = listing || std::strncmp(argv[i], "--benchmark_list_tests", 22) == 0;
+    if (iterations == 0 && !listing) firstPass();
     auto add = [iterations](const char* name, void (*fn)(benchmark::State&), std::initializer_list<int> sizes) {
         auto* b = benchmark::RegisterBenchmark(name, fn);
         for (int n : sizes) b->Arg(n);

@@ -29,6 +29,7 @@ struct Font {
     QString family = QStringLiteral("Arial");
     double size = 8.25;  // points
     bool bold = false;
+    bool operator==(const Font&) const = default;
 };
 
 // One printed item. A rule uses left, top and its length (width for a horizontal

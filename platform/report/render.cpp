@@ -181,6 +181,9 @@ qreal lineLeft(qreal frame, qreal used, Align align) {
 void drawBoxText(QPainter& painter, const QRect& box, const QString& text, Align align, bool wraps) {
     const QString shown = shownText(text, wraps);
     QTextLayout layout(shown, painter.font(), painter.device());
+    // Keeps the shaped glyphs for drawing: endLayout would otherwise drop them, and the
+    // text would be shaped a second time when drawn.
+    layout.setCacheEnabled(true);
     QTextOption option;
     option.setWrapMode(wraps ? QTextOption::WordWrap : QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -197,9 +200,14 @@ void drawBoxText(QPainter& painter, const QRect& box, const QString& text, Align
         ++lines;
     }
     layout.endLayout();
+    // Lines that fit their box are drawn as they are: no clip to set and take off again.
+    if (widest <= width && y <= box.height()) {
+        layout.draw(&painter, box.topLeft());
+        return;
+    }
     painter.save();
     painter.setClipRect(box);
-    if (widest <= width && (!wraps || y <= box.height())) {
+    if (widest <= width && !wraps) {
         layout.draw(&painter, box.topLeft());
         painter.restore();
         return;
@@ -217,6 +225,7 @@ void drawBoxText(QPainter& painter, const QRect& box, const QString& text, Align
         return;
     }
     QTextLayout fitted(fit.text, painter.font(), painter.device());
+    fitted.setCacheEnabled(true);
     QTextOption fittedOption;
     fittedOption.setWrapMode(fit.wrap);
     fitted.setTextOption(fittedOption);
@@ -273,6 +282,15 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex, const QRec
     painter.scale(target.width() / size.width(), target.height() / size.height());
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     painter.setBrush(Qt::NoBrush);
+    // A report has a handful of fonts: each is made once a page, and set only when it changes.
+    std::vector<std::pair<Font, QFont>> fonts;
+    size_t fontSet = SIZE_MAX;
+    auto fontOf = [&fonts](const Font& font) {
+        for (size_t i = 0; i < fonts.size(); ++i)
+            if (fonts[i].first == font) return i;
+        fonts.emplace_back(font, painterFont(font));
+        return fonts.size() - 1;
+    };
     const Page page = doc.page(pageIndex);
     for (const PlacedItem& p : page.items) {
         const Item& it = *p.item;
@@ -295,8 +313,10 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex, const QRec
         default: {
             const QString text = printedText(p, codes);
             if (text.isEmpty()) break;
-            const QFont f = painterFont(it.font);
-            painter.setFont(f);
+            const size_t font = fontOf(it.font);
+            if (font != fontSet) painter.setFont(fonts[font].second);
+            fontSet = font;
+            const QFont& f = fonts[font].second;
             const bool wraps = p.rect.height() >= 2 * f.pixelSize() * 1.2;
             drawBoxText(painter, p.rect.marginsRemoved(it.room), text, it.align, wraps);
             break;
