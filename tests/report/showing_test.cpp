@@ -5,6 +5,7 @@
 #include "app/reports/dataenv.h"
 #include "app/reports/dayschedule.h"
 #include "app/reports/reportwindows.h"
+#include "platform/data/shape.h"
 #include "platform/report/paper.h"
 #include "platform/report/preview.h"
 #include "platform/runtime/clock.h"
@@ -271,6 +272,35 @@ TEST_F(ShowingTest, DayTextsSelectTheirReportAndAreEmptied) {
     }
     EXPECT_TRUE(area->subWindowList().isEmpty());
     EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(ShowingTest, TheDayReportShowsTheRowsItIsGivenNotWhatTheCheckLeftBehind) {
+    addSchedule("D-1", "Ann", "Wed");
+    // What a caller's check left in the shared recordset plays no part.
+    rsShared = data::Recordset::create({"UserName", "Med"}, {{rt::Variant("Zed"), rt::Variant("Decoy")}});
+    QString day = "Wed";
+    ShowDaySchedule(day);
+    EXPECT_EQ(fieldTexts(ReportId::Wednesday, "txtPillName"), QStringList{"Aspirin"});
+    EXPECT_EQ(fieldTexts(ReportId::Wednesday, "Text1"), QStringList{"Ann"});
+    // Given rows of its own, the window shows those.
+    QStringList columns = {"UserName", "Med", "Dosage", "Schedule", "Qty", "Pharmacy", "RefillDate"};
+    for (const char* h : {"AM1", "AM2", "AM3", "AM4", "AM5", "AM6", "AM7", "AM8", "AM9", "AM10", "AM11", "AM12", "PM1",
+                          "PM2", "PM3", "PM4", "PM5", "PM6", "PM7", "PM8", "PM9", "PM10", "PM11", "PM12"})
+        columns << h;
+    data::Recordset::Row row(size_t(columns.size()), rt::Variant(rt::Null));
+    row[0] = rt::Variant("Bea");
+    row[1] = rt::Variant("Given");
+    const data::RecordsetPtr given =
+        data::groupRows(*data::Recordset::create(columns, {row}), "cmdWedReminder", "UserName");
+    reports::unloadReport(ReportId::Wednesday);
+    reports::showReportWindow(ReportId::Wednesday, given);
+    EXPECT_EQ(fieldTexts(ReportId::Wednesday, "txtPillName"), QStringList{"Given"});
+    // Without open rows there is nothing to show.
+    given->close();
+    reports::unloadReport(ReportId::Wednesday);
+    EXPECT_THROW(reports::showReportWindow(ReportId::Wednesday, given), rt::Error);
+    EXPECT_THROW(reports::showReportWindow(ReportId::Wednesday, nullptr), rt::Error);
+    EXPECT_FALSE(reports::reportWindow(ReportId::Wednesday));
 }
 
 TEST_F(ShowingTest, AFailedShowingKeepsTheDayTextAndSaysWhy) {
