@@ -95,8 +95,18 @@ public:
             entry += uint32_t(g.rows->rows().size()) + perGroup;
         }
         out_->entries_ = entry + 1;  // and the report footer
+        // Every field of every section that is placed, checked before anything is stacked.
         resolveColumns(L_.pageHeader, SectionKind::PageHeader, Document::kNone);
         resolveColumns(L_.pageFooter, SectionKind::PageFooter, Document::kNone);
+        resolveColumns(L_.reportHeader, SectionKind::ReportHeader, Document::kNone);
+        for (uint32_t g = 0; g < doc_.groups_.size(); ++g) {
+            if (doc_.parents_) {
+                resolveColumns(L_.groupHeader, SectionKind::GroupHeader, g);
+                resolveColumns(L_.groupFooter, SectionKind::GroupFooter, g);
+            }
+            if (!doc_.groups_[g].rows->rows().empty()) resolveColumns(L_.detail, SectionKind::Detail, g);
+        }
+        resolveColumns(L_.reportFooter, SectionKind::ReportFooter, Document::kNone);
         out_->pages_.reserve(pagesAtMost());
         out_->pages_.push_back(0);
         walk({0, 0}, false);
@@ -202,14 +212,10 @@ private:
         }
     }
 
-    // Records the items whose top lies in [from, to) at y, shifted up by `from`.
+    // Records the items whose top lies in [from, to) at y, shifted up by `from` (when one
+    // page's bands are gathered).
     void place(const Section& s, const Step& step, int y, int from = 0, int to = INT_MAX) {
-        if (s.items.empty()) return;
-        if (!bands_) {
-            resolveColumns(s, step.kind, step.group);
-            return;
-        }
-        bands_->push_back({step.kind, y, from, to, step.group, step.row});
+        if (bands_ && !s.items.empty()) bands_->push_back({step.kind, y, from, to, step.group, step.row});
     }
 
     // The columns the section's text boxes and sums read, looked up once for all the
