@@ -584,8 +584,9 @@ TEST(ReportPaper, EachReportOnLetterAndA4AtItsSizeWithTheMarginsThatFit) {
             const std::vector<test::PdfPage> pages = test::pdfPages(path);
             ASSERT_EQ(int(pages.size()), doc.pageCount());
             auto find = [](const test::PdfPage& words, const QString& text) {
-                const auto w = std::find_if(words.begin(), words.end(), [&](const test::PdfWord& w) { return w.text == text; });
-                return w == words.end() ? nullptr : &*w;
+                const auto found =
+                    std::find_if(words.begin(), words.end(), [&](const test::PdfWord& w) { return w.text == text; });
+                return found == words.end() ? nullptr : &*found;
             };
             const test::PdfWord* pageWord = find(pages.front(), "Page");
             ASSERT_TRUE(pageWord);
