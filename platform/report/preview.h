@@ -42,10 +42,11 @@ public:
     void fitPageWidth();
     bool fitsPageWidth() const { return fitWidth_; }
 
-    // Asks for a printer through the system's print dialog and prints; nothing when the
-    // dialog is cancelled. Throws rt::Error(482) when the printer cannot be used.
+    // Asks for a printer through the system's print dialog and prints on the paper chosen
+    // there; nothing when the dialog is cancelled. Throws rt::Error(482) when the printer
+    // cannot be used.
     void print();
-    // Prints on a printer already set up. Throws rt::Error(482).
+    // Prints on a printer already set up, on its paper. Throws rt::Error(482).
     void printOn(QPrinter& printer);
     // Writes the pages to a PDF file. Throws rt::Error(75) when it cannot be written.
     void exportToPdf(const QString& path);
