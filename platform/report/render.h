@@ -25,12 +25,12 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex, const QRec
 
 // Writes every page to a PDF file of the layout's paper and orientation, at its size,
 // dated today.
-// Throws rt::Error(75) when the file cannot be written.
+// Throws rt::Error(rt::errPathFileAccess) when the file cannot be written.
 void exportPdf(const Document& doc, const QString& path);
 
 // Prints every page on a printer set up by the caller (orientation is set here), dated
 // today, laid out anew on the printer's paper where the document's is another.
-// Throws rt::Error(482) when the printer cannot be used.
+// Throws rt::Error(rt::errPrinter) when the printer cannot be used.
 void printDocument(const Document& doc, QPrinter& printer);
 
 }  // namespace report
