@@ -188,7 +188,7 @@ QString valueText(const rt::Variant& value, const QString& format);
 // Lays out the report: the page header on every page; for each parent row the group
 // header, one detail block per child row and the group footer with its sums and
 // counts; the page footer on every page. An empty or missing recordset gives one page
-// with header and footer. Throws rt::Error(3265) for a field its rows do not have.
+// with header and footer. Throws rt::Error(data::adErrItemNotFound) for a field its rows do not have.
 Document layOut(std::shared_ptr<const Layout> layout, const data::RecordsetPtr& rows);
 
 // What the page codes of a label print on one page: "%p" the page number, "%P" the
