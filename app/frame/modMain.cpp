@@ -1,5 +1,10 @@
-// Start-up and shut-down.
+// The start-up sequence and the program's end: Main, the database test, the owner profile,
+// the start-up error handler and its log entry.
 #include "app/frame/modMain.h"
+
+#include "app/frame/backupoffer.h"
+#include "app/frame/refillalarms.h"
+#include "app/frame/startupsteps.h"
 
 #include "app/forms.h"
 #include "app/frame/frmAddOwner.h"
@@ -9,7 +14,6 @@
 #include "app/global.h"
 #include "app/reports/dayschedule.h"
 #include "app/reports/reportwindows.h"
-#include "platform/data/backup.h"
 #include "platform/data/connection.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/datetext.h"
@@ -31,9 +35,13 @@
 #include <cstdlib>
 #include <new>
 
+using startup::defaultPointer;
+using startup::existingPath;
+using startup::hourglass;
+using startup::kCrLf;
+
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kProcedure = QStringLiteral("SubMain Load Procedure");
 
 struct StartupState {
@@ -58,36 +66,6 @@ const bool formsRegistered = [] {
     forms::registerProgramForms();
     return true;
 }();
-
-void hourglass() { rt::tryStep(rt::lcFrame, [] { ui::setScreenPointer(ui::vbHourglass); }); }
-void defaultPointer() { rt::tryStep(rt::lcFrame, [] { ui::setScreenPointer(ui::vbDefault); }); }
-
-bool isEmptyResult(const data::RecordsetPtr& rs) { return !rs || !rs->isOpen() || (rs->eof() && rs->bof()); }
-
-// A path under the program folder as the file system has it (folder names in any case).
-QString existingPath(const QString& relative) { return ui::resolvePath(programPath(relative)); }
-
-void processEvents() { QCoreApplication::processEvents(); }
-
-// The box after Yes to the backup when no copy was made: why, and what is in the folder.
-QString backupRefusedText(const data::BackupResult& result) {
-    using Outcome = data::BackupResult::Outcome;
-    QString why;
-    switch (result.outcome) {
-    case Outcome::Unreadable: why = QStringLiteral("the database could not be read"); break;
-    case Outcome::FailedCheck: why = QStringLiteral("the database failed its check for damage"); break;
-    default: why = QStringLiteral("the copy could not be written"); break;
-    }
-    QString text = QStringLiteral("No copy of your database was made: ") + why + QStringLiteral(". ");
-    if (!result.description.isEmpty()) text += kCrLf + kCrLf + QStringLiteral("Reason: ") + result.description;
-    bool earlier = false;
-    rt::tryStep(rt::lcFrame, [&] { earlier = QFileInfo(existingPath(QStringLiteral("DataBackup\\pills.kvn"))).isFile(); });
-    const QString folder = programFolder() + QStringLiteral("/DataBackup folder");
-    text += kCrLf + kCrLf +
-            (earlier ? QStringLiteral("The earlier copy in the ") + folder + QStringLiteral(" was kept. ")
-                     : QStringLiteral("There is no earlier copy in the ") + folder + QStringLiteral(". "));
-    return text;
-}
 
 // Why the record store's latest read failed, as its connection recorded it (none when it
 // recorded nothing).
@@ -178,29 +156,6 @@ void reportFailure(int32_t number, const QString& description) {
                        strProcedure,
                    ui::vbCritical | ui::vbOKOnly, appTitle());
     });
-}
-
-void checkRefills(const rt::Date& date, const std::function<data::RecordsetPtr()>& member, const QString& dayText) {
-    rsShared.reset();
-    rt::tryStep(rt::lcFrame, [&] { rsShared = member(); });
-    bool empty = true;
-    rt::tryStep(rt::lcFrame, [&] { empty = isEmptyResult(rsShared); });
-    if (empty) {
-        defaultPointer();
-        CloseSharedRecordset();
-        return;
-    }
-    rt::tryStep(rt::lcFrame, [] {
-        ui::sndPlaySound(programPath(QStringLiteral("sounds\\drumroll.wav")), ui::SND_ASYNC | ui::SND_NODEFAULT);
-    });
-    rt::tryStep(rt::lcFrame, [&] {
-        ui::MsgBox(QStringLiteral("You have one or more prescriptions with a Refill Date scheduled ") + dayText +
-                       rt::longDateText(date) + QStringLiteral(".  ") +
-                       QStringLiteral("Check your daily schedules for this information. "),
-                   ui::vbExclamation | ui::vbOKOnly, appTitle() + QStringLiteral("  Refill Alarm "));
-    });
-    CloseSharedRecordset();
-    defaultPointer();
 }
 
 }  // namespace
@@ -322,63 +277,6 @@ bool CheckDatabase() {
     return exists;
 }
 
-void OfferBackup() {
-    ui::MsgBoxResult answer = ui::vbYes;
-    rt::tryStep(rt::lcFrame, [&] {
-        answer = ui::MsgBox(QStringLiteral("Do you want to make a backup copy of your current ") +
-                                QStringLiteral("database before you begin?"),
-                            ui::vbQuestion | ui::vbYesNo, appTitle());
-    });
-    if (answer == ui::vbNo) return;
-    hourglass();
-
-    bool haveBackup = false;
-    rt::tryStep(rt::lcFrame, [&] {
-        const QDir folder(existingPath(QStringLiteral("DataBackup")));
-        haveBackup = folder.exists() &&
-                     !folder.entryList({QStringLiteral("*.kvn"), QStringLiteral("*.KVN")}, QDir::Files).isEmpty();
-    });
-    data::BackupResult copied;
-    if (haveBackup) {
-        copied = CopyDatabaseToBackup();
-    } else {
-        rt::tryStep(rt::lcFrame, [] {
-            if (QFileInfo::exists(existingPath(QStringLiteral("DataBackup")))) throw rt::Error(rt::errPathFileAccess);
-            if (!QDir(programFolder()).mkdir(QStringLiteral("DataBackup"))) throw rt::Error(rt::errPathFileAccess);
-        });
-        // After the folder, the same copy as when a backup exists.
-        copied = CopyDatabaseToBackup();
-    }
-    Pause(0);
-    defaultPointer();
-    if (!copied.made()) {
-        rt::tryStep(rt::lcFrame, [&] { ui::MsgBox(backupRefusedText(copied), ui::vbExclamation | ui::vbOKOnly, appTitle()); });
-        return;
-    }
-    rt::tryStep(rt::lcFrame, [] {
-        ui::MsgBox(QStringLiteral("A copy of your database has been placed in the ") + programFolder() +
-                       QStringLiteral("/DataBackup folder ") + kCrLf + kCrLf +
-                       QStringLiteral("Refer to the help file for instructions on restoring this ") +
-                       QStringLiteral("database in case your current database is lost or damaged. "),
-                   ui::vbInformation | ui::vbOKOnly, appTitle());
-    });
-}
-
-data::BackupResult CopyDatabaseToBackup() {
-    rt::tryStep(rt::lcFrame, processEvents);
-    rt::tryStep(rt::lcFrame, processEvents);
-    // Through the engine, not byte for byte: a copy taken beside a crash's journal, or of a
-    // damaged file, would replace the good copy with a bad one.
-    data::BackupResult result{data::BackupResult::Outcome::NotWritten, rt::errPathFileAccess,
-                              rt::errorDescription(rt::errPathFileAccess)};
-    rt::tryStep(rt::lcFrame, [&] {
-        result = data::backupDatabase(existingPath(QStringLiteral("med\\pills.kvn")),
-                                      existingPath(QStringLiteral("DataBackup")) + QStringLiteral("/pills.kvn"));
-    });
-    rt::tryStep(rt::lcFrame, processEvents);
-    return result;
-}
-
 void LoadOwnerProfile() {
     rsShared.reset();
     // The connection's errors then hold why the read failed, if it does.
@@ -417,18 +315,6 @@ void LoadOwnerProfile() {
     rt::tryStep(rt::lcFrame, [] { blnDailyReminder = fieldText(rsShared->field(QStringLiteral("Reminder"))) == QStringLiteral("YES"); });
     CloseSharedRecordset();
     defaultPointer();
-}
-
-void CheckRefillsToday() {
-    rt::Date date;
-    rt::tryStep(rt::lcFrame, [&] { date = rt::Date::today(); });
-    checkRefills(date, [] { return currentPill().RefreshRefillsToday(); }, QStringLiteral("for today!  "));
-}
-
-void CheckRefillsTomorrow() {
-    rt::Date date;
-    rt::tryStep(rt::lcFrame, [&] { date = rt::Date::today().addDays(1); });
-    checkRefills(date, [] { return currentPill().RefreshRefillsTomorrow(); }, QStringLiteral("for tomomorrow!  "));
 }
 
 // ---- startup ----

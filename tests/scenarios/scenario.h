@@ -2,7 +2,9 @@
 // The stage for whole start-ups in this process: a program folder of its own, a clock
 // that moves on by itself, a scripted responder, the record store in memory, recorded
 // sounds and program starts, and hooks in place of the process's own ends.
+#include "app/frame/backupoffer.h"
 #include "app/frame/modMain.h"
+#include "app/frame/refillalarms.h"
 #include "app/global.h"
 #include "platform/runtime/clock.h"
 #include "platform/ui/msgbox.h"
