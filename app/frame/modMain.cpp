@@ -179,6 +179,8 @@ void Main() {
             ui::MsgBox(appTitle() + QStringLiteral(" is already running on this computer! "),
                        ui::vbExclamation | ui::vbOKOnly, appTitle());
         });
+        // The box answered, the instance that runs comes to the front.
+        ui::activatePrevInstance();
         s.state = startup::State::Ended;
         if (s.processEnd) {
             s.processEnd();
