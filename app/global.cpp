@@ -9,6 +9,7 @@
 #include "platform/runtime/textcut.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/mdi.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/system.h"
 
@@ -249,6 +250,33 @@ QString makerWebAddress() {
     const QString address = ReadRegistryString(QStringLiteral("Software\\Quenmark\\Corvane"), QStringLiteral("WebSite"),
                                                0, 0, -1, 0, 0, 0, 0, 0);
     return address.isEmpty() ? QString::fromLatin1(kDefaultMakerWebAddress) : address;
+}
+
+namespace {
+
+// The box for a page the desktop could not open: where the page is, and why.
+void tellPageNotOpened(const QString& what, const QString& where, const QString& reason) {
+    const QString crLf = QStringLiteral("\r\n");
+    ui::setScreenPointer(ui::vbDefault);
+    ui::MsgBox(what + QStringLiteral(" could not be opened. ") + crLf + crLf + where + crLf +
+                   QStringLiteral("Open it with your web browser. ") + crLf + crLf + QStringLiteral("Reason: ") + reason,
+               ui::vbExclamation | ui::vbOKOnly, appTitle());
+}
+
+}  // namespace
+
+void openHelpFile(const QString& helpFile) {
+    const QString file = ui::helpViewerFile(helpFile);
+    ui::shellExecute(QStringLiteral("open"), QStringLiteral("hh.exe"), helpFile, QString(), ui::SW_SHOWNORMAL,
+                     [file](const QString& reason) {
+                         tellPageNotOpened(QStringLiteral("The help page"), QStringLiteral("It is the file ") + file, reason);
+                     });
+}
+
+void openWebPage(const QString& browserCommand, const QString& address) {
+    ui::shell(browserCommand + QLatin1Char(' ') + address, ui::vbNormalFocus, [address](const QString& reason) {
+        tellPageNotOpened(QStringLiteral("The web page"), QStringLiteral("Its address is ") + address, reason);
+    });
 }
 
 QMdiArea* mainMdiArea() { return mdiArea().data(); }
