@@ -14,7 +14,9 @@
 #include "app/global.h"
 #include "app/reports/dayschedule.h"
 #include "app/reports/reportwindows.h"
+#include "platform/com/com.h"
 #include "platform/data/connection.h"
+#include "platform/registry/registry.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/datetext.h"
 #include "platform/runtime/error.h"
@@ -125,6 +127,19 @@ void watchMainWindow(QWidget* window) {
     });
 }
 
+// The record store object, made through its registration. When there is none because the
+// registry cannot be written, the failure says which file and why.
+void createRecordStore() {
+    try {
+        newPill();
+    } catch (const rt::Error& e) {
+        if (e.number() != com::errCantCreateObject) throw;
+        const QString problem = reg::storeProblem();
+        if (problem.isEmpty()) throw;
+        throw rt::Error(e.number(), QStringLiteral("The record store cannot be registered: ") + problem + QStringLiteral(". "));
+    }
+}
+
 QWidget* loadMainWindow() {
     if (S().mainWindowLoader) return S().mainWindowLoader();
     auto* window = new frmMain();
@@ -197,7 +212,7 @@ void Main() {
 
     // From here on a failure goes to the start-up error handler.
     const std::vector<std::function<void()>> sequence = {
-        [] { newPill(); },
+        [] { createRecordStore(); },
         [] {
             if (!CheckDatabase()) {
                 defaultPointer();
