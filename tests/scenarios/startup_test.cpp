@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -115,6 +116,43 @@ TEST_F(StartupTest, SecondInstanceIsRefusedBeforeAnythingElse) {
     EXPECT_TRUE(store->calls.isEmpty());
     EXPECT_EQ(mainWindow(), nullptr);
     EXPECT_TRUE(startup::helpFile().isEmpty());
+}
+
+// With the real lock: a second start of this account shows the box, and once it is
+// answered the instance that runs comes to the front.
+TEST_F(StartupTest, ASecondStartOfTheAccountCallsTheRunningInstanceForward) {
+    startup::setInstanceTest({});
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const std::optional<QByteArray> oldRuntime =
+        qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") ? std::optional(qgetenv("XDG_RUNTIME_DIR")) : std::nullopt;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QString key = QStringLiteral("corvane-startup-test-%1").arg(QCoreApplication::applicationPid());
+    ui::setInstanceKey(key);
+    QProcess instance;
+    instance.start(QStringLiteral(CORVANE_INSTANCEHOLDER), {key, folder, QStringLiteral("30")});
+    ASSERT_TRUE(instance.waitForReadyRead(10000));
+    ASSERT_EQ(instance.readLine().trimmed(), QByteArray("first"));
+    QByteArray saidAtTheBox;
+    responder.onShow([&](const ui::ShownBox&) {
+        instance.waitForReadyRead(300);
+        saidAtTheBox = instance.readAll();
+    });
+
+    EXPECT_FALSE(runMain());
+
+    EXPECT_EQ(prompts(), QStringList{QStringLiteral("Corvane is already running on this computer! ")});
+    EXPECT_EQ(processEnds, 1);
+    EXPECT_TRUE(launches.launches().empty());
+    EXPECT_EQ(store->pillsCreated, 0);
+    EXPECT_EQ(saidAtTheBox, QByteArray());  // not before the box was answered
+    ASSERT_TRUE(instance.waitForFinished(10000));
+    EXPECT_EQ(instance.readAll().trimmed(), QByteArray("front"));
+    ui::releaseInstanceLock();
+    ui::setInstanceKey(QString());
+    if (oldRuntime) qputenv("XDG_RUNTIME_DIR", *oldRuntime);
+    else qunsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST_F(StartupTest, MissingDatabaseEndsTheProgramWithoutTheBackupQuestion) {
