@@ -453,6 +453,23 @@ TEST_F(StartupTest, BackupThatCannotBeWrittenSaysWhy) {
     EXPECT_EQ(readFile(backupFolder + QStringLiteral("/pills.kvn")), QByteArray("the backup that was there"));
 }
 
+// The Help names the earlier copies as the backup names them, and every link in it leads to
+// a section of it.
+TEST(Help, NamesTheBackupCopiesAsTheyAreMadeAndEveryLinkLeadsSomewhere) {
+    const QString help = QString::fromUtf8(readFile(QStringLiteral(CORVANE_SOURCE_DIR "/resources/Help/corvane help.html")));
+    const QRegularExpressionMatch example =
+        QRegularExpression(QStringLiteral("<code>(pills-[0-9-]+\\.kvn)</code>")).match(help);
+    ASSERT_TRUE(example.hasMatch());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid() && writeFile(dir.filePath(example.captured(1)), "a copy"));
+    EXPECT_EQ(data::earlierCopies(dir.filePath(QStringLiteral("pills.kvn"))), QStringList{dir.filePath(example.captured(1))});
+
+    QStringList broken;
+    for (const QRegularExpressionMatch& link : QRegularExpression(QStringLiteral("href=\"#([^\"]+)\"")).globalMatch(help))
+        if (!help.contains(QStringLiteral("id=\"") + link.captured(1) + QLatin1Char('"'))) broken << link.captured(1);
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(QLatin1Char(' ')).toStdString();
+}
+
 // ---- Owner profile ----
 
 struct ReminderCase {
