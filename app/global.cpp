@@ -226,23 +226,22 @@ QString ReadRegistryString(const QString& keyPath, const QString& valueName, int
                            int16_t currentConfig, int16_t currentUser, int16_t dynData,
                            int16_t localMachine, int16_t performanceData, int16_t users,
                            int16_t trailingBackslash) {
+    // Every failure is only the empty result: the registry's calls answer with a status.
     QString result;
-    rt::tryStep(rt::lcApp, [&] {
-        char buffer[255] = {};
-        uint32_t size = sizeof buffer;
-        const reg::HKEY hive = SelectRegistryHive(classesRoot, currentConfig, currentUser, dynData,
-                                                  localMachine, performanceData, users);
-        reg::HKEY key = 0;
-        if (reg::regOpenKeyEx(hive, keyPath, 0, reg::KEY_ALL_ACCESS, &key) == reg::ERROR_SUCCESS) {
-            if (reg::regQueryValueEx(key, valueName, nullptr, buffer, &size) == reg::ERROR_SUCCESS &&
-                size >= 2 && size <= sizeof buffer) {
-                QString text = rt::trimBlanks(QString::fromUtf8(buffer, int(size) - 1));
-                if (trailingBackslash != 0 && !text.endsWith(QLatin1Char('\\'))) text += QLatin1Char('\\');
-                result = text;
-            }
+    char buffer[255] = {};
+    uint32_t size = sizeof buffer;
+    const reg::HKEY hive =
+        SelectRegistryHive(classesRoot, currentConfig, currentUser, dynData, localMachine, performanceData, users);
+    reg::HKEY key = 0;
+    if (reg::regOpenKeyEx(hive, keyPath, 0, reg::KEY_ALL_ACCESS, &key) == reg::ERROR_SUCCESS) {
+        if (reg::regQueryValueEx(key, valueName, nullptr, buffer, &size) == reg::ERROR_SUCCESS && size >= 2 &&
+            size <= sizeof buffer) {
+            QString text = rt::trimBlanks(QString::fromUtf8(buffer, int(size) - 1));
+            if (trailingBackslash != 0 && !text.endsWith(QLatin1Char('\\'))) text += QLatin1Char('\\');
+            result = text;
         }
-        reg::regCloseKey(key);
-    });
+    }
+    reg::regCloseKey(key);
     return result;
 }
 

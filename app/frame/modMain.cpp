@@ -104,14 +104,12 @@ data::ProviderError storeFailure() {
 // Everything start-up left on the screen or in memory goes: nothing of the program stays.
 void discardWindows() {
     rt::tryStep(rt::lcFrame, [] { forms::closeAllForms(); });
-    rt::tryStep(rt::lcFrame, [] { delete S().mainWindow.data(); });
-    rt::tryStep(rt::lcFrame, [] { delete S().ownerForm.data(); });
-    rt::tryStep(rt::lcFrame, [] {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!w->parentWidget()) windows << w;
-        for (const QPointer<QWidget>& w : windows) delete w.data();
-    });
+    delete S().mainWindow.data();
+    delete S().ownerForm.data();
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!w->parentWidget()) windows << w;
+    for (const QPointer<QWidget>& w : windows) delete w.data();
 }
 
 // When the main window has gone the program ends; the hidden first-use form goes with it
@@ -121,7 +119,7 @@ void watchMainWindow(QWidget* window) {
     QObject::connect(window, &QObject::destroyed, qApp, [] {
         if (S().state != startup::State::Running) return;
         S().state = startup::State::Ended;
-        rt::tryStep(rt::lcFrame, [] { delete S().ownerForm.data(); });
+        delete S().ownerForm.data();
         if (S().programEnd) S().programEnd();
         else QCoreApplication::exit(0);
     });
@@ -162,7 +160,7 @@ void awaitRegistration(int64_t tool) {
 // The start-up error handler's report of a failure it does not pass over.
 void reportFailure(int32_t number, const QString& description) {
     hourglass();
-    rt::tryStep(rt::lcFrame, [&] { startup::appendStartupLogEntry(number, description); });
+    startup::appendStartupLogEntry(number, description);  // a log that cannot be written is passed over
     defaultPointer();
     strProcedure = kProcedure;
     rt::tryStep(rt::lcFrame, [&] {
@@ -184,7 +182,7 @@ void Main() {
 
     // Until the record store object is made, a failing step is passed over.
     hourglass();
-    rt::tryStep(rt::lcFrame, [] { ui::clipboardClear(); });
+    ui::clipboardClear();
 
     bool another = false;
     rt::tryStep(rt::lcFrame, [&] { another = s.instanceTest ? s.instanceTest() : ui::isPrevInstance(); });
@@ -205,10 +203,9 @@ void Main() {
         std::_Exit(0);
     }
 
-    int64_t tool = 0;
-    rt::tryStep(rt::lcFrame, [&] { tool = ui::shell(QStringLiteral("regsvr32.exe /s pills.dll"), ui::vbHide); });
-    rt::tryStep(rt::lcFrame, [&] { s.helpFile = programFolder() + QStringLiteral("\\Help\\corvane help.chm"); });
-    rt::tryStep(rt::lcFrame, [&] { awaitRegistration(tool); });
+    const int64_t tool = ui::shell(QStringLiteral("regsvr32.exe /s pills.dll"), ui::vbHide);
+    s.helpFile = programFolder() + QStringLiteral("\\Help\\corvane help.chm");
+    awaitRegistration(tool);
 
     // From here on a failure goes to the start-up error handler.
     const std::vector<std::function<void()>> sequence = {
@@ -282,15 +279,11 @@ void Main() {
 // ---- The procedures ----
 
 bool CheckDatabase() {
-    bool exists = false;
     hourglass();
-    rt::tryStep(rt::lcFrame, [] {
-        // The report commands reach the database by a path relative to the current folder.
-        if (QDir::currentPath() != programFolder()) QDir::setCurrent(programFolder());
-    });
-    if (!rt::tryStep(rt::lcFrame, [&] { exists = QFileInfo(existingPath(QStringLiteral("med\\pills.kvn"))).isFile(); }))
-        exists = true;
-    rt::tryStep(rt::lcFrame, [] { ui::setScreenPointer(ui::vbArrow); });
+    // The report commands reach the database by a path relative to the current folder.
+    if (QDir::currentPath() != programFolder()) QDir::setCurrent(programFolder());
+    const bool exists = QFileInfo(existingPath(QStringLiteral("med\\pills.kvn"))).isFile();
+    ui::setScreenPointer(ui::vbArrow);
     return exists;
 }
 
@@ -309,12 +302,8 @@ void LoadOwnerProfile() {
     }
     // A read that failed gives no recordset; the owner may well be there (another program
     // holding the database, for one). Only an owner table read and found empty is a first use.
-    bool readFailed = true;
-    rt::tryStep(rt::lcFrame, [&] { readFailed = !rsShared || !rsShared->isOpen(); });
-    if (readFailed) endWithUnreadableDatabase(failure.description.isEmpty() ? storeFailure() : failure);
-    bool firstUse = true;
-    rt::tryStep(rt::lcFrame, [&] { firstUse = rsShared->eof() && rsShared->bof(); });
-    if (firstUse) {
+    if (!rsShared || !rsShared->isOpen()) endWithUnreadableDatabase(failure.description.isEmpty() ? storeFailure() : failure);
+    if (rsShared->eof() && rsShared->bof()) {
         rt::tryStep(rt::lcFrame, [] {
             auto* form = new frmAddOwner();
             S().ownerForm = form;

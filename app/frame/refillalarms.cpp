@@ -20,16 +20,13 @@ bool isEmptyResult(const data::RecordsetPtr& rs) { return !rs || !rs->isOpen() |
 void checkRefills(const rt::Date& date, const std::function<data::RecordsetPtr()>& member, const QString& dayText) {
     rsShared.reset();
     rt::tryStep(rt::lcFrame, [&] { rsShared = member(); });
-    bool empty = true;
-    rt::tryStep(rt::lcFrame, [&] { empty = isEmptyResult(rsShared); });
-    if (empty) {
+    if (isEmptyResult(rsShared)) {
         defaultPointer();
         CloseSharedRecordset();
         return;
     }
-    rt::tryStep(rt::lcFrame, [] {
-        ui::sndPlaySound(programPath(QStringLiteral("sounds\\drumroll.wav")), ui::SND_ASYNC | ui::SND_NODEFAULT);
-    });
+    // A missing sound file plays nothing.
+    ui::sndPlaySound(programPath(QStringLiteral("sounds\\drumroll.wav")), ui::SND_ASYNC | ui::SND_NODEFAULT);
     rt::tryStep(rt::lcFrame, [&] {
         ui::MsgBox(QStringLiteral("You have one or more prescriptions with a Refill Date scheduled ") + dayText +
                        rt::longDateText(date) + QStringLiteral(".  ") +
@@ -43,13 +40,9 @@ void checkRefills(const rt::Date& date, const std::function<data::RecordsetPtr()
 }  // namespace
 
 void CheckRefillsToday() {
-    rt::Date date;
-    rt::tryStep(rt::lcFrame, [&] { date = rt::Date::today(); });
-    checkRefills(date, [] { return currentPill().RefreshRefillsToday(); }, QStringLiteral("for today!  "));
+    checkRefills(rt::Date::today(), [] { return currentPill().RefreshRefillsToday(); }, QStringLiteral("for today!  "));
 }
 
 void CheckRefillsTomorrow() {
-    rt::Date date;
-    rt::tryStep(rt::lcFrame, [&] { date = rt::Date::today().addDays(1); });
-    checkRefills(date, [] { return currentPill().RefreshRefillsTomorrow(); }, QStringLiteral("for tomomorrow!  "));
+    checkRefills(rt::Date::today().addDays(1), [] { return currentPill().RefreshRefillsTomorrow(); }, QStringLiteral("for tomomorrow!  "));
 }
