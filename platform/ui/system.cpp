@@ -32,6 +32,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -541,6 +542,11 @@ void listenForCallers(int folder, const QString& path) {
     gServerPath = path;
     gServerNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(gServerNotifier.data(), &QSocketNotifier::activated, gServerNotifier.data(), [] { acceptCallers(); });
+    // The program that ends takes its socket with it (the lock file stays: a lock whose
+    // process has gone is free).
+    static bool watchingQuit = false;
+    if (!std::exchange(watchingQuit, true))
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { stopListening(); });
 }
 
 }  // namespace

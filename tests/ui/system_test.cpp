@@ -516,6 +516,10 @@ TEST_F(InstanceLockTest, ASecondStartFindsTheInstanceAndCallsItForward) {
     EXPECT_EQ(nextLine(instance), QStringLiteral("front"));
     EXPECT_TRUE(instance->waitForFinished(5000));
     EXPECT_EQ(instance->exitCode(), 0);
+    // Ended, it took its socket with it; the lock file stays, free.
+    EXPECT_FALSE(stateOf(socketIn(runtime)).exists);
+    EXPECT_TRUE(stateOf(lockIn(runtime)).exists);
+    EXPECT_FALSE(ui::isPrevInstance());
 }
 
 // A lock whose process has ended (killed, crashed) is taken over by the next start.
