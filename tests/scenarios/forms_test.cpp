@@ -9,6 +9,7 @@
 #include "scenario.h"
 
 #include <QApplication>
+#include <functional>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -328,13 +329,11 @@ TEST_F(AboutTest, MakerButtonStartsTheBrowserWithTheAddress) {
     EXPECT_TRUE(about->isVisible());
 }
 
-// When the desktop cannot open the maker's page (its opener fails, or there is none), a box
-// says so and gives the address; the About window stays open.
-TEST_F(AboutTest, MakerButtonSaysWhereThePageIsWhenTheDesktopCannotOpenIt) {
-    std::unique_ptr<frmAboutCorvane> about(frmAboutCorvane::create());
-    ASSERT_TRUE(about);
-    about->show();
-    const QString address = QStringLiteral("Its address is http://www.quenmark.com");
+// Opens a page on a desktop whose opener opens it, on one whose opener fails and on one
+// without an opener: nothing is said for the first, and a box for each other says where
+// the page is and why it was not opened.
+void expectPageBoxes(ui::ScriptedResponder& responder, const std::function<void()>& open, const QString& what,
+                     const QString& where) {
     const struct {
         const char* what;
         std::optional<int> exitCode;
@@ -348,7 +347,7 @@ TEST_F(AboutTest, MakerButtonSaysWhereThePageIsWhenTheDesktopCannotOpenIt) {
         SCOPED_TRACE(c.what);
         responder.clear();
         DesktopOpener opener(c.exitCode);
-        QTest::mouseClick(about->cmdQuenmark, Qt::LeftButton);
+        open();
         if (c.reason.isEmpty()) {
             EXPECT_TRUE(opener.ran());
             EXPECT_TRUE(responder.boxes().empty());
@@ -357,12 +356,23 @@ TEST_F(AboutTest, MakerButtonSaysWhereThePageIsWhenTheDesktopCannotOpenIt) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !responder.boxes().empty(); }, 5000));
         ASSERT_EQ(responder.boxes().size(), 1u);
         const ui::ShownBox& box = responder.boxes()[0];
-        EXPECT_EQ(box.prompt, pageNotOpened(QStringLiteral("The web page"), address, c.reason));
+        EXPECT_EQ(box.prompt.toStdString(), pageNotOpened(what, where, c.reason).toStdString());
         EXPECT_EQ(box.icon(), ui::vbExclamation);
         EXPECT_EQ(box.buttonSet(), ui::vbOKOnly);
         EXPECT_EQ(box.title, QStringLiteral("Corvane"));
-        EXPECT_TRUE(about->isVisible());
     }
+}
+
+// When the desktop cannot open the maker's page, a box says so and gives the address; the
+// About window stays open.
+TEST_F(AboutTest, MakerButtonSaysWhereThePageIsWhenTheDesktopCannotOpenIt) {
+    std::unique_ptr<frmAboutCorvane> about(frmAboutCorvane::create());
+    ASSERT_TRUE(about);
+    about->show();
+    expectPageBoxes(
+        responder, [&] { QTest::mouseClick(about->cmdQuenmark, Qt::LeftButton); }, QStringLiteral("The web page"),
+        QStringLiteral("Its address is http://www.quenmark.com"));
+    EXPECT_TRUE(about->isVisible());
 }
 
 // The same for the Help menu, with the help file's place; a help file that is not there
@@ -372,31 +382,9 @@ TEST_F(StartupTest, HelpSaysWhereTheHelpPageIsWhenTheDesktopCannotOpenIt) {
     main.load();
     main.show();
     ASSERT_TRUE(writeFile(path(QStringLiteral("Help/corvane help.html")), "<html>help</html>"));
-    const QString file = QStringLiteral("It is the file ") + path(QStringLiteral("Help/corvane help.html"));
-    const struct {
-        const char* what;
-        std::optional<int> exitCode;
-        QString reason;
-    } cases[] = {
-        {"an opener that opens it", 0, QString()},
-        {"an opener that fails", 3, QStringLiteral("xdg-open ended with the code 3")},
-        {"no opener", std::nullopt, QStringLiteral("xdg-open could not be started: No such file or directory")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        responder.clear();
-        DesktopOpener opener(c.exitCode);
-        main.menuItem(QStringLiteral("mnuHelpShowHelp"))->trigger();
-        if (c.reason.isEmpty()) {
-            EXPECT_TRUE(opener.ran());
-            EXPECT_TRUE(responder.boxes().empty());
-            continue;
-        }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !responder.boxes().empty(); }, 5000));
-        EXPECT_EQ(prompts(), QStringList{pageNotOpened(QStringLiteral("The help page"), file, c.reason)});
-        EXPECT_EQ(responder.boxes()[0].icon(), ui::vbExclamation);
-        EXPECT_EQ(responder.boxes()[0].title, QStringLiteral("Corvane"));
-    }
+    expectPageBoxes(
+        responder, [&] { main.menuItem(QStringLiteral("mnuHelpShowHelp"))->trigger(); }, QStringLiteral("The help page"),
+        QStringLiteral("It is the file ") + path(QStringLiteral("Help/corvane help.html")));
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("Help/corvane help.html"))));
     responder.clear();
     DesktopOpener none(std::nullopt);

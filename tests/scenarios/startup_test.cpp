@@ -417,17 +417,22 @@ TEST_F(StartupTest, BackupsKeepTheFiveCopiesBeforeTheNewest) {
 TEST_F(StartupTest, BackupThatCannotBeWrittenSaysWhy) {
     const QString backupFolder = folder + QStringLiteral("/DataBackup");
     const QString written = QStringLiteral("the copy could not be written");
-    {
-        // A program folder that is read-only: no folder can be made in it.
-        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
-        test::HeldToPermissions held;
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner;
+    // The backup answered Yes while the folder is read-only; the box after it.
+    const auto backupWithReadOnly = [&](const QString& readOnlyFolder) {
+        responder.clear();
         responder.answer(ui::vbYes);
-        OfferBackup();
-    }
-    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    ASSERT_EQ(responder.boxes().size(), 2u);
-    EXPECT_EQ(responder.boxes()[1].prompt.toStdString(),
+        EXPECT_TRUE(QFile::setPermissions(readOnlyFolder, readOnly));
+        {
+            test::HeldToPermissions held;
+            OfferBackup();
+        }
+        EXPECT_TRUE(QFile::setPermissions(readOnlyFolder, readOnly | QFile::WriteOwner));
+        return prompts().value(1).toStdString();
+    };
+
+    // A program folder that is read-only: no folder can be made in it.
+    EXPECT_EQ(backupWithReadOnly(folder),
               (QStringLiteral("No copy of your database was made: ") + written +
                QStringLiteral(". \r\n\r\nReason: the folder ") + backupFolder +
                QStringLiteral(" could not be made: Permission denied\r\n\r\nThere is no earlier copy in the ") + folder +
@@ -437,16 +442,7 @@ TEST_F(StartupTest, BackupThatCannotBeWrittenSaysWhy) {
 
     // A backup folder that is read-only: the copy in it is kept.
     ASSERT_TRUE(writeFile(backupFolder + QStringLiteral("/pills.kvn"), "the backup that was there"));
-    ASSERT_TRUE(QFile::setPermissions(backupFolder, QFile::ReadOwner | QFile::ExeOwner));
-    responder.clear();
-    {
-        test::HeldToPermissions held;
-        responder.answer(ui::vbYes);
-        OfferBackup();
-    }
-    ASSERT_TRUE(QFile::setPermissions(backupFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    ASSERT_EQ(responder.boxes().size(), 2u);
-    EXPECT_EQ(responder.boxes()[1].prompt.toStdString(),
+    EXPECT_EQ(backupWithReadOnly(backupFolder),
               backupRefused(folder, written, QStringLiteral("the folder ") + backupFolder +
                                                  QStringLiteral(" cannot be written: Permission denied"))
                   .toStdString());
