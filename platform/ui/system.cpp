@@ -441,8 +441,12 @@ int openLockFile(int folder, const QString& path, QString* why) {
         if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && !(st.st_mode & 077))
             return fd;
         const int error = errno;
+        // What lies at the name cannot be opened as this account's file (a link, a folder,
+        // a socket, a file it may not write); anything else is no fault of the entry.
+        const bool entryAtFault = error == ELOOP || error == EISDIR || error == ENXIO || error == EACCES ||
+                                  error == EPERM || error == EWOULDBLOCK;
         if (fd >= 0) ::close(fd);
-        else if (error != ELOOP && error != EISDIR && error != EACCES && error != ENXIO && error != EWOULDBLOCK) {
+        else if (!entryAtFault || ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             *why = systemText(error);
             return -1;
         }

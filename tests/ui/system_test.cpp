@@ -2,6 +2,7 @@
 #include "platform/runtime/error.h"
 #include "tests/common/errors.h"
 #include "platform/ui/system.h"
+#include "tests/common/permissions.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -654,6 +655,16 @@ TEST_F(InstanceLockTest, WhatIsFoundAtTheLocksNameIsRefusedUnlessItIsTheAccounts
     ASSERT_TRUE(QDir().mkpath(lock + QStringLiteral("/kept")));
     EXPECT_FALSE(ui::isPrevInstance());
     EXPECT_TRUE(QFileInfo(lock + QStringLiteral("/kept")).isDir());
+
+    // A program folder that may not be written in: no lock, the program runs.
+    ASSERT_TRUE(QDir(lock).removeRecursively());
+    ASSERT_TRUE(setAccess(program, 0555));
+    {
+        test::HeldToPermissions held;
+        EXPECT_FALSE(ui::isPrevInstance());
+    }
+    ASSERT_TRUE(setAccess(program, 0755));
+    EXPECT_FALSE(stateOf(lock).exists);
 }
 
 // Another account runs its own instance beside this one, cannot reach into this account's
