@@ -7,11 +7,12 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/textcut.h"
-#include "platform/ui/controls.h"
 #include "platform/ui/mdi.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
+#include "platform/ui/richtextbox.h"
 #include "platform/ui/system.h"
+#include "platform/ui/textbox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,21 +71,10 @@ QPointer<QMdiArea>& mdiArea() {
 
 QString appTitle() { return QStringLiteral("Corvane"); }
 
-int appMajor() {
-#ifdef CORVANE_VERSION_MAJOR
-    return CORVANE_VERSION_MAJOR;
-#else
-    return 7;
-#endif
-}
+// From the build's one version (the top-level CMakeLists.txt).
+int appMajor() { return CORVANE_VERSION_MAJOR; }
 
-int appMinor() {
-#ifdef CORVANE_VERSION_MINOR
-    return CORVANE_VERSION_MINOR;
-#else
-    return 0;
-#endif
-}
+int appMinor() { return CORVANE_VERSION_MINOR; }
 
 QString versionText() { return QStringLiteral("%1.%2.2").arg(appMajor()).arg(appMinor()); }
 

@@ -6,10 +6,17 @@
 #include "platform/data/recordset.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/variant.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/controlarray.h"
-#include "platform/ui/controls.h"
+#include "platform/ui/datepicker.h"
+#include "platform/ui/graphicalbutton.h"
+#include "platform/ui/label.h"
 #include "platform/ui/listview.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/optionbutton.h"
+#include "platform/ui/richtextbox.h"
+#include "platform/ui/textbox.h"
 
 #include <QString>
 #include <QStringList>
