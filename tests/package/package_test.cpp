@@ -146,6 +146,11 @@ protected:
         if (!data.isNull()) env.insert(QStringLiteral("XDG_DATA_HOME"), data);
         env.insert(QStringLiteral("CORVANE_REGISTRY"), registry);
         env.insert(QStringLiteral("TMPDIR"), base + QStringLiteral("/tmp"));
+        // The desktop session's private folder, where the instance lock lies.
+        const QString run = base + QStringLiteral("/run");
+        QDir().mkpath(run);
+        QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
         env.insert(QStringLiteral("LD_PRELOAD"), kBoxSpy);
         return env;
     }
