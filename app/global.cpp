@@ -7,10 +7,12 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/textcut.h"
-#include "platform/ui/controls.h"
 #include "platform/ui/mdi.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
+#include "platform/ui/richtextbox.h"
 #include "platform/ui/system.h"
+#include "platform/ui/textbox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,21 +71,10 @@ QPointer<QMdiArea>& mdiArea() {
 
 QString appTitle() { return QStringLiteral("Corvane"); }
 
-int appMajor() {
-#ifdef CORVANE_VERSION_MAJOR
-    return CORVANE_VERSION_MAJOR;
-#else
-    return 7;
-#endif
-}
+// From the build's one version (the top-level CMakeLists.txt).
+int appMajor() { return CORVANE_VERSION_MAJOR; }
 
-int appMinor() {
-#ifdef CORVANE_VERSION_MINOR
-    return CORVANE_VERSION_MINOR;
-#else
-    return 0;
-#endif
-}
+int appMinor() { return CORVANE_VERSION_MINOR; }
 
 QString versionText() { return QStringLiteral("%1.%2.2").arg(appMajor()).arg(appMinor()); }
 
@@ -148,7 +139,7 @@ QString fieldText(const rt::Variant& value) {
 }
 
 void CloseSharedRecordset() {
-    rt::tryStep([] {
+    rt::tryStep(rt::lcApp, [] {
         if (rsShared && rsShared->isOpen()) rsShared->close();
     });
     rsShared.reset();
@@ -158,7 +149,7 @@ void TrimTextControls(QWidget* form) {
     if (!form) return;
     const QList<QWidget*> controls = form->findChildren<QWidget*>();
     for (QWidget* control : controls) {
-        rt::tryStep([control] {
+        rt::tryStep(rt::lcApp, [control] {
             if (auto* rich = qobject_cast<ui::RichTextBox*>(control)) {
                 const QString text = rich->text();
                 const QString trimmed = rt::trimBlanks(text);
@@ -173,7 +164,7 @@ void TrimTextControls(QWidget* form) {
 }
 
 bool Pause(int16_t seconds) {
-    rt::tryStep([seconds] {
+    rt::tryStep(rt::lcApp, [seconds] {
         auto wholeSecond = [] {
             QDateTime t = rt::currentDateTime();
             const QTime time = t.time();
@@ -197,11 +188,11 @@ void setListReportShower(ListReportShower shower) { listShower() = std::move(sho
 const ListReportShower& listReportShower() { return listShower(); }
 
 void EndProgram() {
-    rt::tryStep([] { if (openFilesCloser()) openFilesCloser()(); });
-    rt::tryStep([] { if (reportReleaser()) reportReleaser()(); });
-    rt::tryStep([] { if (objPill) objPill.reset(); });
-    rt::tryStep([] { QDir::setCurrent(programFolder()); });
-    rt::tryStep([] { ui::setScreenPointer(ui::vbDefault); });
+    rt::tryStep(rt::lcApp, [] { if (openFilesCloser()) openFilesCloser()(); });
+    rt::tryStep(rt::lcApp, [] { if (reportReleaser()) reportReleaser()(); });
+    rt::tryStep(rt::lcApp, [] { if (objPill) objPill.reset(); });
+    rt::tryStep(rt::lcApp, [] { QDir::setCurrent(programFolder()); });
+    rt::tryStep(rt::lcApp, [] { ui::setScreenPointer(ui::vbDefault); });
     std::fflush(nullptr);
     if (endProgramExit()) endProgramExit()();
     // No event of any window may run any more: leave without unwinding Qt.
@@ -225,23 +216,22 @@ QString ReadRegistryString(const QString& keyPath, const QString& valueName, int
                            int16_t currentConfig, int16_t currentUser, int16_t dynData,
                            int16_t localMachine, int16_t performanceData, int16_t users,
                            int16_t trailingBackslash) {
+    // Every failure is only the empty result: the registry's calls answer with a status.
     QString result;
-    rt::tryStep([&] {
-        char buffer[255] = {};
-        uint32_t size = sizeof buffer;
-        const reg::HKEY hive = SelectRegistryHive(classesRoot, currentConfig, currentUser, dynData,
-                                                  localMachine, performanceData, users);
-        reg::HKEY key = 0;
-        if (reg::regOpenKeyEx(hive, keyPath, 0, reg::KEY_ALL_ACCESS, &key) == reg::ERROR_SUCCESS) {
-            if (reg::regQueryValueEx(key, valueName, nullptr, buffer, &size) == reg::ERROR_SUCCESS &&
-                size >= 2 && size <= sizeof buffer) {
-                QString text = rt::trimBlanks(QString::fromUtf8(buffer, int(size) - 1));
-                if (trailingBackslash != 0 && !text.endsWith(QLatin1Char('\\'))) text += QLatin1Char('\\');
-                result = text;
-            }
+    char buffer[255] = {};
+    uint32_t size = sizeof buffer;
+    const reg::HKEY hive =
+        SelectRegistryHive(classesRoot, currentConfig, currentUser, dynData, localMachine, performanceData, users);
+    reg::HKEY key = 0;
+    if (reg::regOpenKeyEx(hive, keyPath, 0, reg::KEY_ALL_ACCESS, &key) == reg::ERROR_SUCCESS) {
+        if (reg::regQueryValueEx(key, valueName, nullptr, buffer, &size) == reg::ERROR_SUCCESS && size >= 2 &&
+            size <= sizeof buffer) {
+            QString text = rt::trimBlanks(QString::fromUtf8(buffer, int(size) - 1));
+            if (trailingBackslash != 0 && !text.endsWith(QLatin1Char('\\'))) text += QLatin1Char('\\');
+            result = text;
         }
-        reg::regCloseKey(key);
-    });
+    }
+    reg::regCloseKey(key);
     return result;
 }
 
@@ -251,11 +241,38 @@ QString makerWebAddress() {
     return address.isEmpty() ? QString::fromLatin1(kDefaultMakerWebAddress) : address;
 }
 
+namespace {
+
+// The box for a page the desktop could not open: where the page is, and why.
+void tellPageNotOpened(const QString& what, const QString& where, const QString& reason) {
+    const QString crLf = QStringLiteral("\r\n");
+    ui::setScreenPointer(ui::vbDefault);
+    ui::MsgBox(what + QStringLiteral(" could not be opened. ") + crLf + crLf + where + crLf +
+                   QStringLiteral("Open it with your web browser. ") + crLf + crLf + QStringLiteral("Reason: ") + reason,
+               ui::vbExclamation | ui::vbOKOnly, appTitle());
+}
+
+}  // namespace
+
+void openHelpFile(const QString& helpFile) {
+    const QString file = ui::helpViewerFile(helpFile);
+    ui::shellExecute(QStringLiteral("open"), QStringLiteral("hh.exe"), helpFile, QString(), ui::SW_SHOWNORMAL,
+                     [file](const QString& reason) {
+                         tellPageNotOpened(QStringLiteral("The help page"), QStringLiteral("It is the file ") + file, reason);
+                     });
+}
+
+void openWebPage(const QString& browserCommand, const QString& address) {
+    ui::shell(browserCommand + QLatin1Char(' ') + address, ui::vbNormalFocus, [address](const QString& reason) {
+        tellPageNotOpened(QStringLiteral("The web page"), QStringLiteral("Its address is ") + address, reason);
+    });
+}
+
 QMdiArea* mainMdiArea() { return mdiArea().data(); }
 void setMainMdiArea(QMdiArea* area) { mdiArea() = area; }
 
 void cascadeChildWindows() {
-    rt::tryStep([] {
+    rt::tryStep(rt::lcApp, [] {
         if (QMdiArea* area = mainMdiArea()) ui::cascade(area);
     });
 }

@@ -28,22 +28,22 @@ QString deleteQuestionText(const QString& question) {
 }
 
 void showConnectionFailureBox() {
-    rt::tryStep([] { com::showBox(connectionFailureText(), ui::vbCritical | ui::vbOKOnly, kPillsTitle); });
+    rt::tryStep(rt::lcStore, [] { com::showBox(connectionFailureText(), ui::vbCritical | ui::vbOKOnly, kPillsTitle); });
 }
 
 void showLibraryErrorBox(int32_t number, const QString& description, const QString& function) {
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcStore, [&] {
         com::showBox(libraryErrorText(number, description, function), ui::vbCritical | ui::vbOKOnly, kPillsTitle);
     });
 }
 
 void showErrorDetailBox(int32_t number, const QString& description) {
-    rt::tryStep([&] { com::showBox(errorDetailText(number, description), ui::vbOKOnly, kPillsTitle); });
+    rt::tryStep(rt::lcStore, [&] { com::showBox(errorDetailText(number, description), ui::vbOKOnly, kPillsTitle); });
 }
 
 bool askDeleteQuestion(const QString& question) {
     int32_t answer = ui::vbNo;
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcStore, [&] {
         answer = com::showBox(deleteQuestionText(question), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2,
                             kWarningTitle);
     });

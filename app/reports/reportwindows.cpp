@@ -4,6 +4,7 @@
 #include "app/global.h"
 #include "app/reports/dataenv.h"
 #include "app/reports/dayschedule.h"
+#include "platform/report/paper.h"
 #include "platform/report/preview.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/mdi.h"
@@ -64,15 +65,14 @@ void unloadReport(ReportId id) {
     open.preview.clear();
 }
 
-report::PreviewWindow* showReportWindow(ReportId id) {
+report::PreviewWindow* showReportWindow(ReportId id, const data::RecordsetPtr& rows) {
     const ReportSettings& s = settingsOf(id);
     // The settings every report applies when its window is created.
-    // A report reads its command's result; without one (the command failed) there is nothing to show.
-    const data::RecordsetPtr& rs = dataReport().recordsetOf(id);
-    if (!isOpen(rs))
+    // Without rows (the command failed) there is nothing to show.
+    if (!isOpen(rows))
         throw rt::Error(data::adErrObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
-    std::shared_ptr<report::Layout> layout = makeLayout(id, strOwnerName);
-    report::Document doc = report::layOut(layout, rs);
+    std::shared_ptr<report::Layout> layout = makeLayout(id, strOwnerName, report::defaultPaper());
+    report::Document doc = report::layOut(layout, rows);
     const QString caption = appTitle() + QString::fromLatin1(s.captionSuffix);
     const QIcon icon(programPath(QStringLiteral("images\\quenmark.ico")));
     const QSize inside = ui::twipsSize(s.window.width(), s.window.height());
@@ -119,7 +119,8 @@ void showSteps(ReportId id, const QString& dailyId, Step&& step) {
     step([] { defaultPointers(); });
     step([&] {
         if (beforeShowHook()) beforeShowHook()(id);
-        showReportWindow(id);
+        // The report reads what its own command left open, nothing else.
+        showReportWindow(id, dataReport().recordsetOf(id));
     });
     step([] { cascadeChildWindows(); });
 }
@@ -131,7 +132,7 @@ void showReport(ReportId id, const QString& dailyId) {
 }
 
 void showReportPassingOver(ReportId id, const QString& dailyId) {
-    showSteps(id, dailyId, [](auto&& f) { rt::tryStep(f); });
+    showSteps(id, dailyId, [](auto&& f) { rt::tryStep(rt::lcReports, f); });
 }
 
 void showPillsReport() { showReportPassingOver(ReportId::Pills); }
@@ -141,7 +142,7 @@ void showDocListReport() { showReportPassingOver(ReportId::DocList); }
 void showGenericReport(const QString& dailyId) { showReport(ReportId::Generic, dailyId); }
 
 void releaseReports() {
-    for (int i = 0; i < kReportCount; ++i) rt::tryStep([i] { unloadReport(ReportId(i)); });
+    for (int i = 0; i < kReportCount; ++i) rt::tryStep(rt::lcReports, [i] { unloadReport(ReportId(i)); });
     releaseDataReport();
 }
 
@@ -207,7 +208,7 @@ void ShowTodaysSchedule() {
         QString day = QString::fromLatin1(kDays[rt::Date::today().weekday() - 1].first);
         rsShared = currentPill().LoadReminder(day);
         bool empty = true;
-        rt::tryStep([&] { empty = !rsShared || (rsShared->eof() && rsShared->bof()); });
+        rt::tryStep(rt::lcReports, [&] { empty = !rsShared || (rsShared->eof() && rsShared->bof()); });
         if (empty) {
             CloseSharedRecordset();
             return;

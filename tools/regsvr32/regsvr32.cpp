@@ -86,7 +86,7 @@ int run(const QStringList& args, const QString& toolDir) {
     }
     auto report = [&](const QString& text, int icon, int code) {
         if (!silent)
-            rt::tryStep([&] { com::showBox(text, ui::vbOKOnly | icon, kTitle); });
+            rt::tryStep(rt::lcCom, [&] { com::showBox(text, ui::vbOKOnly | icon, kTitle); });
         return code;
     };
     if (badOption || names.size() != 1)
