@@ -543,6 +543,35 @@ TEST_F(RegsvrTest, WithoutSilentTheToolShowsItsBoxInAnApplicationOfItsOwn) {
     ASSERT_EQ(server().unregisterServer(), S_OK);
 }
 
+TEST_F(RegsvrTest, WithoutItsBoxPluginTheToolRegistersAndWritesItsBoxAndWhyToTheErrorOutput) {
+    // The tool with its libraries' folder but no box plugin beside them: it finds its
+    // libraries beside itself first.
+    const QString folder = dir_.filePath("tool");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString built = QFileInfo(kTool).absolutePath();
+    for (const char* name : {"regsvr32", "libcorvane_com.so"})
+        ASSERT_TRUE(QFile::copy(built + "/" + name, folder + "/" + name)) << name;
+    ASSERT_FALSE(QFileInfo::exists(folder + "/corvane_boxes.so"));
+
+    QProcess p;
+    p.setWorkingDirectory(serverDir);
+    p.start(folder + "/regsvr32", {serverDll});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString said = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(p.exitCode(), regsvr::ExitOk) << said.toStdString();
+    EXPECT_TRUE(registered());
+    EXPECT_TRUE(said.contains("RegSvr32: DllRegisterServer in " + serverDll + " succeeded.\n")) << said.toStdString();
+    EXPECT_TRUE(said.contains("The message box cannot be shown: " + folder + "/corvane_boxes.so")) << said.toStdString();
+
+    // A failure too keeps its code.
+    p.start(folder + "/regsvr32", {"nowhere.dll"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), regsvr::ExitNotFound);
+    EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains("RegSvr32: The library \"nowhere.dll\" was not found."));
+    ASSERT_EQ(server().unregisterServer(), S_OK);
+}
+
 TEST_F(RegsvrTest, WithoutSilentTheToolWaitsInARealBoxAfterRegistering) {
     // Nobody answers: the tool registers, then stays in its box (a tool without an
     // application for its box would end there instead).
