@@ -41,7 +41,7 @@ OwnerForm::OwnerForm(const QString& name, const QString& title, int insideHeight
     setFixedSize(ui::twipsSize(5550, insideHeightTwips));
     ui::setBackColor(this, ui::color(app::kWhite));
 
-    lblTitle = titleLabel(QStringLiteral("lblTitle"), title, ui::twipsRect(kLeft, 90, 5310, 315));
+    lblTitle = frame.titleLabel(QStringLiteral("lblTitle"), title, ui::twipsRect(kLeft, 90, 5310, 315));
 
     for (int i = 0; i < 7; ++i) {
         const int top = kRowTop + i * kRowStep;
@@ -83,24 +83,24 @@ OwnerForm::OwnerForm(const QString& name, const QString& title, int insideHeight
     optBox[0]->setValue(true);
 
     const int buttonTop = kRowTop + 8 * kRowStep + 90;
-    cmdSave = makeButton(app::ButtonKind::Save);
+    cmdSave = frame.button(app::ButtonKind::Save);
     cmdSave->setGeometry(ui::twipsRect(1200, buttonTop, 1335, 420));
-    cmdExit = makeButton(app::ButtonKind::Exit);
+    cmdExit = frame.button(app::ButtonKind::Exit);
     cmdExit->setGeometry(ui::twipsRect(3000, buttonTop, 1335, 420));
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
 
-    for (int i = 0; i < 7; ++i) colourOnFocus(txtBox[i], lblData[i]);
+    for (int i = 0; i < 7; ++i) focus.colourOnFocus(txtBox[i], lblData[i]);
     // Enter is swallowed in every box and walks on; from the last box it reaches Save
     // without pressing it.
-    addEnterChain({txtBox[0], txtBox[1], txtBox[2], txtBox[3], txtBox[4], txtBox[5], txtBox[6], cmdSave},
+    focus.enterChain({txtBox[0], txtBox[1], txtBox[2], txtBox[3], txtBox[4], txtBox[5], txtBox[6], cmdSave},
                   app::EnterKey::Swallow);
 
-    setTabChain({txtBox[0], txtBox[1], txtBox[2], txtBox[3], txtBox[4], txtBox[5], txtBox[6], optBox[0], cmdSave,
+    frame.tabChain({txtBox[0], txtBox[1], txtBox[2], txtBox[3], txtBox[4], txtBox[5], txtBox[6], optBox[0], cmdSave,
                  cmdExit});
 }
 
 bool OwnerForm::ValidateFields() {
-    return runChecks({
+    return validation.run({
         {[this] { return txtBox[0]->text().isEmpty(); }, QStringLiteral("Last Name is missing! "), txtBox[0]},
         {[this] { return txtBox[1]->text().isEmpty(); }, QStringLiteral("First Name is missing! "), txtBox[1]},
         {[this] { return txtBox[2]->text().isEmpty(); }, QStringLiteral("Address is missing! "), txtBox[2]},
@@ -148,7 +148,7 @@ void OwnerForm::cmdSave_Click() {
     boxes.failureTitle = appTitle();
     boxes.afterOk = [this] { afterSaved(); };
     boxes.afterFailure = [] {};  // the fields stay for a correction
-    showResult(ok, boxes);
+    saving.showResult(ok, boxes);
 }
 
 // ---- frmAddOwner ----

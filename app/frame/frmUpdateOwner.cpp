@@ -12,7 +12,7 @@ frmUpdateOwner::frmUpdateOwner(QWidget* parent)
 void frmUpdateOwner::formLoad() { LoadOwnerFields(); }
 
 void frmUpdateOwner::LoadOwnerFields() {
-    hourglass();
+    frame.hourglass();
     rsShared.reset();
     rt::tryStep(rt::lcFrame, [] { rsShared = currentPill().LoadOwner(); });
     static const char* const columns[] = {"LName", "FName", "Address", "City", "State", "Zip", "Email"};
@@ -32,7 +32,7 @@ void frmUpdateOwner::LoadOwnerFields() {
     CloseSharedRecordset();
     // The choice is not read back: the form always opens on YES.
     rt::tryStep(rt::lcFrame, [this] { optBox[0]->setValue(true); });
-    defaultPointer();
+    frame.defaultPointer();
 }
 
 QStringList frmUpdateOwner::ownerArray() const {

@@ -31,10 +31,10 @@ void frmAddPill::clearForm() {
 
 std::vector<app::FieldCheck> frmAddPill::checks() { return fieldChecks({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}); }
 
-bool frmAddPill::ValidateFields() { return runChecks(checks()); }
+bool frmAddPill::ValidateFields() { return validation.run(checks()); }
 
 std::optional<QString> frmAddPill::GetNewPillID() {
-    return newRecordId(QStringLiteral("M-"), [] { return currentPill().FetchNewPillID(); }, QStringLiteral("NewPillID"));
+    return app::newRecordId(QStringLiteral("M-"), [] { return currentPill().FetchNewPillID(); }, QStringLiteral("NewPillID"));
 }
 
 void frmAddPill::cmdSave_Click() {
@@ -43,7 +43,7 @@ void frmAddPill::cmdSave_Click() {
     boxes.question = QStringLiteral("Do you want to add another Medication record? ");
     boxes.successTitle = app::kTitleSaved;
     boxes.failure = QStringLiteral("Medication Record was NOT Saved! ");
-    runSave(checks(), [this] {
+    saving.save(checks(), [this] {
         // Without a new ID nothing is saved, rather than a record under "M-0".
         const std::optional<QString> id = GetNewPillID();
         return id && sendMedication(&pills::_Pill::AddPill, *id);

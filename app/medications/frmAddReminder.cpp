@@ -50,7 +50,7 @@ frmAddReminder::frmAddReminder(QWidget* parent) : app::RecordForm(QStringLiteral
     ui::setBackColor(this, ui::color(kLightGrey));
     setFont(arial(9.75));
 
-    Label1 = titleLabel(QStringLiteral("Label1"), QStringLiteral("Medication  Schedule"),
+    Label1 = frame.titleLabel(QStringLiteral("Label1"), QStringLiteral("Medication  Schedule"),
                         ui::twipsRect(180, 90, 6765, 465));
     Label1->setFont(arial(14.25, true));
 
@@ -61,7 +61,7 @@ frmAddReminder::frmAddReminder(QWidget* parent) : app::RecordForm(QStringLiteral
         return combo;
     };
     auto caption = [this](const char* name, const char* text, QWidget* field, const QRect& place) {
-        ui::Label* label = captionLabel(QString::fromLatin1(text), field);
+        ui::Label* label = frame.captionLabel(QString::fromLatin1(text), field);
         label->setObjectName(QString::fromLatin1(name));
         label->setGeometry(place);
         label->setFont(arial(9.75, true));
@@ -148,7 +148,7 @@ frmAddReminder::frmAddReminder(QWidget* parent) : app::RecordForm(QStringLiteral
     ui::GraphicalButton** buttons[] = {&cmdSave, &cmdClear, &cmdExit};
     const app::ButtonKind kinds[] = {app::ButtonKind::Save, app::ButtonKind::Clear, app::ButtonKind::Exit};
     for (int i = 0; i < 3; ++i) {
-        *buttons[i] = makeButton(kinds[i]);
+        *buttons[i] = frame.button(kinds[i]);
         (*buttons[i])->setFont(arial(12, true));
         (*buttons[i])->setGeometry(ui::twipsRect(lefts[i], 6840, 1185, 465));
     }
@@ -158,8 +158,8 @@ frmAddReminder::frmAddReminder(QWidget* parent) : app::RecordForm(QStringLiteral
     // ID; physician IDs.
     for (int i = 5; i <= 11; ++i) list(i, ui::ComboBox::vbComboDropdownList, false)->hide();
 
-    pairLists(cboBox[0], cboBox[5]);
-    pairLists(cboBox[4], cboBox[9]);
+    companions.pair(cboBox[0], cboBox[5]);
+    companions.pair(cboBox[4], cboBox[9]);
     connect(cboBox[1], &ui::ComboBox::click, this, [this] { medicationPicked(); });
     connect(cboBox[1], &ui::ComboBox::change, this, [this] { medicationPicked(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
@@ -168,19 +168,19 @@ frmAddReminder::frmAddReminder(QWidget* parent) : app::RecordForm(QStringLiteral
 
 void frmAddReminder::formLoad() {
     rt::tryStep(rt::lcMedications, [] { ui::clipboardClear(); });
-    hourglass();
+    frame.hourglass();
     app::steps(rt::lcMedications, [this] { LoadUserCombo(); }, [this] { LoadMedicationCombo(); }, [this] { LoadDoctorCombo(); },
                [this] { selectFirstEntries(); });
     rt::tryStep(rt::lcMedications, [] { ui::setScreenPointer(ui::vbDefault); });
 }
 
 void frmAddReminder::LoadUserCombo() {
-    fillCombos([] { return currentPill().LoadDailyUsers(); },
+    companions.fill([] { return currentPill().LoadDailyUsers(); },
                {{cboBox[0], QStringLiteral("UserName")}, {cboBox[5], QStringLiteral("UserID")}});
 }
 
 void frmAddReminder::LoadMedicationCombo() {
-    fillCombos([] { return currentPill().LoadMedications(); },
+    companions.fill([] { return currentPill().LoadMedications(); },
                {{cboBox[1], QStringLiteral("PillName")},
                 {cboBox[6], QStringLiteral("RefillDate"), app::shortDateOf},
                 {cboBox[7], QStringLiteral("Pharmacy")},
@@ -190,7 +190,7 @@ void frmAddReminder::LoadMedicationCombo() {
 }
 
 void frmAddReminder::LoadDoctorCombo() {
-    fillCombos([] { return currentPill().LoadDocs(); },
+    companions.fill([] { return currentPill().LoadDocs(); },
                {{cboBox[4], QStringLiteral("DocName")}, {cboBox[9], QStringLiteral("DocID")}});
 }
 
@@ -203,7 +203,7 @@ void frmAddReminder::medicationPicked() {
                    // The physician who prescribed it, by key (names repeat), when the list
                    // holds that physician; the user may still choose another. Otherwise the
                    // list stays as it is.
-                   const int found = positionOfKey(cboBox[4], cboBox[9], cboBox[11]->text(), cboBox[10]->text());
+                   const int found = companions.positionOfKey(cboBox[4], cboBox[9], cboBox[11]->text(), cboBox[10]->text());
                    if (found < 0) return;
                    cboBox[4]->setListIndex(found);
                    cboBox[9]->setListIndex(found);
@@ -253,10 +253,10 @@ std::vector<app::FieldCheck> frmAddReminder::checks() {
     };
 }
 
-bool frmAddReminder::ValidateFields() { return runChecks(checks()); }
+bool frmAddReminder::ValidateFields() { return validation.run(checks()); }
 
 std::optional<QString> frmAddReminder::GetNewDailyID() {
-    return newRecordId(QStringLiteral("D-"), [] { return currentPill().FetchNewDailyID(); },
+    return app::newRecordId(QStringLiteral("D-"), [] { return currentPill().FetchNewDailyID(); },
                        QStringLiteral("NewDailyID"));
 }
 
@@ -292,7 +292,7 @@ void frmAddReminder::cmdSave_Click() {
     boxes.question = QStringLiteral("Do you want to add another Daily Remindor? ");
     boxes.successTitle = app::kTitleSaved;
     boxes.failure = QStringLiteral("Daily Reminder was NOT Saved! ");
-    boxes.onError = [this](const rt::Error& e) { errorBox(this, e); };
+    boxes.onError = [this](const rt::Error& e) { errorBox(&frame, e); };
     // The report is offered with the ID of the schedule just saved, which it consumes.
     QPointer<frmAddReminder> self = this;
     boxes.afterYes = [this, self] {
@@ -308,7 +308,7 @@ void frmAddReminder::cmdSave_Click() {
         ShowScheduleReport(id);
         if (self) unloadForm();
     };
-    runSave(checks(), [this] {
+    saving.save(checks(), [this] {
         // Without a new ID nothing is saved, rather than a schedule under "D-0".
         const std::optional<QString> id = GetNewDailyID();
         if (!id) return false;
@@ -323,15 +323,15 @@ void frmAddReminder::cmdSave_Click() {
 }
 
 void frmAddReminder::ShowScheduleReport(QString& dailyId) {
-    defaultPointer();
-    if (box(QStringLiteral("Do you want to review or print this schedule now? "), ui::vbYesNo | ui::vbQuestion) !=
+    frame.defaultPointer();
+    if (frame.box(QStringLiteral("Do you want to review or print this schedule now? "), ui::vbYesNo | ui::vbQuestion) !=
         ui::vbYes)
         return;
     // Window events run while it waits: the form may be gone by the time a box is due.
     QPointer<frmAddReminder> self = this;
     auto tell = [&self](const QString& text, int32_t buttons, const QString& title) {
         if (self) {
-            self->box(text, buttons, title);
+            self->frame.box(text, buttons, title);
             return;
         }
         ui::setScreenPointer(ui::vbDefault);
@@ -348,16 +348,16 @@ void frmAddReminder::ShowScheduleReport(QString& dailyId) {
                 tell(QStringLiteral("Make sure your printer is ON and has paper! "), ui::vbCritical,
                      QStringLiteral("Printer Error"));
             else
-                errorBox(self, e);
+                errorBox(self ? &self->frame : nullptr, e);
         } catch (const std::exception& e) {
-            errorBox(self, rt::Error(rt::errInternal, QString::fromLocal8Bit(e.what())));
+            errorBox(self ? &self->frame : nullptr, rt::Error(rt::errInternal, QString::fromLocal8Bit(e.what())));
         }
         return false;
     };
-    if (!step([this] { hourglass(); })) return;
+    if (!step([this] { frame.hourglass(); })) return;
     if (!step([] { QCoreApplication::processEvents(); })) return;
     if (!step([] { Pause(0); })) return;
     if (!step([&dailyId] { reports::showGenericReport(dailyId); })) return;
-    if (!step([&self] { if (self) self->defaultPointer(); })) return;
+    if (!step([&self] { if (self) self->frame.defaultPointer(); })) return;
     step([&dailyId] { dailyId.clear(); });
 }

@@ -31,8 +31,6 @@ public:
     bool ValidateFields();
     // "D-" and one more than the highest record number; none when the store could not be asked.
     std::optional<QString> GetNewDailyID();
-    // The ScheduleFields array of the form, with the schedule's ID.
-    pills::FieldArray scheduleArray(const QString& dailyId) const;
     // Asks whether to show the schedule just saved and shows it; empties the ID when done.
     void ShowScheduleReport(QString& dailyId);
 
@@ -45,6 +43,8 @@ protected:
 
 private:
     std::vector<app::FieldCheck> checks();
+    // The ScheduleFields array of the form, with the schedule's ID.
+    pills::FieldArray scheduleArray(const QString& dailyId) const;
     // A medication chosen: its refill date, pharmacy and ID, and its own physician.
     void medicationPicked();
     void selectFirstEntries();

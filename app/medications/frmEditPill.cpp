@@ -18,8 +18,8 @@ frmEditPill::frmEditPill(QWidget* parent)
     lvPills->setObjectName(QStringLiteral("lvPills"));
     lvPills->setGeometry(ui::twipsRect(180, 630, ui::pixelsToTwips(width()) - 360, fieldsTop() - 120 - 630));
     lvPills->setToolTip(QStringLiteral(" Click to select medication record to edit "));
-    addColumns(lvPills, pillColumns());
-    sortOnColumnClick(lvPills);
+    lists.addColumns(lvPills, pillColumns());
+    lists.sortOnColumnClick(lvPills);
     // The list comes first in the Tab order, above the fields.
     orderTabs(lvPills);
     lvPills->setFocus();
@@ -70,13 +70,13 @@ void frmEditPill::LoadPillList() {
     std::vector<app::ListColumn> cells;
     for (size_t i = 1; i < pillColumns().size(); ++i) cells.push_back({pillColumns()[i].field, pillColumns()[i].format});
     cells.push_back({QStringLiteral("DocID")});
-    fillListView(lvPills, [] { return currentPill().LoadPills(); }, pillColumns().front().field, cells);
+    lists.fill(lvPills, [] { return currentPill().LoadPills(); }, pillColumns().front().field, cells);
 }
 
 void frmEditPill::lvPills_Click() {
     ui::ListItem* row = lvPills->selectedItem();
     if (!row) return;
-    hourglass();
+    frame.hourglass();
     itmCurrent = row;
     auto cell = [row](int column) { return row->subItem(column); };
     app::steps(rt::lcMedications, 
@@ -96,11 +96,11 @@ void frmEditPill::lvPills_Click() {
         // The record's own physician and user, by their keys: names repeat. One no longer
         // listed is chosen in neither list and keeps its stored name in sight.
         [&] { stored_ = {cell(kDocIdCell), cell(9), cell(13), cell(12)}; },
-        [&] { selectByKey(cboBox[2], cboBox[5], stored_.docId, stored_.doctor); },
+        [&] { companions.selectByKey(cboBox[2], cboBox[5], stored_.docId, stored_.doctor); },
         [&] { txtBox[5]->setText(rt::format(rt::Variant(cell(10)), kCostPattern)); },
         [&] { rtBox->setText(cell(11)); },
-        [&] { selectByKey(cboBox[3], cboBox[4], stored_.userId, stored_.userName); });
-    defaultPointer();
+        [&] { companions.selectByKey(cboBox[3], cboBox[4], stored_.userId, stored_.userName); });
+    frame.defaultPointer();
 }
 
 std::vector<app::FieldCheck> frmEditPill::checks() {
@@ -127,11 +127,11 @@ pills::FieldArray frmEditPill::medicationArray(const QString& id) const {
     return fields;
 }
 
-bool frmEditPill::ValidateFields() { return runChecks(checks()); }
+bool frmEditPill::ValidateFields() { return validation.run(checks()); }
 
 void frmEditPill::clearAndReload() {
     clearForm();
-    rt::tryStep(rt::lcMedications, [this] { emptyListView(lvPills); });
+    rt::tryStep(rt::lcMedications, [this] { lists.empty(lvPills); });
     LoadPillList();
 }
 
@@ -144,7 +144,7 @@ void frmEditPill::cmdSave_Click() {
     boxes.afterYes = [this] { clearAndReload(); };
     // With no record selected the store would change nothing and the form report success.
     const QString id = lblID->caption();
-    runSaveSelected(id, checks(), [this, id] { return sendMedication(&pills::_Pill::UpdatePill, id); }, boxes);
+    saving.saveSelected(id, checks(), [this, id] { return sendMedication(&pills::_Pill::UpdatePill, id); }, boxes);
 }
 
 void frmEditPill::cmdDelete_Click() {
@@ -155,12 +155,12 @@ void frmEditPill::cmdDelete_Click() {
     boxes.successTitle = app::kTitleRemoved;
     boxes.failure = QStringLiteral("Medication Record was NOT Deleted! ");
     boxes.afterYes = [this] { clearAndReload(); };
-    runDelete(lblID->caption(), [](const QString& id) { return currentPill().DeletePill(id) != rt::False; }, boxes);
+    saving.deleteRecord(lblID->caption(), [](const QString& id) { return currentPill().DeletePill(id) != rt::False; }, boxes);
 }
 
 void frmEditPill::clearForm() {
     stored_ = {};
-    for (int i : {2, 3}) forgetUnlisted(cboBox[i]);
+    for (int i : {2, 3}) companions.forgetUnlisted(cboBox[i]);
     for (int i = 0; i <= 5; ++i) rt::tryStep(rt::lcMedications, [&] { cboBox[i]->setListIndex(-1); });
     for (int i = 0; i <= 5; ++i) rt::tryStep(rt::lcMedications, [&] { txtBox[i]->setText(QString()); });
     app::steps(rt::lcMedications, [this] { lblID->setCaption(QString()); }, [this] { rtBox->setText(QString()); },

@@ -25,10 +25,9 @@ public:
     void cmdDelete_Click();
     void cmdClear_Click() { clearForm(); }
 
+protected:
     // The fields, and where no physician or user is chosen, the record's own.
     pills::FieldArray medicationArray(const QString& id) const override;
-
-protected:
     void formLoad() override;
     // Every field empty, no record selected; the list keeps its rows.
     void clearForm() override;

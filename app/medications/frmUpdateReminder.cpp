@@ -20,7 +20,7 @@ frmUpdateReminder::frmUpdateReminder(QWidget* parent) : app::RecordForm(QStringL
     lvSchedule->setObjectName(QStringLiteral("lvSchedule"));
     lvSchedule->setGeometry(ui::twipsRect(180, 630, 10275, 2085));
     lvSchedule->setToolTip(QStringLiteral(" Click to select schedule to delete "));
-    addColumns(lvSchedule, scheduleColumns());
+    lists.addColumns(lvSchedule, scheduleColumns());
 
     const char* const titles[] = {"Control", "User Name", "Medication", "Physician"};
     const int lefts[] = {180, 1260, 4680, 7740};
@@ -42,7 +42,7 @@ frmUpdateReminder::frmUpdateReminder(QWidget* parent) : app::RecordForm(QStringL
     ui::GraphicalButton** buttons[] = {&cmdDelete, &cmdClear, &cmdExit};
     const app::ButtonKind kinds[] = {app::ButtonKind::Delete, app::ButtonKind::Clear, app::ButtonKind::Exit};
     for (int i = 0; i < 3; ++i) {
-        *buttons[i] = makeButton(kinds[i]);
+        *buttons[i] = frame.button(kinds[i]);
         (*buttons[i])->setFont(arial(12, true));
         (*buttons[i])->setGeometry(ui::twipsRect(buttonLefts[i], 3780, 1275, 555));
     }
@@ -65,18 +65,18 @@ const app::ListViewColumns& frmUpdateReminder::scheduleColumns() {
 }
 
 void frmUpdateReminder::LoadScheduleList() {
-    fillListView(lvSchedule, [] { return currentPill().LoadSchedules(); }, scheduleColumns(),
-                 [this](const rt::Error& e) { errorBox(this, e, QStringLiteral("  ")); });
+    lists.fill(lvSchedule, [] { return currentPill().LoadSchedules(); }, scheduleColumns(),
+                 [this](const rt::Error& e) { errorBox(&frame, e, QStringLiteral("  ")); });
 }
 
 void frmUpdateReminder::lvSchedule_Click() {
     ui::ListItem* row = lvSchedule->selectedItem();
     if (!row) return;
-    hourglass();
+    frame.hourglass();
     itmCurrent = row;
     app::steps(rt::lcMedications, [&] { lblData[0]->setCaption(row->key()); }, [&] { lblData[1]->setCaption(row->subItem(1)); },
                [&] { lblData[2]->setCaption(row->subItem(2)); }, [&] { lblData[3]->setCaption(row->subItem(3)); });
-    defaultPointer();
+    frame.defaultPointer();
 }
 
 void frmUpdateReminder::cmdDelete_Click() {
@@ -88,10 +88,10 @@ void frmUpdateReminder::cmdDelete_Click() {
     boxes.failure = QStringLiteral("Schedule Record was NOT Deleted! ");
     boxes.afterYes = [this] {
         clearForm();
-        rt::tryStep(rt::lcMedications, [this] { emptyListView(lvSchedule); });
+        rt::tryStep(rt::lcMedications, [this] { lists.empty(lvSchedule); });
         LoadScheduleList();
     };
-    runDelete(lblData[0]->caption(), [](const QString& id) { return currentPill().DeleteSchedule(id) != rt::False; },
+    saving.deleteRecord(lblData[0]->caption(), [](const QString& id) { return currentPill().DeleteSchedule(id) != rt::False; },
               boxes);
 }
 

@@ -11,9 +11,9 @@ namespace medications {
 
 QFont arial(double points, bool bold) { return windowFont(QStringLiteral("Arial"), points, bold); }
 
-void errorBox(app::RecordForm* form, const rt::Error& error, const QString& separator) {
+void errorBox(app::FormWindow* window, const rt::Error& error, const QString& separator) {
     const QString text = QStringLiteral("Error: %1%2Description: %3").arg(error.number()).arg(separator, error.description());
-    if (form) form->box(text, ui::vbOKOnly);
+    if (window) window->box(text, ui::vbOKOnly);
     else ui::MsgBox(text, ui::vbOKOnly);
 }
 
@@ -75,7 +75,7 @@ PillForm::PillForm(const QString& name, const QString& title, Kind kind, QWidget
     setFixedSize(ui::twipsSize(kFormWidth, buttonTop + kButtonHeight + 180));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
 
-    Label1 = titleLabel(QStringLiteral("Label1"), title,
+    Label1 = frame.titleLabel(QStringLiteral("Label1"), title,
                         ui::twipsRect(kMargin, kTitleTop, kFormWidth - 2 * kMargin, kTitleHeight));
     Label1->setFont(arial(14.25, true));
 
@@ -87,7 +87,7 @@ PillForm::PillForm(const QString& name, const QString& title, Kind kind, QWidget
         field->setGeometry(ui::twipsRect(kFieldLeftB, row(r), kFieldWidthB, height));
     };
     auto caption = [&](int index, const char* text, QWidget* field, int left, int r, int width) {
-        ui::Label* label = lblData.add(index, captionLabel(QString::fromLatin1(text), field));
+        ui::Label* label = lblData.add(index, frame.captionLabel(QString::fromLatin1(text), field));
         label->setObjectName(QStringLiteral("lblData%1").arg(index));
         label->setGeometry(ui::twipsRect(left, row(r), width, kRowHeight));
         return label;
@@ -107,7 +107,7 @@ PillForm::PillForm(const QString& name, const QString& title, Kind kind, QWidget
     // Created in the Tab order: the left column top to bottom, then the right one.
     list(3, ui::ComboBox::vbComboDropdownList);
     placeA(cboBox[3], 0);
-    ui::Label* userCaption = captionLabel(QStringLiteral(" User Name"), cboBox[3]);
+    ui::Label* userCaption = frame.captionLabel(QStringLiteral(" User Name"), cboBox[3]);
     userCaption->setGeometry(ui::twipsRect(kLabelLeftA, row(0), kLabelWidthA, kRowHeight));
     if (update) {
         lblData.add(11, userCaption)->setObjectName(QStringLiteral("lblData11"));
@@ -180,14 +180,14 @@ PillForm::PillForm(const QString& name, const QString& title, Kind kind, QWidget
 
     // The buttons, spread across the bottom.
     std::vector<ui::GraphicalButton*> buttons;
-    buttons.push_back(cmdSave = makeButton(app::ButtonKind::Save));
+    buttons.push_back(cmdSave = frame.button(app::ButtonKind::Save));
     if (update) {
-        buttons.push_back(cmdDelete = makeButton(app::ButtonKind::Delete));
+        buttons.push_back(cmdDelete = frame.button(app::ButtonKind::Delete));
         cmdDelete->setToolTip(kDeleteTip);
     }
-    buttons.push_back(cmdClear = makeButton(app::ButtonKind::Clear));
+    buttons.push_back(cmdClear = frame.button(app::ButtonKind::Clear));
     cmdClear->setToolTip(kClearTip);
-    buttons.push_back(cmdExit = makeButton(app::ButtonKind::Exit));
+    buttons.push_back(cmdExit = frame.button(app::ButtonKind::Exit));
     const int gap = (kFormWidth - 2 * kMargin - int(buttons.size()) * kButtonWidth) / int(buttons.size() - 1);
     for (size_t i = 0; i < buttons.size(); ++i) {
         buttons[i]->setFont(arial(12, true));
@@ -197,7 +197,7 @@ PillForm::PillForm(const QString& name, const QString& title, Kind kind, QWidget
 
     orderTabs(nullptr);
 
-    colourOnFocus({{txtBox[0], lblData[0]},
+    focus.colourOnFocus({{txtBox[0], lblData[0]},
                    {txtBox[1], lblData[1]},
                    {txtBox[2], lblData[3]},
                    {txtBox[3], lblData[5]},
@@ -210,29 +210,29 @@ PillForm::PillForm(const QString& name, const QString& title, Kind kind, QWidget
                    {rtBox, lblData[10]}});
     // Enter in the refill date, the notes or the user list goes nowhere (the update form
     // sends it on from the user list): the order runs in two pieces.
-    addEnterChain({txtBox[0], txtBox[1], cboBox[0], txtBox[2], cboBox[1], txtBox[3], datBox});
-    addEnterChain({txtBox[4], cboBox[2], txtBox[5], rtBox});
+    focus.enterChain({txtBox[0], txtBox[1], cboBox[0], txtBox[2], cboBox[1], txtBox[3], datBox});
+    focus.enterChain({txtBox[4], cboBox[2], txtBox[5], rtBox});
     if (update) {
-        colourOnFocus(cboBox[3], lblData[11]);
-        addEnterLink(cboBox[3], cboBox[0], app::EnterKey::Swallow);
+        focus.colourOnFocus(cboBox[3], lblData[11]);
+        focus.enterLink(cboBox[3], cboBox[0], app::EnterKey::Swallow);
     }
 
-    pairLists(cboBox[2], cboBox[5]);
-    pairLists(cboBox[3], cboBox[4]);
+    companions.pair(cboBox[2], cboBox[5]);
+    companions.pair(cboBox[3], cboBox[4]);
 }
 
 void PillForm::orderTabs(QWidget* first) {
-    setTabChain({first, cboBox[3], txtBox[0], txtBox[1], cboBox[0], txtBox[2], cboBox[1], txtBox[3], datBox,
+    frame.tabChain({first, cboBox[3], txtBox[0], txtBox[1], cboBox[0], txtBox[2], cboBox[1], txtBox[3], datBox,
                  txtBox[4], cboBox[2], txtBox[5], rtBox, cmdSave, cmdDelete, cmdClear, cmdExit});
 }
 
 void PillForm::LoadDoctorCombo() {
-    fillCombos([] { return currentPill().LoadDocs(); },
+    companions.fill([] { return currentPill().LoadDocs(); },
                {{cboBox[2], QStringLiteral("DocName")}, {cboBox[5], QStringLiteral("DocID")}});
 }
 
 void PillForm::LoadUserCombo() {
-    fillCombos([] { return currentPill().LoadUsers(); },
+    companions.fill([] { return currentPill().LoadUsers(); },
                {{cboBox[3], QStringLiteral("FullName")}, {cboBox[4], QStringLiteral("UserID")}});
 }
 

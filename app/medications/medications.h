@@ -2,6 +2,7 @@
 // What the medication and schedule forms share: the value lists, the layouts of the record
 // field arrays they send, and the fields of the two medication forms.
 #include "app/recordform.h"
+#include "store/ipill.h"
 
 #include <QFont>
 #include <QStringList>
@@ -67,8 +68,9 @@ inline const QString kNo = QStringLiteral("NO");
 // The forms' font, Arial (Liberation Sans here), in points.
 QFont arial(double points, bool bold = false);
 
-// The box of an unexpected error on the schedule forms: "Error: 6  -  Description: Overflow".
-void errorBox(app::RecordForm* form, const rt::Error& error, const QString& separator = QStringLiteral("  -  "));
+// The box of an unexpected error on the schedule forms: "Error: 6  -  Description: Overflow",
+// shown by the form's window while it is there.
+void errorBox(app::FormWindow* window, const rt::Error& error, const QString& separator = QStringLiteral("  -  "));
 
 }  // namespace medications
 
@@ -79,12 +81,6 @@ void errorBox(app::RecordForm* form, const rt::Error& error, const QString& sepa
 class PillForm : public app::RecordForm {
     Q_OBJECT
 public:
-    enum class Kind { New, Update };
-
-    // The store member a save calls: AddPill or UpdatePill.
-    using PillWrite = rt::Boolean (pills::_Pill::*)(const pills::FieldArray&, const rt::Date&, const int16_t&,
-                                                    const int16_t&, const float&);
-
     ui::Label* Label1 = nullptr;  // the title across the top
     ui::GraphicalButton* cmdSave = nullptr;
     ui::GraphicalButton* cmdClear = nullptr;
@@ -95,6 +91,14 @@ public:
     void LoadDoctorCombo();
     void LoadUserCombo();
 
+protected:
+    enum class Kind { New, Update };
+    PillForm(const QString& name, const QString& title, Kind kind, QWidget* parent = nullptr);
+
+    // The store member a save calls: AddPill or UpdatePill.
+    using PillWrite = rt::Boolean (pills::_Pill::*)(const pills::FieldArray&, const rt::Date&, const int16_t&,
+                                                    const int16_t&, const float&);
+
     // The field checks by their numbers (1 to 12; 13: refills that are a number too large for
     // their column, where check 8 is not run), in the order given.
     std::vector<app::FieldCheck> fieldChecks(std::initializer_list<int> numbers);
@@ -103,9 +107,6 @@ public:
     virtual pills::FieldArray medicationArray(const QString& id) const;
     // Sends the fields to the member with the ID and the converted numbers; true when committed.
     bool sendMedication(PillWrite member, const QString& id);
-
-protected:
-    PillForm(const QString& name, const QString& title, Kind kind, QWidget* parent = nullptr);
 
     // Where the fields begin, below what the form shows above them (twips).
     int fieldsTop() const { return fieldsTop_; }

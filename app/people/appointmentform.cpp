@@ -33,7 +33,7 @@ constexpr Copied kCopied[] = {
 AppointmentForm::AppointmentForm(const QString& name, const QString& title, int fieldsTop, int notesHeight,
                                  Style style, QWidget* parent)
     : app::RecordForm(name, parent), style_(style) {
-    Label1 = titleLabel(QStringLiteral("Label1"), title,
+    Label1 = frame.titleLabel(QStringLiteral("Label1"), title,
                         ui::twipsRect(kLeft, 60, kFieldLeft + kFieldWidth - kLeft, kRowHeight));
 
     auto rowTop = [fieldsTop](int row) { return fieldsTop + row * kRowStep; };
@@ -46,10 +46,10 @@ AppointmentForm::AppointmentForm(const QString& name, const QString& title, int 
 
     auto* users = cboBox.add(1, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this));
     users->setObjectName(QStringLiteral("cboBox1"));
-    place(users, captionLabel(QStringLiteral(" User Name"), users), 10, 0);
+    place(users, frame.captionLabel(QStringLiteral(" User Name"), users), 10, 0);
     auto* doctors = cboBox.add(0, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this));
     doctors->setObjectName(QStringLiteral("cboBox0"));
-    place(doctors, captionLabel(QStringLiteral(" Doctor's Name"), doctors), 0, 1);
+    place(doctors, frame.captionLabel(QStringLiteral(" Doctor's Name"), doctors), 0, 1);
     for (int i = 0; i < 2; ++i) {
         auto* hidden = cboBox.add(2 + i, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this));
         hidden->setObjectName(QStringLiteral("cboBox%1").arg(2 + i));
@@ -62,46 +62,46 @@ AppointmentForm::AppointmentForm(const QString& name, const QString& title, int 
         box->setMaxLength(kCopied[i].maxLength);
         box->setLocked(true);
         box->setFocusPolicy(Qt::ClickFocus);
-        place(box, captionLabel(QString::fromLatin1(kCopied[i].caption), box), i + 1, i + 2);
+        place(box, frame.captionLabel(QString::fromLatin1(kCopied[i].caption), box), i + 1, i + 2);
     }
 
     datBox = new ui::DatePicker(this);
     datBox->setObjectName(QStringLiteral("datBox"));
-    place(datBox, captionLabel(QStringLiteral(" Next Appointment Date"), datBox), 7, 8);
+    place(datBox, frame.captionLabel(QStringLiteral(" Next Appointment Date"), datBox), 7, 8);
 
     auto* time = txtBox.add(6, new ui::TextBox(this));
     time->setObjectName(QStringLiteral("txtBox6"));
     time->setMaxLength(10);
-    place(time, captionLabel(QStringLiteral(" Appointment Time"), time), 8, 9, 1755);
+    place(time, frame.captionLabel(QStringLiteral(" Appointment Time"), time), 8, 9, 1755);
 
     const int notesTop = rowTop(10);
     rtBox = new ui::RichTextBox(this);
     rtBox->setObjectName(QStringLiteral("rtBox"));
     rtBox->setToolTip(QStringLiteral(" Add special instructions here "));
     rtBox->setGeometry(ui::twipsRect(kFieldLeft, notesTop, kFieldWidth, notesHeight));
-    ui::Label* notes = captionLabel(QStringLiteral(" Notes"), rtBox);
+    ui::Label* notes = frame.captionLabel(QStringLiteral(" Notes"), rtBox);
     notes->setGeometry(ui::twipsRect(kLeft, notesTop, kLabelWidth, kRowHeight));
     notes->setObjectName(QStringLiteral("lblData9"));
     lblData.add(9, notes);
     buttonsTop_ = notesTop + kRowHeight + 60;
     notesBottom_ = notesTop + notesHeight;
 
-    cmdSave = makeButton(app::ButtonKind::Save);
-    cmdClear = makeButton(app::ButtonKind::Clear);
-    cmdExit = makeButton(app::ButtonKind::Exit);
+    cmdSave = frame.button(app::ButtonKind::Save);
+    cmdClear = frame.button(app::ButtonKind::Clear);
+    cmdExit = frame.button(app::ButtonKind::Exit);
 
     // Every text box, the copied ones too, lights the time's caption.
-    colourOnFocus({{doctors, lblData[0]}, {users, lblData[10]}, {datBox, lblData[7]}, {rtBox, lblData[9]}});
-    for (int i = 0; i < 7; ++i) colourOnFocus(txtBox[i], lblData[8]);
-    addEnterLink(txtBox[6], rtBox, app::EnterKey::PassThrough);
+    focus.colourOnFocus({{doctors, lblData[0]}, {users, lblData[10]}, {datBox, lblData[7]}, {rtBox, lblData[9]}});
+    for (int i = 0; i < 7; ++i) focus.colourOnFocus(txtBox[i], lblData[8]);
+    focus.enterLink(txtBox[6], rtBox, app::EnterKey::PassThrough);
 
     users->installEventFilter(this);
     doctors->installEventFilter(this);
-    pairLists(users, cboBox[2]);
+    companions.pair(users, cboBox[2]);
     connect(doctors, &ui::ComboBox::click, this, [this] { physicianPick(); });
     connect(doctors, &ui::ComboBox::change, this, [this] { physicianPick(); });
     auto picked = [this] {
-        defaultPointer();
+        frame.defaultPointer();
         if (style_ == Style::New) focusDatePicker();
     };
     for (int i = 1; i < 4; ++i) {
@@ -111,12 +111,12 @@ AppointmentForm::AppointmentForm(const QString& name, const QString& title, int 
 }
 
 void AppointmentForm::LoadDoctorCombo() {
-    fillCombos([] { return currentPill().LoadDocs(); },
+    companions.fill([] { return currentPill().LoadDocs(); },
                {{cboBox[0], QStringLiteral("DocName")}, {cboBox[3], QStringLiteral("DocID")}});
 }
 
 void AppointmentForm::LoadUserCombo() {
-    fillCombos([] { return currentPill().LoadUsers(); },
+    companions.fill([] { return currentPill().LoadUsers(); },
                {{cboBox[1], QStringLiteral("FullName")}, {cboBox[2], QStringLiteral("UserID")}});
 }
 
@@ -128,7 +128,7 @@ std::vector<app::FieldCheck> AppointmentForm::checks() {
     };
 }
 
-bool AppointmentForm::ValidateFields() { return runChecks(checks()); }
+bool AppointmentForm::ValidateFields() { return validation.run(checks()); }
 
 void AppointmentForm::selectFirst(ui::ComboBox* list) {
     rt::tryStep(rt::lcPeople, [&] { list->setListIndex(-1); });
@@ -173,7 +173,7 @@ bool AppointmentForm::showPhysician(const QString& docId) {
                 // The physician record's user, by key, when it names one the list holds.
                 rt::tryStep(rt::lcPeople, [this] {
                     const QString userId = fieldText(rsShared->field(QStringLiteral("UserID")));
-                    const int at = positionOfKey(cboBox[1], cboBox[2], userId,
+                    const int at = companions.positionOfKey(cboBox[1], cboBox[2], userId,
                                                  fieldText(rsShared->field(QStringLiteral("UserName"))));
                     if (at >= 0) cboBox[1]->setListIndex(at);
                 });
@@ -185,7 +185,7 @@ bool AppointmentForm::showPhysician(const QString& docId) {
 }
 
 void AppointmentForm::physicianPick() {
-    hourglass();
+    frame.hourglass();
     // The lists hold one physician per position: the picked key is the hidden one there.
     const int at = cboBox[0]->listIndex();
     QString docId;
@@ -208,6 +208,6 @@ void AppointmentForm::physicianPick() {
         CloseSharedRecordset();
     }
     rt::tryStep(rt::lcPeople, [&] { cboBox[3]->setListIndex(at); });
-    defaultPointer();
+    frame.defaultPointer();
     if (style_ == Style::New) focusDatePicker();
 }

@@ -29,11 +29,11 @@ public:
     // The two checks; true when both pass.
     bool ValidateFields();
 
+protected:
     // A change or click of the physician list: the details of the physician picked, found
     // by its key, from the store.
     void physicianPick();
 
-protected:
     std::vector<app::FieldCheck> checks();
     // Selects the first entry so that its click runs even when it was selected already.
     static void selectFirst(ui::ComboBox* list);

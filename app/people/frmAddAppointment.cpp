@@ -21,7 +21,7 @@ frmAddAppointment::frmAddAppointment(QWidget* parent)
     connect(cmdClear, &QPushButton::clicked, this, [this] { clearForm(); });
 
     // The physician list is a stop too: without it no keyboard could pick a physician.
-    setTabChain({cboBox[1], cboBox[0], datBox, txtBox[6], rtBox, cmdSave, cmdClear, cmdExit});
+    frame.tabChain({cboBox[1], cboBox[0], datBox, txtBox[6], rtBox, cmdSave, cmdClear, cmdExit});
 
     setFixedSize(ui::twipsSize(kWidth, notesBottom() + 90));
 }
@@ -39,7 +39,7 @@ void frmAddAppointment::selectFirstEntries() {
 }
 
 std::optional<QString> frmAddAppointment::GetNewApptID() {
-    return newRecordId(QStringLiteral("A-"), [] { return currentPill().FetchNewApptID(); },
+    return app::newRecordId(QStringLiteral("A-"), [] { return currentPill().FetchNewApptID(); },
                        QStringLiteral("NewApptID"));
 }
 
@@ -49,7 +49,7 @@ void frmAddAppointment::cmdSave_Click() {
     boxes.question = QStringLiteral("Do you want to add another Appointment record? ");
     boxes.successTitle = app::kTitleSaved;
     boxes.failure = QStringLiteral("Appointment Record was NOT Saved! ");
-    runSave(checks(), [this] {
+    saving.save(checks(), [this] {
         // Without a number from the store no ID is made up.
         const std::optional<QString> id = GetNewApptID();
         if (!id) return false;

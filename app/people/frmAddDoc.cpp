@@ -18,7 +18,7 @@ frmAddDoc::frmAddDoc(QWidget* parent)
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { clearForm(); });
 
-    setTabChain({txtBox[0], txtBox[1], txtBox[2], txtBox[3], txtBox[4], txtBox[5], txtBox[6], txtBox[7], txtBox[8],
+    frame.tabChain({txtBox[0], txtBox[1], txtBox[2], txtBox[3], txtBox[4], txtBox[5], txtBox[6], txtBox[7], txtBox[8],
                  txtBox[9], rtBox, cmdSave, cmdClear, cmdExit});
 }
 
@@ -27,7 +27,7 @@ void frmAddDoc::formLoad() {
 }
 
 std::optional<QString> frmAddDoc::GetNewDocID() {
-    return newRecordId(QStringLiteral("DR-"), [] { return currentPill().FetchNewDocID(); },
+    return app::newRecordId(QStringLiteral("DR-"), [] { return currentPill().FetchNewDocID(); },
                        QStringLiteral("NewDocID"));
 }
 
@@ -37,7 +37,7 @@ void frmAddDoc::cmdSave_Click() {
     boxes.question = QStringLiteral("Do you want to add another Physician record? ");
     boxes.successTitle = app::kTitleSaved;
     boxes.failure = QStringLiteral("Physician Record was NOT Saved! ");
-    runSave(checks(), [this] {
+    saving.save(checks(), [this] {
         // Without a number from the store no ID is made up.
         const std::optional<QString> id = GetNewDocID();
         if (!id) return false;

@@ -38,8 +38,8 @@ frmEditAppts::frmEditAppts(QWidget* parent)
     lvAppts = new ui::ListView(this);
     lvAppts->setObjectName(QStringLiteral("lvAppts"));
     lvAppts->setGeometry(ui::twipsRect(kLeft, kListTop, 6015, kListHeight));
-    addColumns(lvAppts, columns());
-    sortOnColumnClick(lvAppts);
+    lists.addColumns(lvAppts, columns());
+    lists.sortOnColumnClick(lvAppts);
     connect(lvAppts, &ui::ListView::itemClick, this, [this](ui::ListItem*) { lvAppts_Click(); });
 
     // Beside the time box, never shown.
@@ -48,7 +48,7 @@ frmEditAppts::frmEditAppts(QWidget* parent)
     lblID->setGeometry(txtBox[6]->geometry().translated(txtBox[6]->width() + 4, 0));
     lblID->hide();
 
-    cmdDelete = makeButton(app::ButtonKind::Delete);
+    cmdDelete = frame.button(app::ButtonKind::Delete);
     cmdDelete->setToolTip(QStringLiteral(" Delete selected appointment record "));
     cmdDelete->setFocusPolicy(Qt::ClickFocus);  // no Tab stop; Alt+D reaches it
     const int top = buttonsTop();
@@ -66,7 +66,7 @@ frmEditAppts::frmEditAppts(QWidget* parent)
 
     // The list is a stop too, ahead of the user list: without it no keyboard could choose
     // an appointment.
-    setTabChain({lvAppts, cboBox[1], cboBox[0], datBox, txtBox[6], rtBox, cmdSave, cmdClear, cmdExit});
+    frame.tabChain({lvAppts, cboBox[1], cboBox[0], datBox, txtBox[6], rtBox, cmdSave, cmdClear, cmdExit});
 
     setFixedSize(ui::twipsSize(kWidth, notesBottom() + 60 + 480));
 }
@@ -91,7 +91,7 @@ void frmEditAppts::LoadApptList() {
     std::vector<app::ListColumn> cells;
     for (size_t i = 1; i < columns().size(); ++i) cells.push_back({columns()[i].field, columns()[i].format});
     cells.push_back({QStringLiteral("DocID")});
-    fillListView(lvAppts, [] { return currentPill().LoadAppts(); }, columns().front().field, cells);
+    lists.fill(lvAppts, [] { return currentPill().LoadAppts(); }, columns().front().field, cells);
     LoadDoctorCombo();
 }
 
@@ -106,7 +106,7 @@ void frmEditAppts::lvAppts_Click() {
     ui::ListItem* row = nullptr;
     rt::tryStep(rt::lcPeople, [&] { row = lvAppts->selectedItem(); });
     if (!row) return;
-    hourglass();
+    frame.hourglass();
     itmCurrent = row;
     rt::tryStep(rt::lcPeople, [&] { lblID->setCaption(row->key()); });
     // The appointment's own physician and user, by their keys: names repeat. One no longer
@@ -114,8 +114,8 @@ void frmEditAppts::lvAppts_Click() {
     // the lists move; then the details stored with the appointment replace the physician's
     // present ones.
     stored_ = {row->subItem(kDocIdCell), row->subItem(1), row->subItem(12), row->subItem(11)};
-    selectByKey(cboBox[0], cboBox[3], stored_.docId, stored_.doctor);
-    selectByKey(cboBox[1], cboBox[2], stored_.userId, stored_.userName);
+    companions.selectByKey(cboBox[0], cboBox[3], stored_.docId, stored_.doctor);
+    companions.selectByKey(cboBox[1], cboBox[2], stored_.userId, stored_.userName);
     for (int i = 0; i < 6; ++i) rt::tryStep(rt::lcPeople, [&] { txtBox[i]->setText(row->subItem(i + 4)); });
     rt::tryStep(rt::lcPeople, [&] { txtBox[6]->setText(row->subItem(3)); });
     rt::tryStep(rt::lcPeople, [&] {
@@ -123,7 +123,7 @@ void frmEditAppts::lvAppts_Click() {
         if (rt::parseDate(row->subItem(2), &date)) datBox->setValue(date);
     });
     rt::tryStep(rt::lcPeople, [&] { rtBox->setText(row->subItem(10)); });
-    defaultPointer();
+    frame.defaultPointer();
 }
 
 void frmEditAppts::cmdSave_Click() {
@@ -136,7 +136,7 @@ void frmEditAppts::cmdSave_Click() {
         clearForm();
         refill();
     };
-    runSaveSelected(lblID->caption(), checks(), [this] {
+    saving.saveSelected(lblID->caption(), checks(), [this] {
         // No entry chosen: the appointment keeps the physician and the user it has.
         const bool doctorChosen = cboBox[0]->listIndex() >= 0;
         const bool userChosen = cboBox[1]->listIndex() >= 0;
@@ -163,13 +163,13 @@ void frmEditAppts::cmdDelete_Click() {
         clearForm();
         refill();
     };
-    runDelete(lblID->caption(), [](const QString& id) { return currentPill().DeleteAppt(id) != rt::False; },
+    saving.deleteRecord(lblID->caption(), [](const QString& id) { return currentPill().DeleteAppt(id) != rt::False; },
               boxes);
 }
 
 void frmEditAppts::clearForm() {
     stored_ = {};
-    for (int i : {0, 1}) forgetUnlisted(cboBox[i]);
+    for (int i : {0, 1}) companions.forgetUnlisted(cboBox[i]);
     emptyTextBoxes();
     rt::tryStep(rt::lcPeople, [this] { lblID->setCaption(QString()); });
     rt::tryStep(rt::lcPeople, [this] { lblID->hide(); });

@@ -31,7 +31,7 @@ constexpr int kNotesHeight = 1245;
 
 PhysicianForm::PhysicianForm(const QString& name, const QString& title, int fieldsTop, QWidget* parent)
     : app::RecordForm(name, parent), fieldsTop_(fieldsTop) {
-    lblTitle = titleLabel(QStringLiteral("lblTitle"), title,
+    lblTitle = frame.titleLabel(QStringLiteral("lblTitle"), title,
                           ui::twipsRect(kLeft, 90, kFieldLeft + kFieldWidth - kLeft, kRowHeight));
 
     for (int i = 0; i < 10; ++i) {
@@ -40,7 +40,7 @@ PhysicianForm::PhysicianForm(const QString& name, const QString& title, int fiel
         box->setObjectName(QStringLiteral("txtBox%1").arg(i));
         box->setGeometry(ui::twipsRect(kFieldLeft, top, kFieldWidth, kRowHeight));
         box->setMaxLength(kRows[i].maxLength);
-        ui::Label* label = captionLabel(QString::fromLatin1(kRows[i].caption), box);
+        ui::Label* label = frame.captionLabel(QString::fromLatin1(kRows[i].caption), box);
         label->setGeometry(ui::twipsRect(kLeft, top, kLabelWidth, kRowHeight));
         if (i < 9) {
             lblData.add(i, label);
@@ -57,18 +57,18 @@ PhysicianForm::PhysicianForm(const QString& name, const QString& title, int fiel
     rtBox->setObjectName(QStringLiteral("rtBox"));
     rtBox->setGeometry(ui::twipsRect(kFieldLeft, notesTop, kFieldWidth, kNotesHeight));
     rtBox->setToolTip(QStringLiteral(" Miscellaneous notes (250 characters max!) "));
-    ui::Label* notes = lblData.add(9, captionLabel(QStringLiteral(" Notes"), rtBox));
+    ui::Label* notes = lblData.add(9, frame.captionLabel(QStringLiteral(" Notes"), rtBox));
     notes->setObjectName(QStringLiteral("lblData9"));
     notes->setGeometry(ui::twipsRect(kLeft, notesTop, kLabelWidth, kRowHeight));
 
-    cmdSave = makeButton(app::ButtonKind::Save);
-    cmdClear = makeButton(app::ButtonKind::Clear);
-    cmdExit = makeButton(app::ButtonKind::Exit);
+    cmdSave = frame.button(app::ButtonKind::Save);
+    cmdClear = frame.button(app::ButtonKind::Clear);
+    cmdExit = frame.button(app::ButtonKind::Exit);
 
     // The e-mail box lights nothing and takes no Enter: it is reached by Tab or the mouse.
-    for (int i = 0; i < 9; ++i) colourOnFocus(txtBox[i], lblData[i]);
-    colourOnFocus(rtBox, lblData[9]);
-    addEnterChain({txtBox[0], txtBox[1], txtBox[2], txtBox[3], txtBox[4], txtBox[5], txtBox[6], txtBox[7],
+    for (int i = 0; i < 9; ++i) focus.colourOnFocus(txtBox[i], lblData[i]);
+    focus.colourOnFocus(rtBox, lblData[9]);
+    focus.enterChain({txtBox[0], txtBox[1], txtBox[2], txtBox[3], txtBox[4], txtBox[5], txtBox[6], txtBox[7],
                    txtBox[8], rtBox});
 
     setFixedSize(ui::twipsSize(kFieldLeft + kFieldWidth + kLeft, bottom() + 120));
@@ -84,7 +84,7 @@ std::vector<app::FieldCheck> PhysicianForm::checks() {
     };
 }
 
-bool PhysicianForm::ValidateFields() { return runChecks(checks()); }
+bool PhysicianForm::ValidateFields() { return validation.run(checks()); }
 
 QStringList PhysicianForm::physicianFields(const QString& docId) const {
     QStringList fields;

@@ -20,16 +20,17 @@ constexpr int kWidth = kFieldLeft + kFieldWidth + kLeft;
 QRect titlePlace() { return ui::twipsRect(kLeft, 90, kWidth - 2 * kLeft, kRowHeight); }
 
 // A name box with its caption label left of it, in row `row` below the title.
-void addNameBox(app::RecordForm* form, int index, const QString& caption, int row) {
+void addNameBox(QWidget* form, ui::ControlArray<ui::TextBox>& boxes, ui::ControlArray<ui::Label>& labels, int index,
+                const QString& caption, int row) {
     const int top = 570 + row * kRowStep;
-    auto* box = form->txtBox.add(index, new ui::TextBox(form));
+    auto* box = boxes.add(index, new ui::TextBox(form));
     box->setObjectName(QStringLiteral("txtBox%1").arg(index));
     box->setMaxLength(35);
     box->setGeometry(ui::twipsRect(kFieldLeft, top, kFieldWidth, kRowHeight));
-    auto* label = form->lblData.add(index, new ui::Label(caption, form));
+    auto* label = labels.add(index, new ui::Label(caption, form));
     label->setObjectName(QStringLiteral("lblData%1").arg(index));
     label->setGeometry(ui::twipsRect(kLeft, top, kLabelWidth, kRowHeight));
-    app::RecordForm::captionOf(box, label);
+    app::FormWindow::captionOf(box, label);
 }
 
 }  // namespace
@@ -41,23 +42,23 @@ QStringList userFields(const QString& firstName, const QString& lastName, const 
 // ---- frmAddUser ----
 
 frmAddUser::frmAddUser(QWidget* parent) : app::RecordForm(QStringLiteral("frmAddUser"), parent) {
-    lblTitle = titleLabel(QStringLiteral("lblTitle"), QStringLiteral("Add New Users"), titlePlace());
-    addNameBox(this, 0, QStringLiteral("First Name"), 0);
-    addNameBox(this, 1, QStringLiteral("Last Name"), 1);
+    lblTitle = frame.titleLabel(QStringLiteral("lblTitle"), QStringLiteral("Add New Users"), titlePlace());
+    addNameBox(this, txtBox, lblData, 0, QStringLiteral("First Name"), 0);
+    addNameBox(this, txtBox, lblData, 1, QStringLiteral("Last Name"), 1);
 
     const int top = 570 + 2 * kRowStep + 60;
-    cmdSave = makeButton(app::ButtonKind::Save);
+    cmdSave = frame.button(app::ButtonKind::Save);
     cmdSave->setGeometry(ui::twipsRect(kFieldLeft, top, 1335, 420));
-    cmdExit = makeButton(app::ButtonKind::Exit);
+    cmdExit = frame.button(app::ButtonKind::Exit);
     cmdExit->setGeometry(ui::twipsRect(kFieldLeft + 1455, top, 1335, 420));
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
 
-    setTabChain({txtBox[0], txtBox[1], cmdSave, cmdExit});
+    frame.tabChain({txtBox[0], txtBox[1], cmdSave, cmdExit});
     setFixedSize(ui::twipsSize(kWidth, top + 420 + 120));
 }
 
 std::optional<QString> frmAddUser::GetNewUserID() {
-    return newRecordId(QStringLiteral("User-"), [] { return currentPill().FetchNewUserID(); },
+    return app::newRecordId(QStringLiteral("User-"), [] { return currentPill().FetchNewUserID(); },
                        QStringLiteral("NewUserID"));
 }
 
@@ -73,7 +74,7 @@ void frmAddUser::cmdSave_Click() {
     boxes.afterOk = [] {};
     boxes.afterFailure = [] {};
     // No name is required: empty names are saved as they are.
-    runSave({}, [this] {
+    saving.save({}, [this] {
         const std::optional<QString> id = GetNewUserID();
         if (!id) return false;
         return currentPill().AddUser(userFields(txtBox[0]->text(), txtBox[1]->text(), *id)) != rt::False;
@@ -83,7 +84,7 @@ void frmAddUser::cmdSave_Click() {
 // ---- frmUpdateUser ----
 
 frmUpdateUser::frmUpdateUser(QWidget* parent) : app::RecordForm(QStringLiteral("frmUpdateUser"), parent) {
-    lblTitle = titleLabel(QStringLiteral("lblTitle"), QStringLiteral("Update Users"), titlePlace());
+    lblTitle = frame.titleLabel(QStringLiteral("lblTitle"), QStringLiteral("Update Users"), titlePlace());
 
     auto* users = cboBox.add(0, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this));
     users->setObjectName(QStringLiteral("cboBox0"));
@@ -92,19 +93,19 @@ frmUpdateUser::frmUpdateUser(QWidget* parent) : app::RecordForm(QStringLiteral("
     lblUserList = new ui::Label(QStringLiteral(" User List"), this);
     lblUserList->setObjectName(QStringLiteral("lblUserList"));
     lblUserList->setGeometry(ui::twipsRect(kLeft, 570, kLabelWidth, kRowHeight));
-    captionOf(users, lblUserList);
+    frame.captionOf(users, lblUserList);
     auto* ids = cboBox.add(1, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this));
     ids->setObjectName(QStringLiteral("cboBox1"));
     ids->hide();
-    pairLists(users, ids);
+    companions.pair(users, ids);
 
-    addNameBox(this, 0, QStringLiteral(" First Name"), 1);
-    addNameBox(this, 1, QStringLiteral(" Last Name"), 2);
+    addNameBox(this, txtBox, lblData, 0, QStringLiteral(" First Name"), 1);
+    addNameBox(this, txtBox, lblData, 1, QStringLiteral(" Last Name"), 2);
 
     const int top = 570 + 3 * kRowStep + 60;
-    cmdUpdate = makeButton(app::ButtonKind::Update);
-    cmdDelete = makeButton(app::ButtonKind::Delete);
-    cmdExit = makeButton(app::ButtonKind::Exit);
+    cmdUpdate = frame.button(app::ButtonKind::Update);
+    cmdDelete = frame.button(app::ButtonKind::Delete);
+    cmdExit = frame.button(app::ButtonKind::Exit);
     const int width = (kWidth - 2 * kLeft - 2 * 120) / 3;
     cmdUpdate->setGeometry(ui::twipsRect(kLeft, top, width, 420));
     cmdDelete->setGeometry(ui::twipsRect(kLeft + width + 120, top, width, 420));
@@ -112,7 +113,7 @@ frmUpdateUser::frmUpdateUser(QWidget* parent) : app::RecordForm(QStringLiteral("
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
 
-    setTabChain({users, txtBox[0], txtBox[1], cmdUpdate, cmdDelete, cmdExit});
+    frame.tabChain({users, txtBox[0], txtBox[1], cmdUpdate, cmdDelete, cmdExit});
     setFixedSize(ui::twipsSize(kWidth, top + 420 + 120));
 }
 
@@ -124,7 +125,7 @@ void frmUpdateUser::formLoad() {
 }
 
 void frmUpdateUser::LoadUserCombo() {
-    fillCombos([] { return currentPill().LoadUsers(); },
+    companions.fill([] { return currentPill().LoadUsers(); },
                {{cboBox[0], QStringLiteral("FullName")}, {cboBox[1], QStringLiteral("UserID")}});
 }
 
@@ -145,7 +146,7 @@ std::vector<app::FieldCheck> frmUpdateUser::checks() {
     };
 }
 
-bool frmUpdateUser::ValidateFields() { return runChecks(checks()); }
+bool frmUpdateUser::ValidateFields() { return validation.run(checks()); }
 
 QString frmUpdateUser::selectedUserId() const { return cboBox[1]->text(); }
 
@@ -157,7 +158,7 @@ void frmUpdateUser::cmdUpdate_Click() {
     boxes.failure = QStringLiteral("User Record was NOT Updated! ");
     boxes.afterYes = [this] { clearAndReload(); };
     const QString id = selectedUserId();
-    runSaveSelected(id, checks(),
+    saving.saveSelected(id, checks(),
                     [this, id] {
                         return currentPill().UpdateUser(userFields(txtBox[0]->text(), txtBox[1]->text(), id)) !=
                                rt::False;
@@ -173,6 +174,6 @@ void frmUpdateUser::cmdDelete_Click() {
     boxes.successTitle = app::kTitleRemoved;
     boxes.failure = QStringLiteral("User Record was NOT Deleted! ");
     boxes.afterYes = [this] { clearAndReload(); };
-    runDelete(selectedUserId(), [](const QString& id) { return currentPill().DeleteUser(id) != rt::False; }, boxes,
+    saving.deleteRecord(selectedUserId(), [](const QString& id) { return currentPill().DeleteUser(id) != rt::False; }, boxes,
               kNoUserSelected);
 }

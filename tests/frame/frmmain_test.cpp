@@ -7,6 +7,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/system.h"
+#include "tests/common/controls.h"
 #include "tests/common/fakepill.h"
 
 #include <QAction>
@@ -25,6 +26,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+using namespace test::controls;
 
 namespace {
 
@@ -57,7 +60,8 @@ public:
     explicit StubForm(const QString& name, QMap<QString, int>* loads) : RecordForm(name), loads_(loads) {
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(txtBox.add(0, new ui::TextBox(this)));
-        layout->addWidget(makeButton(app::ButtonKind::Exit));
+        txtBox[0]->setObjectName(QStringLiteral("txtBox0"));
+        layout->addWidget(frame.button(app::ButtonKind::Exit));
     }
 
 protected:
@@ -395,14 +399,14 @@ TEST_F(MainWindowTest, ASecondOpeningBringsTheOpenFormForwardWithItsFields) {
     trigger("mnuFileAddMedication");
     auto* first = qobject_cast<app::RecordForm*>(forms::openForm("frmAddPill"));
     ASSERT_NE(first, nullptr);
-    first->txtBox[0]->setText(QStringLiteral("Aspirin"));
+    txtBox(first, 0)->setText(QStringLiteral("Aspirin"));
     trigger("mnuFileAddDoctor");
     EXPECT_EQ(window->mdiArea()->activeSubWindow()->widget(), forms::openForm("frmAddDoc"));
 
     trigger("mnuFileAddMedication");
     EXPECT_EQ(forms::openForm("frmAddPill"), first);
     EXPECT_EQ(loads.value("frmAddPill"), 1);
-    EXPECT_EQ(first->txtBox[0]->text(), QStringLiteral("Aspirin"));
+    EXPECT_EQ(txtBox(first, 0)->text(), QStringLiteral("Aspirin"));
     EXPECT_EQ(window->mdiArea()->activeSubWindow()->widget(), first);
     EXPECT_EQ(childCount(), 2);
 
@@ -414,7 +418,7 @@ TEST_F(MainWindowTest, ASecondOpeningBringsTheOpenFormForwardWithItsFields) {
     auto* again = qobject_cast<app::RecordForm*>(forms::openForm("frmAddPill"));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(loads.value("frmAddPill"), 2);
-    EXPECT_EQ(again->txtBox[0]->text(), QString());
+    EXPECT_EQ(txtBox(again, 0)->text(), QString());
 }
 
 TEST_F(MainWindowTest, ExitClosesOpenFormsWithoutQuestions) {

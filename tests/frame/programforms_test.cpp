@@ -1,6 +1,9 @@
 // The main window's commands open the program's own forms, registered by name.
 #include "app/frame/frmUpdateOwner.h"
+#include "tests/common/controls.h"
 #include "tests/common/formtest.h"
+
+using namespace test::controls;
 
 namespace {
 
@@ -13,12 +16,12 @@ TEST_F(ProgramForms, OwnerCommandOpensTheOwnerFormOverTheDatabase) {
     auto* form = openForm<frmUpdateOwner>("frmUpdateOwner");
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->txtBox[0]->text(), QStringLiteral("O'Neil"));
-    EXPECT_EQ(form->txtBox[1]->text(), QStringLiteral("Zoë"));
+    EXPECT_EQ(txtBox(form, 0)->text(), QStringLiteral("O'Neil"));
+    EXPECT_EQ(txtBox(form, 1)->text(), QStringLiteral("Zoë"));
     EXPECT_TRUE(responder.boxes().empty()) << prompts().join('|').toStdString();
 
     // Saving goes back to the file.
-    type(form->txtBox[3], QStringLiteral("Shelbyville"));
+    type(txtBox(form, 3), QStringLiteral("Shelbyville"));
     click(form->cmdSave);
     EXPECT_EQ(prompts(), QStringList{QStringLiteral("Owner Information Saved! ")});
     EXPECT_EQ(rows("SELECT City FROM tblOwner;"), QList<test::Row>{{QStringLiteral("Shelbyville")}});
@@ -34,12 +37,12 @@ TEST_F(ProgramForms, AFormsButtonAccessKeyComesBeforeTheMenuOfTheSameLetter) {
     menu("mnuUtilsEditUserProfile");
     auto* form = openForm<frmUpdateOwner>("frmUpdateOwner");
     ASSERT_NE(form, nullptr);
-    type(form->txtBox[3], QStringLiteral("Troy"));
+    type(txtBox(form, 3), QStringLiteral("Troy"));
     // Alt+S is also the Schedules menu's key.
-    QTest::keyClick(form->txtBox[3], Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(txtBox(form, 3), Qt::Key_S, Qt::AltModifier);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_EQ(form->txtBox[3]->text(), QStringLiteral("Troy"));
+    EXPECT_EQ(txtBox(form, 3)->text(), QStringLiteral("Troy"));
     EXPECT_EQ(prompts(), QStringList{QStringLiteral("Owner Information Saved! ")});
     EXPECT_EQ(rows("SELECT City FROM tblOwner;"), QList<test::Row>{{QStringLiteral("Troy")}});
 
@@ -47,8 +50,8 @@ TEST_F(ProgramForms, AFormsButtonAccessKeyComesBeforeTheMenuOfTheSameLetter) {
     menu("mnuUtilsEditUserProfile");
     form = openForm<frmUpdateOwner>("frmUpdateOwner");
     ASSERT_NE(form, nullptr);
-    form->txtBox[0]->setFocus();
-    QTest::keyClick(form->txtBox[0], Qt::Key_F, Qt::AltModifier);
+    txtBox(form, 0)->setFocus();
+    QTest::keyClick(txtBox(form, 0), Qt::Key_F, Qt::AltModifier);
     QApplication::processEvents();
     QWidget* popup = QApplication::activePopupWidget();
     EXPECT_NE(popup, nullptr);
