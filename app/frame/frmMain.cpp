@@ -29,37 +29,38 @@ QPointer<frmMain>& theMainWindow() {
 
 const QString kBreak = QStringLiteral("\r\n");
 
-const QString kMsgA = QStringLiteral("No Physician records were found! ") + kBreak + kBreak +
-                      QStringLiteral("You must add Physician Records before ") + kBreak +
-                      QStringLiteral("you can add medication records.");
-const QString kMsgB = QStringLiteral("No Physician records were found! ") + kBreak + kBreak +
-                      QStringLiteral("You must add Physician Records before ") + kBreak +
-                      QStringLiteral("you can add appointments.");
-const QString kMsgC = QStringLiteral("No Medication records were found! ") + kBreak + kBreak +
-                      QStringLiteral("You must add at least one Medication record ") +
-                      QStringLiteral("before adding Schedule information. ") + kBreak +
-                      QStringLiteral("See the Help file for instructions on adding the ") +
-                      QStringLiteral("required medication and physician records. ");
-const QString kMsgD = QStringLiteral("No Physician records were found! ") + kBreak + kBreak +
-                      QStringLiteral("You must add at least one Physician Record before ") + kBreak +
-                      QStringLiteral("you can add medication records.") + kBreak +
-                      QStringLiteral("See the Help file for instructions on adding the") +
-                      QStringLiteral("required physician records. ");
-const QString kMsgE = QStringLiteral("No Medication records were found! ") + kBreak + kBreak +
-                      QStringLiteral("You must add at least one Medication record and ") + kBreak +
-                      QStringLiteral("one Physician record before editing. ") + kBreak + kBreak +
-                      QStringLiteral("See the Help file for instructions on adding the") + kBreak +
-                      QStringLiteral("required medication and physician records. ");
-const QString kMsgF = QStringLiteral("No Physician records were found! ") + kBreak + kBreak +
-                      QStringLiteral("You must add at least one Physician record and ") + kBreak +
-                      QStringLiteral("one medication record before editing. ") + kBreak + kBreak +
-                      QStringLiteral("See the Help file for instructions on adding the") + kBreak +
-                      QStringLiteral("required medication and physician records. ");
-const QString kMsgG = QStringLiteral("No Appointment records were found! ") + kBreak + kBreak +
-                      QStringLiteral("You must add at least one Appointment record ") + kBreak +
-                      QStringLiteral("before you can edit these records. ") + kBreak + kBreak +
-                      QStringLiteral("See the Help file for instructions on adding the") + kBreak +
-                      QStringLiteral("required appointment records. ");
+// What a command says when its check finds nothing: what is missing, and for what.
+const QString kNoPhysicianForMedication = QStringLiteral("No Physician records were found! ") + kBreak + kBreak +
+                                          QStringLiteral("You must add Physician Records before ") + kBreak +
+                                          QStringLiteral("you can add medication records.");
+const QString kNoPhysicianForAppointment = QStringLiteral("No Physician records were found! ") + kBreak + kBreak +
+                                           QStringLiteral("You must add Physician Records before ") + kBreak +
+                                           QStringLiteral("you can add appointments.");
+const QString kNoMedicationForSchedule = QStringLiteral("No Medication records were found! ") + kBreak + kBreak +
+                                         QStringLiteral("You must add at least one Medication record ") +
+                                         QStringLiteral("before adding Schedule information. ") + kBreak +
+                                         QStringLiteral("See the Help file for instructions on adding the ") +
+                                         QStringLiteral("required medication and physician records. ");
+const QString kNoPhysicianForSchedule = QStringLiteral("No Physician records were found! ") + kBreak + kBreak +
+                                        QStringLiteral("You must add at least one Physician Record before ") + kBreak +
+                                        QStringLiteral("you can add medication records.") + kBreak +
+                                        QStringLiteral("See the Help file for instructions on adding the") +
+                                        QStringLiteral("required physician records. ");
+const QString kNoMedicationToUpdate = QStringLiteral("No Medication records were found! ") + kBreak + kBreak +
+                                      QStringLiteral("You must add at least one Medication record and ") + kBreak +
+                                      QStringLiteral("one Physician record before editing. ") + kBreak + kBreak +
+                                      QStringLiteral("See the Help file for instructions on adding the") + kBreak +
+                                      QStringLiteral("required medication and physician records. ");
+const QString kNoPhysicianToUpdate = QStringLiteral("No Physician records were found! ") + kBreak + kBreak +
+                                     QStringLiteral("You must add at least one Physician record and ") + kBreak +
+                                     QStringLiteral("one medication record before editing. ") + kBreak + kBreak +
+                                     QStringLiteral("See the Help file for instructions on adding the") + kBreak +
+                                     QStringLiteral("required medication and physician records. ");
+const QString kNoAppointmentToUpdate = QStringLiteral("No Appointment records were found! ") + kBreak + kBreak +
+                                       QStringLiteral("You must add at least one Appointment record ") + kBreak +
+                                       QStringLiteral("before you can edit these records. ") + kBreak + kBreak +
+                                       QStringLiteral("See the Help file for instructions on adding the") + kBreak +
+                                       QStringLiteral("required appointment records. ");
 const QString kNoSchedules = QStringLiteral("No Schedule records were found! ");
 const QString kNoMedications = QStringLiteral("No Medication records were found! ");
 const QString kNoCurrentAppointments = QStringLiteral("No current or advance Appointment records were found! ");
@@ -79,6 +80,9 @@ bool hasRecords(Check member) {
 }
 
 QString errorText(const rt::Error& e) { return QStringLiteral("%1 - %2").arg(e.number()).arg(e.description()); }
+
+// The client area's colour behind the picture.
+constexpr uint32_t kBackWhite = 0x00FFFFFFu;
 
 }  // namespace
 
@@ -104,7 +108,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
     area_ = new QMdiArea(this);
     area_->setObjectName(QStringLiteral("mdiArea"));
-    area_->setBackground(QBrush(ui::color(0x00FFFFFFu)));
+    area_->setBackground(QBrush(ui::color(kBackWhite)));
     area_->viewport()->installEventFilter(this);
     setCentralWidget(area_);
     setMainMdiArea(area_);
@@ -218,7 +222,7 @@ void frmMain::load() {
             }
         } catch (const std::exception& e) {
             ui::setScreenPointer(ui::vbDefault);
-            ui::MsgBox(QStringLiteral("51 - %1").arg(QString::fromLocal8Bit(e.what())), ui::vbOKOnly, appTitle());
+            ui::MsgBox(errorText(rt::Error(rt::errInternal, QString::fromLocal8Bit(e.what()))), ui::vbOKOnly, appTitle());
         }
         newPill();
     };
@@ -246,7 +250,7 @@ void frmMain::updateBackground() {
     if (!area_) return;
     const QSize size = area_->viewport()->size();
     if (picture_.isNull() || size.isEmpty()) {
-        area_->setBackground(QBrush(ui::color(0x00FFFFFFu)));
+        area_->setBackground(QBrush(ui::color(kBackWhite)));
         return;
     }
     QPixmap canvas(size);
@@ -280,22 +284,22 @@ void frmMain::mnuFileAddDoctor_Click() {
 }
 
 void frmMain::mnuFileAddMedication_Click() {
-    openWhenFound(&pills::_Pill::RefreshDocs, false, kMsgA, QStringLiteral("frmAddPill"));
+    openWhenFound(&pills::_Pill::RefreshDocs, false, kNoPhysicianForMedication, QStringLiteral("frmAddPill"));
 }
 
 void frmMain::mnuFileAddAppointment_Click() {
-    openWhenFound(&pills::_Pill::RefreshDocs, false, kMsgB, QStringLiteral("frmAddAppointment"));
+    openWhenFound(&pills::_Pill::RefreshDocs, false, kNoPhysicianForAppointment, QStringLiteral("frmAddAppointment"));
 }
 
 void frmMain::mnuFileAddReminder_Click() {
     if (!hasRecords(&pills::_Pill::LoadPills)) {
         defaultPointer();
-        messageBox(kMsgC, ui::vbExclamation);
+        messageBox(kNoMedicationForSchedule, ui::vbExclamation);
         return;
     }
     if (!hasRecords(&pills::_Pill::RefreshDocs)) {
         defaultPointer();
-        messageBox(kMsgD, ui::vbExclamation);
+        messageBox(kNoPhysicianForSchedule, ui::vbExclamation);
         return;
     }
     rt::tryStep(rt::lcFrame, [] { forms::showChildForm(QStringLiteral("frmAddReminder")); });
@@ -310,15 +314,15 @@ void frmMain::mnuFileExit_Click() { close(); }
 // ---- Utilities ----
 
 void frmMain::mnuUtilsEditMedicationRecords_Click() {
-    openWhenFound(&pills::_Pill::LoadPills, true, kMsgE, QStringLiteral("frmEditPill"));
+    openWhenFound(&pills::_Pill::LoadPills, true, kNoMedicationToUpdate, QStringLiteral("frmEditPill"));
 }
 
 void frmMain::mnuUtilsEditPhysicianRecords_Click() {
-    openWhenFound(&pills::_Pill::RefreshDocs, true, kMsgF, QStringLiteral("frmEditDoc"));
+    openWhenFound(&pills::_Pill::RefreshDocs, true, kNoPhysicianToUpdate, QStringLiteral("frmEditDoc"));
 }
 
 void frmMain::mnuUtilsUpdateAppointments_Click() {
-    openWhenFound(&pills::_Pill::RefreshAppts, true, kMsgG, QStringLiteral("frmEditAppts"));
+    openWhenFound(&pills::_Pill::RefreshAppts, true, kNoAppointmentToUpdate, QStringLiteral("frmEditAppts"));
 }
 
 void frmMain::mnuUtilsUpdateUser_Click() {
@@ -364,7 +368,7 @@ void frmMain::showSchedule(const QString& day, const QString& dayName, bool erro
     } catch (const rt::Error& e) {
         ui::MsgBox(errorText(e), ui::vbOKOnly, appTitle());
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("51 - %1").arg(QString::fromLocal8Bit(e.what())), ui::vbOKOnly, appTitle());
+        ui::MsgBox(errorText(rt::Error(rt::errInternal, QString::fromLocal8Bit(e.what()))), ui::vbOKOnly, appTitle());
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "app/global.h"
 
+using namespace medications;
+
 frmAddPill::frmAddPill(QWidget* parent)
     : PillForm(QStringLiteral("frmAddPill"), QStringLiteral("New Medication Record"), Kind::New, parent) {
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
@@ -16,20 +18,25 @@ void frmAddPill::formLoad() {
 
 void frmAddPill::selectFirstEntries() {
     // In index order, so that each hidden companion follows its list and then is set itself.
-    for (int i = 0; i <= 5; ++i) {
+    for (const auto& [index, list] : cboBox) {
         rt::tryStep(rt::lcMedications, [&] {
-            cboBox[i]->setListIndex(-1);
-            if (cboBox[i]->listCount() > 0) cboBox[i]->setListIndex(0);
+            list->setListIndex(-1);
+            if (list->listCount() > 0) list->setListIndex(0);
         });
     }
 }
 
 void frmAddPill::clearForm() {
     app::steps(rt::lcMedications, [this] { selectFirstEntries(); }, [this] { rtBox->setText(QString()); },
-               [this] { datBox->setToday(); }, [this] { txtBox[0]->setFocus(Qt::OtherFocusReason); });
+               [this] { datBox->setToday(); }, [this] { txtBox[PillBox::Name]->setFocus(Qt::OtherFocusReason); });
 }
 
-std::vector<app::FieldCheck> frmAddPill::checks() { return fieldChecks({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}); }
+std::vector<app::FieldCheck> frmAddPill::checks() {
+    using enum Check;
+    return fieldChecks({NameMissing, RxNumberMissing, DosageMissing, QuantityMissing, QuantityNotNumber, ScheduleMissing,
+                        NotesMissingForOther, RefillsNotNumber, PharmacyMissing, DoctorMissing, CostNotNumber,
+                        RefillDateNotLater});
+}
 
 bool frmAddPill::ValidateFields() { return validation.run(checks()); }
 

@@ -22,10 +22,11 @@ frmUpdateReminder::frmUpdateReminder(QWidget* parent) : app::RecordForm(QStringL
     lvSchedule->setToolTip(QStringLiteral(" Click to select schedule to delete "));
     lists.addColumns(lvSchedule, scheduleColumns());
 
+    // A heading and a value label over each of the first four columns.
     const char* const titles[] = {"Control", "User Name", "Medication", "Physician"};
     const int lefts[] = {180, 1260, 4680, 7740};
     const int widths[] = {1005, 3345, 2985, 2715};
-    for (int i = 0; i < 4; ++i) {
+    for (int i : {ScheduleValue::Id, ScheduleValue::User, ScheduleValue::Medication, ScheduleValue::Physician}) {
         ui::Label* title = makeLabel(this, QStringLiteral("lblTitle%1").arg(i), QString::fromLatin1(titles[i]),
                                      ui::twipsRect(lefts[i], 2790, widths[i], 360), arial(9.75, true),
                                      ui::color(app::kWhite));
@@ -74,8 +75,10 @@ void frmUpdateReminder::lvSchedule_Click() {
     if (!row) return;
     frame.hourglass();
     itmCurrent = row;
-    app::steps(rt::lcMedications, [&] { lblData[0]->setCaption(row->key()); }, [&] { lblData[1]->setCaption(row->subItem(1)); },
-               [&] { lblData[2]->setCaption(row->subItem(2)); }, [&] { lblData[3]->setCaption(row->subItem(3)); });
+    app::steps(rt::lcMedications, [&] { lblData[ScheduleValue::Id]->setCaption(row->key()); },
+               [&] { lblData[ScheduleValue::User]->setCaption(row->subItem(ScheduleColumn::User)); },
+               [&] { lblData[ScheduleValue::Medication]->setCaption(row->subItem(ScheduleColumn::Medication)); },
+               [&] { lblData[ScheduleValue::Physician]->setCaption(row->subItem(ScheduleColumn::Physician)); });
     frame.defaultPointer();
 }
 
@@ -91,11 +94,11 @@ void frmUpdateReminder::cmdDelete_Click() {
         rt::tryStep(rt::lcMedications, [this] { lists.empty(lvSchedule); });
         LoadScheduleList();
     };
-    saving.deleteRecord(lblData[0]->caption(), [](const QString& id) { return currentPill().DeleteSchedule(id) != rt::False; },
-              boxes);
+    saving.deleteRecord(lblData[ScheduleValue::Id]->caption(),
+                        [](const QString& id) { return currentPill().DeleteSchedule(id) != rt::False; }, boxes);
 }
 
 void frmUpdateReminder::clearForm() {
-    for (int i = 0; i < 4; ++i) rt::tryStep(rt::lcMedications, [&] { lblData[i]->setCaption(QString()); });
+    for (const auto& [index, value] : lblData) rt::tryStep(rt::lcMedications, [&] { value->setCaption(QString()); });
     rt::tryStep(rt::lcMedications, [this] { lvSchedule->setFocus(Qt::OtherFocusReason); });
 }

@@ -5,10 +5,21 @@
 #include "platform/runtime/error.h"
 #include "platform/ui/units.h"
 
+using namespace people;
+
 namespace {
 constexpr int kListTop = 510;
 constexpr int kListHeight = 1875;
 constexpr int kFieldsTop = kListTop + kListHeight + 75;
+
+// The box each column of a clicked row goes to, before the notes and the e-mail address.
+constexpr std::pair<int, int> kColumnBoxes[] = {
+    {DoctorColumn::Name, DoctorBox::Name},         {DoctorColumn::Clinic, DoctorBox::Clinic},
+    {DoctorColumn::Address1, DoctorBox::Address1}, {DoctorColumn::Address2, DoctorBox::Address2},
+    {DoctorColumn::City, DoctorBox::City},         {DoctorColumn::State, DoctorBox::State},
+    {DoctorColumn::Zip, DoctorBox::Zip},           {DoctorColumn::Phone1, DoctorBox::Phone1},
+    {DoctorColumn::Phone2, DoctorBox::Phone2},
+};
 }  // namespace
 
 const app::ListViewColumns& frmEditDoc::columns() {
@@ -54,8 +65,10 @@ frmEditDoc::frmEditDoc(QWidget* parent)
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { clearForm(); });
 
-    frame.tabChain({lvDocs, txtBox[0], txtBox[1], txtBox[2], txtBox[3], txtBox[4], txtBox[5], txtBox[6], txtBox[7],
-                 txtBox[8], rtBox, cmdSave, cmdClear, cmdExit, cmdDelete, txtBox[9]});
+    std::vector<QWidget*> tabs = {lvDocs};
+    for (QWidget* box : boxes(DoctorBox::Name, DoctorBox::Phone2)) tabs.push_back(box);
+    tabs.insert(tabs.end(), {rtBox, cmdSave, cmdClear, cmdExit, cmdDelete, txtBox[DoctorBox::Email]});
+    frame.tabChain(tabs);
 }
 
 void frmEditDoc::formLoad() {
@@ -70,7 +83,7 @@ void frmEditDoc::LoadDocList() {
 }
 
 void frmEditDoc::refill() {
-    rt::tryStep(rt::lcPeople, [this] { lvDocs->clear(); });
+    rt::tryStep(rt::lcPeople, [this] { app::ListFiller::empty(lvDocs); });
     LoadDocList();
 }
 
@@ -81,9 +94,10 @@ void frmEditDoc::lvDocs_Click() {
     frame.hourglass();
     itmCurrent = row;
     rt::tryStep(rt::lcPeople, [&] { lblID->setCaption(row->key()); });
-    for (int i = 0; i < 9; ++i) rt::tryStep(rt::lcPeople, [&] { txtBox[i]->setText(row->subItem(i + 1)); });
-    rt::tryStep(rt::lcPeople, [&] { rtBox->setText(row->subItem(10)); });
-    rt::tryStep(rt::lcPeople, [&] { txtBox[9]->setText(row->subItem(11)); });
+    for (const auto& [column, box] : kColumnBoxes)
+        rt::tryStep(rt::lcPeople, [&] { txtBox[box]->setText(row->subItem(column)); });
+    rt::tryStep(rt::lcPeople, [&] { rtBox->setText(row->subItem(DoctorColumn::Notes)); });
+    rt::tryStep(rt::lcPeople, [&] { txtBox[DoctorBox::Email]->setText(row->subItem(DoctorColumn::Email)); });
     frame.defaultPointer();
 }
 

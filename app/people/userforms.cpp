@@ -5,6 +5,8 @@
 #include "platform/runtime/error.h"
 #include "platform/ui/units.h"
 
+using namespace people;
+
 namespace {
 
 const QString kNoUserSelected = QStringLiteral("No User selected! ");
@@ -36,15 +38,20 @@ void addNameBox(QWidget* form, ui::ControlArray<ui::TextBox>& boxes, ui::Control
 }  // namespace
 
 QStringList userFields(const QString& firstName, const QString& lastName, const QString& userId) {
-    return {lastName, firstName, firstName + QLatin1Char(' ') + lastName, userId, QString()};
+    QStringList fields(UserFields::Count + 1);
+    fields[UserFields::LName] = lastName;
+    fields[UserFields::FName] = firstName;
+    fields[UserFields::FullName] = firstName + QLatin1Char(' ') + lastName;
+    fields[UserFields::UserID] = userId;
+    return fields;
 }
 
 // ---- frmAddUser ----
 
 frmAddUser::frmAddUser(QWidget* parent) : app::RecordForm(QStringLiteral("frmAddUser"), parent) {
     lblTitle = frame.titleLabel(QStringLiteral("lblTitle"), QStringLiteral("Add New Users"), titlePlace());
-    addNameBox(this, txtBox, lblData, 0, QStringLiteral("First Name"), 0);
-    addNameBox(this, txtBox, lblData, 1, QStringLiteral("Last Name"), 1);
+    addNameBox(this, txtBox, lblData, UserBox::FirstName, QStringLiteral("First Name"), 0);
+    addNameBox(this, txtBox, lblData, UserBox::LastName, QStringLiteral("Last Name"), 1);
 
     const int top = 570 + 2 * kRowStep + 60;
     cmdSave = frame.button(app::ButtonKind::Save);
@@ -53,7 +60,7 @@ frmAddUser::frmAddUser(QWidget* parent) : app::RecordForm(QStringLiteral("frmAdd
     cmdExit->setGeometry(ui::twipsRect(kFieldLeft + 1455, top, 1335, 420));
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
 
-    frame.tabChain({txtBox[0], txtBox[1], cmdSave, cmdExit});
+    frame.tabChain({txtBox[UserBox::FirstName], txtBox[UserBox::LastName], cmdSave, cmdExit});
     setFixedSize(ui::twipsSize(kWidth, top + 420 + 120));
 }
 
@@ -77,7 +84,8 @@ void frmAddUser::cmdSave_Click() {
     saving.save({}, [this] {
         const std::optional<QString> id = GetNewUserID();
         if (!id) return false;
-        return currentPill().AddUser(userFields(txtBox[0]->text(), txtBox[1]->text(), *id)) != rt::False;
+        return currentPill().AddUser(userFields(txtBox[UserBox::FirstName]->text(), txtBox[UserBox::LastName]->text(),
+                                                *id)) != rt::False;
     }, boxes);
 }
 
@@ -86,21 +94,21 @@ void frmAddUser::cmdSave_Click() {
 frmUpdateUser::frmUpdateUser(QWidget* parent) : app::RecordForm(QStringLiteral("frmUpdateUser"), parent) {
     lblTitle = frame.titleLabel(QStringLiteral("lblTitle"), QStringLiteral("Update Users"), titlePlace());
 
-    auto* users = cboBox.add(0, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this));
-    users->setObjectName(QStringLiteral("cboBox0"));
+    auto* users = cboBox.add(UserList::User, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this));
+    users->setObjectName(QStringLiteral("cboBox%1").arg(UserList::User));
     users->setToolTip(QStringLiteral(" Click to select user "));
     users->setGeometry(ui::twipsRect(kFieldLeft, 570, kFieldWidth, kRowHeight));
     lblUserList = new ui::Label(QStringLiteral(" User List"), this);
     lblUserList->setObjectName(QStringLiteral("lblUserList"));
     lblUserList->setGeometry(ui::twipsRect(kLeft, 570, kLabelWidth, kRowHeight));
     frame.captionOf(users, lblUserList);
-    auto* ids = cboBox.add(1, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this));
-    ids->setObjectName(QStringLiteral("cboBox1"));
+    auto* ids = cboBox.add(UserList::UserId, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this));
+    ids->setObjectName(QStringLiteral("cboBox%1").arg(UserList::UserId));
     ids->hide();
     companions.pair(users, ids);
 
-    addNameBox(this, txtBox, lblData, 0, QStringLiteral(" First Name"), 1);
-    addNameBox(this, txtBox, lblData, 1, QStringLiteral(" Last Name"), 2);
+    addNameBox(this, txtBox, lblData, UserBox::FirstName, QStringLiteral(" First Name"), 1);
+    addNameBox(this, txtBox, lblData, UserBox::LastName, QStringLiteral(" Last Name"), 2);
 
     const int top = 570 + 3 * kRowStep + 60;
     cmdUpdate = frame.button(app::ButtonKind::Update);
@@ -113,25 +121,26 @@ frmUpdateUser::frmUpdateUser(QWidget* parent) : app::RecordForm(QStringLiteral("
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
 
-    frame.tabChain({users, txtBox[0], txtBox[1], cmdUpdate, cmdDelete, cmdExit});
+    frame.tabChain({users, txtBox[UserBox::FirstName], txtBox[UserBox::LastName], cmdUpdate, cmdDelete, cmdExit});
     setFixedSize(ui::twipsSize(kWidth, top + 420 + 120));
 }
 
 void frmUpdateUser::formLoad() {
     LoadUserCombo();
-    rt::tryStep(rt::lcPeople, [this] { cboBox[0]->setListIndex(0); });
-    rt::tryStep(rt::lcPeople, [this] { cboBox[1]->setListIndex(0); });
-    rt::tryStep(rt::lcPeople, [this] { cboBox[0]->setFocus(Qt::OtherFocusReason); });
+    rt::tryStep(rt::lcPeople, [this] { cboBox[UserList::User]->setListIndex(0); });
+    rt::tryStep(rt::lcPeople, [this] { cboBox[UserList::UserId]->setListIndex(0); });
+    rt::tryStep(rt::lcPeople, [this] { cboBox[UserList::User]->setFocus(Qt::OtherFocusReason); });
 }
 
 void frmUpdateUser::LoadUserCombo() {
     companions.fill([] { return currentPill().LoadUsers(); },
-               {{cboBox[0], QStringLiteral("FullName")}, {cboBox[1], QStringLiteral("UserID")}});
+                    {{cboBox[UserList::User], QStringLiteral("FullName")},
+                     {cboBox[UserList::UserId], QStringLiteral("UserID")}});
 }
 
 void frmUpdateUser::ClearFields() {
-    for (int i = 0; i < 2; ++i) rt::tryStep(rt::lcPeople, [&] { txtBox[i]->setText(QString()); });
-    for (int i = 0; i < 2; ++i) rt::tryStep(rt::lcPeople, [&] { cboBox[i]->clear(); });
+    for (const auto& [index, box] : txtBox) rt::tryStep(rt::lcPeople, [&] { box->setText(QString()); });
+    for (const auto& [index, list] : cboBox) rt::tryStep(rt::lcPeople, [&] { list->clear(); });
 }
 
 void frmUpdateUser::clearAndReload() {
@@ -141,14 +150,14 @@ void frmUpdateUser::clearAndReload() {
 
 std::vector<app::FieldCheck> frmUpdateUser::checks() {
     return {
-        app::missing(txtBox[0], QStringLiteral("User's First Name is missing! ")),
-        app::missing(txtBox[1], QStringLiteral("User's Last Name is missing! ")),
+        app::missing(txtBox[UserBox::FirstName], QStringLiteral("User's First Name is missing! ")),
+        app::missing(txtBox[UserBox::LastName], QStringLiteral("User's Last Name is missing! ")),
     };
 }
 
 bool frmUpdateUser::ValidateFields() { return validation.run(checks()); }
 
-QString frmUpdateUser::selectedUserId() const { return cboBox[1]->text(); }
+QString frmUpdateUser::selectedUserId() const { return cboBox[UserList::UserId]->text(); }
 
 void frmUpdateUser::cmdUpdate_Click() {
     app::ResultBoxes boxes;
@@ -160,7 +169,8 @@ void frmUpdateUser::cmdUpdate_Click() {
     const QString id = selectedUserId();
     saving.saveSelected(id, checks(),
                     [this, id] {
-                        return currentPill().UpdateUser(userFields(txtBox[0]->text(), txtBox[1]->text(), id)) !=
+                        return currentPill().UpdateUser(userFields(txtBox[UserBox::FirstName]->text(),
+                                                                   txtBox[UserBox::LastName]->text(), id)) !=
                                rt::False;
                     },
                     boxes, kNoUserSelected);

@@ -37,18 +37,18 @@ using rt::Variant;
 const QString kBreak = QStringLiteral("\r\n");
 
 // Messages as the owner reads them.
-const QString kMsgA = "No Physician records were found! \r\n\r\nYou must add Physician Records before \r\nyou can add medication records.";
-const QString kMsgB = "No Physician records were found! \r\n\r\nYou must add Physician Records before \r\nyou can add appointments.";
-const QString kMsgC = "No Medication records were found! \r\n\r\nYou must add at least one Medication record before adding Schedule information. \r\n"
-                      "See the Help file for instructions on adding the required medication and physician records. ";
-const QString kMsgD = "No Physician records were found! \r\n\r\nYou must add at least one Physician Record before \r\nyou can add medication records.\r\n"
-                      "See the Help file for instructions on adding therequired physician records. ";
-const QString kMsgE = "No Medication records were found! \r\n\r\nYou must add at least one Medication record and \r\none Physician record before editing. \r\n\r\n"
-                      "See the Help file for instructions on adding the\r\nrequired medication and physician records. ";
-const QString kMsgF = "No Physician records were found! \r\n\r\nYou must add at least one Physician record and \r\none medication record before editing. \r\n\r\n"
-                      "See the Help file for instructions on adding the\r\nrequired medication and physician records. ";
-const QString kMsgG = "No Appointment records were found! \r\n\r\nYou must add at least one Appointment record \r\nbefore you can edit these records. \r\n\r\n"
-                      "See the Help file for instructions on adding the\r\nrequired appointment records. ";
+const QString kNoPhysicianForMedication = "No Physician records were found! \r\n\r\nYou must add Physician Records before \r\nyou can add medication records.";
+const QString kNoPhysicianForAppointment = "No Physician records were found! \r\n\r\nYou must add Physician Records before \r\nyou can add appointments.";
+const QString kNoMedicationForSchedule = "No Medication records were found! \r\n\r\nYou must add at least one Medication record before adding Schedule information. \r\n"
+                                         "See the Help file for instructions on adding the required medication and physician records. ";
+const QString kNoPhysicianForSchedule = "No Physician records were found! \r\n\r\nYou must add at least one Physician Record before \r\nyou can add medication records.\r\n"
+                                        "See the Help file for instructions on adding therequired physician records. ";
+const QString kNoMedicationToUpdate = "No Medication records were found! \r\n\r\nYou must add at least one Medication record and \r\none Physician record before editing. \r\n\r\n"
+                                      "See the Help file for instructions on adding the\r\nrequired medication and physician records. ";
+const QString kNoPhysicianToUpdate = "No Physician records were found! \r\n\r\nYou must add at least one Physician record and \r\none medication record before editing. \r\n\r\n"
+                                     "See the Help file for instructions on adding the\r\nrequired medication and physician records. ";
+const QString kNoAppointmentToUpdate = "No Appointment records were found! \r\n\r\nYou must add at least one Appointment record \r\nbefore you can edit these records. \r\n\r\n"
+                                       "See the Help file for instructions on adding the\r\nrequired appointment records. ";
 
 const QStringList kFormNames = {"frmAddPill", "frmAddAppointment", "frmAddReminder", "frmAddUser", "frmEditPill",
                                 "frmEditDoc", "frmEditAppts", "frmUpdateUser", "frmUpdateReminder", "frmAddDoc",
@@ -252,12 +252,12 @@ TEST_F(MainWindowTest, OnAnEmptyDatabaseEveryCheckedCommandShowsItsMessageAndOpe
         int32_t icon;
     };
     const std::vector<Case> cases = {
-        {"mnuFileAddMedication", kMsgA, ui::vbExclamation},
-        {"mnuFileAddAppointment", kMsgB, ui::vbExclamation},
-        {"mnuFileAddReminder", kMsgC, ui::vbExclamation},
-        {"mnuUtilsEditMedicationRecords", kMsgE, ui::vbExclamation},
-        {"mnuUtilsEditPhysicianRecords", kMsgF, ui::vbExclamation},
-        {"mnuUtilsUpdateAppointments", kMsgG, ui::vbExclamation},
+        {"mnuFileAddMedication", kNoPhysicianForMedication, ui::vbExclamation},
+        {"mnuFileAddAppointment", kNoPhysicianForAppointment, ui::vbExclamation},
+        {"mnuFileAddReminder", kNoMedicationForSchedule, ui::vbExclamation},
+        {"mnuUtilsEditMedicationRecords", kNoMedicationToUpdate, ui::vbExclamation},
+        {"mnuUtilsEditPhysicianRecords", kNoPhysicianToUpdate, ui::vbExclamation},
+        {"mnuUtilsUpdateAppointments", kNoAppointmentToUpdate, ui::vbExclamation},
         {"mnuUtilDeleteSchedules", "No Schedule records were found! ", ui::vbExclamation},
         {"mnuReportsPillList", "No Medication records were found! ", ui::vbExclamation},
         {"mnuReportsPillsByDoc", "No Medication records were found! ", ui::vbExclamation},
@@ -295,7 +295,7 @@ TEST_F(MainWindowTest, FailedCheckReadsCountAsEmpty) {
     factory.script->failing << "RefreshDocs" << "LoadPills";
     trigger("mnuFileAddMedication");
     trigger("mnuUtilsEditMedicationRecords");
-    EXPECT_EQ(prompts(), QStringList({kMsgA, kMsgE}));
+    EXPECT_EQ(prompts(), QStringList({kNoPhysicianForMedication, kNoMedicationToUpdate}));
     EXPECT_EQ(childCount(), 0);
 }
 
@@ -325,9 +325,9 @@ TEST_F(MainWindowTest, AddMedicationScheduleChecksMedicationsFirstThenPhysicians
         bool opens;
     };
     const std::vector<Case> cases = {
-        {false, false, {kMsgC}, false},
-        {false, true, {kMsgC}, false},
-        {true, false, {kMsgD}, false},
+        {false, false, {kNoMedicationForSchedule}, false},
+        {false, true, {kNoMedicationForSchedule}, false},
+        {true, false, {kNoPhysicianForSchedule}, false},
         {true, true, {}, true},
     };
     for (const Case& c : cases) {
@@ -348,7 +348,7 @@ TEST_F(MainWindowTest, OnlyOldAppointmentsMeanNothingToUpdateOrShow) {
     factory.script->reads["LoadAppts"] = someRows();
     trigger("mnuUtilsUpdateAppointments");
     trigger("mnuReportsApptSchedule");
-    EXPECT_EQ(prompts(), QStringList({kMsgG, "No current or advance Appointment records were found! "}));
+    EXPECT_EQ(prompts(), QStringList({kNoAppointmentToUpdate, "No current or advance Appointment records were found! "}));
     EXPECT_EQ(forms::openForm("frmEditAppts"), nullptr);
     EXPECT_TRUE(reports.isEmpty());
 }
