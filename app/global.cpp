@@ -69,21 +69,10 @@ QPointer<QMdiArea>& mdiArea() {
 
 QString appTitle() { return QStringLiteral("Corvane"); }
 
-int appMajor() {
-#ifdef CORVANE_VERSION_MAJOR
-    return CORVANE_VERSION_MAJOR;
-#else
-    return 7;
-#endif
-}
+// From the build's one version (the top-level CMakeLists.txt).
+int appMajor() { return CORVANE_VERSION_MAJOR; }
 
-int appMinor() {
-#ifdef CORVANE_VERSION_MINOR
-    return CORVANE_VERSION_MINOR;
-#else
-    return 0;
-#endif
-}
+int appMinor() { return CORVANE_VERSION_MINOR; }
 
 QString versionText() { return QStringLiteral("%1.%2.2").arg(appMajor()).arg(appMinor()); }
 
