@@ -53,17 +53,14 @@ void CompanionLists::fill(const std::function<data::RecordsetPtr()>& load, const
     }
     ui::ComboBox* lead = lists.empty() ? nullptr : lists.front().list;
     if (lead && !texts[0].isEmpty()) {
-        std::vector<int> placed;
-        rt::tryStep(rt::lcApp, [&] { placed = lead->addItems(texts[0]); });
+        const std::vector<int> placed = lead->addItems(texts[0]);
         // An unsorted companion of a sorted list takes each item where the sorted list put its own.
         const bool follow = lead->sorted() && placed.size() == size_t(texts[0].size());
         for (size_t i = 1; i < lists.size(); ++i) {
             ui::ComboBox* list = lists[i].list;
             if (!list) continue;
-            rt::tryStep(rt::lcApp, [&] {
-                if (follow && !list->sorted()) list->insertAt(texts[i], placed);
-                else list->addItems(texts[i]);
-            });
+            if (follow && !list->sorted()) list->insertAt(texts[i], placed);
+            else list->addItems(texts[i]);
         }
     }
     CloseSharedRecordset();
@@ -73,6 +70,7 @@ void CompanionLists::fill(const std::function<data::RecordsetPtr()>& load, const
 void CompanionLists::pair(ui::ComboBox* visible, ui::ComboBox* hidden) {
     if (!visible || !hidden) return;
     QPointer<ui::ComboBox> v = visible, h = hidden;
+    // A hidden list shorter than its visible one has no entry to follow to.
     auto follow = [v, h] {
         rt::tryStep(rt::lcApp, [&] {
             if (v && h) h->setListIndex(v->listIndex());
@@ -99,15 +97,16 @@ bool CompanionLists::selectByKey(ui::ComboBox* visible, ui::ComboBox* companion,
                                  const QString& text) {
     if (!visible || !companion) return false;
     const int at = positionOfKey(visible, companion, key, text);
-    // The name stored with the record stays in sight while no entry stands for it.
-    rt::tryStep(rt::lcApp, [&] { visible->setPlaceholderText(at < 0 ? text : QString()); });
-    rt::tryStep(rt::lcApp, [&] { visible->setListIndex(at); });
-    rt::tryStep(rt::lcApp, [&] { companion->setListIndex(at); });
+    // The name stored with the record stays in sight while no entry stands for it. The
+    // position is one both lists hold, or none.
+    visible->setPlaceholderText(at < 0 ? text : QString());
+    visible->setListIndex(at);
+    companion->setListIndex(at);
     return at >= 0;
 }
 
 void CompanionLists::forgetUnlisted(ui::ComboBox* list) {
-    if (list) rt::tryStep(rt::lcApp, [&] { list->setPlaceholderText(QString()); });
+    if (list) list->setPlaceholderText(QString());
 }
 
 }  // namespace app

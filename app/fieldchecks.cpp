@@ -53,11 +53,8 @@ bool FieldChecks::run(const std::vector<FieldCheck>& checks) {
         rt::tryStep(rt::lcApp, [&] { failed = check.fails && check.fails(); });
         if (!failed) continue;
         window_.box(check.text, ui::vbCritical);
-        rt::tryStep(rt::lcApp, [&] { if (check.focus) check.focus->setFocus(Qt::OtherFocusReason); });
-        if (check.selectText)
-            rt::tryStep(rt::lcApp, [&] {
-                if (auto* text = qobject_cast<QLineEdit*>(check.focus)) text->selectAll();
-            });
+        if (check.focus) check.focus->setFocus(Qt::OtherFocusReason);
+        if (auto* text = qobject_cast<QLineEdit*>(check.focus); text && check.selectText) text->selectAll();
         if (check.then) rt::tryStep(rt::lcApp, [&] { check.then(); });
         return false;
     }

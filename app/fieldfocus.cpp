@@ -2,7 +2,6 @@
 #include "app/fieldfocus.h"
 
 #include "app/formwindow.h"
-#include "platform/runtime/error.h"
 #include "platform/ui/events.h"
 #include "platform/ui/units.h"
 
@@ -15,11 +14,9 @@ void FieldFocus::colourOnFocus(QWidget* field, ui::Label* label) {
     if (!field || !label) return;
     QPointer<ui::Label> target = label;
     ui::onFocus(field, [target](bool got) {
-        rt::tryStep(rt::lcApp, [&] {
-            if (!target) return;
-            target->setBold(got);
-            target->setForeColor(ui::color(got ? kFocusBlue : kBlack));
-        });
+        if (!target) return;
+        target->setBold(got);
+        target->setForeColor(ui::color(got ? kFocusBlue : kBlack));
     });
 }
 
@@ -35,7 +32,7 @@ void FieldFocus::enterLink(QWidget* from, QWidget* to, EnterKey key) {
     ui::onKeyPress(from, [next, swallow](int& keyAscii) {
         if (keyAscii != 13) return;
         // As Tab moves it: the next field's text is selected, so typing replaces it.
-        rt::tryStep(rt::lcApp, [&] { if (next) next->setFocus(Qt::TabFocusReason); });
+        if (next) next->setFocus(Qt::TabFocusReason);
         if (swallow) keyAscii = 0;
     });
 }

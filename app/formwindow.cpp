@@ -120,6 +120,7 @@ ui::GraphicalButton* FormWindow::button(ButtonKind kind, QWidget* parent) {
     QFont f = button->font();
     f.setBold(true);
     button->setFont(f);
+    // Closing runs the form's own close handling, which may fail.
     if (kind == ButtonKind::Exit)
         QObject::connect(button, &QPushButton::clicked, form_, [this] { rt::tryStep(rt::lcApp, [this] { unload(); }); });
     return button;
@@ -162,13 +163,9 @@ int32_t FormWindow::box(const QString& prompt, int32_t buttons, const QString& t
     return ui::MsgBox(prompt, buttons, title.isEmpty() ? appTitle() : title);
 }
 
-void FormWindow::hourglass() {
-    rt::tryStep(rt::lcApp, [this] { ui::setPointer(form_, ui::vbHourglass); });
-}
+void FormWindow::hourglass() { ui::setPointer(form_, ui::vbHourglass); }
 
-void FormWindow::defaultPointer() {
-    rt::tryStep(rt::lcApp, [this] { ui::setPointer(form_, ui::vbDefault); });
-}
+void FormWindow::defaultPointer() { ui::setPointer(form_, ui::vbDefault); }
 
 void FormWindow::unload() {
     if (QMdiSubWindow* sub = forms::childWindowOf(form_)) {

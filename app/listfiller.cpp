@@ -88,7 +88,7 @@ void ListFiller::fillRows(ui::ListView* list, const std::function<data::Recordse
                 }
             });
         }
-        rt::tryStep(rt::lcApp, [&] { rows.add(); });
+        rows.add();
     }
     CloseSharedRecordset();
     window_.defaultPointer();
@@ -138,14 +138,12 @@ void ListFiller::sortOnColumnClick(ui::ListView* list) {
 
 void ListFiller::sortByColumn(ui::ListView* list, int column) {
     window_.hourglass();
-    rt::tryStep(rt::lcApp, [&] {
-        list->setSortOrder(list->sortOrder() == ui::ListView::lvwAscending ? ui::ListView::lvwDescending
-                                                                          : ui::ListView::lvwAscending);
-    });
-    rt::tryStep(rt::lcApp, [&] { list->setSortKey(column); });
-    rt::tryStep(rt::lcApp, [&] { list->setSorted(true); });
+    list->setSortOrder(list->sortOrder() == ui::ListView::lvwAscending ? ui::ListView::lvwDescending
+                                                                      : ui::ListView::lvwAscending);
+    list->setSortKey(column);
+    list->setSorted(true);
     // Rows added later must not be placed by this sort.
-    rt::tryStep(rt::lcApp, [&] { list->setSorted(false); });
+    list->setSorted(false);
     window_.defaultPointer();
 }
 

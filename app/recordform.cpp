@@ -22,14 +22,12 @@ RecordForm::~RecordForm() {
 
 void RecordForm::runLoad() {
     if (captionAndIcon_) {
-        rt::tryStep(rt::lcApp, [this] { setWindowTitle(formCaption()); });
+        setWindowTitle(formCaption());
         rt::tryStep(rt::lcApp, [this] { setWindowIcon(ui::loadIcon(programPath(QStringLiteral("images\\quenmark.ico")))); });
     }
     rt::tryStep(rt::lcApp, [] { newPill(); });
     // The notes box of a record form takes no more than the notes column holds.
-    rt::tryStep(rt::lcApp, [this] {
-        if (rtBox && rtBox->maxLength() == 0) rtBox->setMaxLength(kNotesMaxLength);
-    });
+    if (rtBox && rtBox->maxLength() == 0) rtBox->setMaxLength(kNotesMaxLength);
     loaded_ = true;
     rt::tryStep(rt::lcApp, [this] { formLoad(); });
     frame.defaultPointer();

@@ -35,7 +35,7 @@ SaveSequence::SaveSequence(QWidget* form, FormWindow& window, FieldChecks& check
 
 void SaveSequence::save(const std::vector<FieldCheck>& checks, const std::function<bool()>& perform,
                         const ResultBoxes& boxes) {
-    rt::tryStep(rt::lcApp, [this] { TrimTextControls(form_); });
+    TrimTextControls(form_);
     if (!checks_.run(checks)) return;
     bool ok = false;
     if (!boxes.onError) {

@@ -137,19 +137,16 @@ QString OwnerForm::reminderText() const {
 }
 
 void OwnerForm::cmdSave_Click() {
-    rt::tryStep(rt::lcFrame, [this] { TrimTextControls(this); });
+    TrimTextControls(this);
     if (!ValidateFields()) return;
 
-    QStringList fields;
-    rt::tryStep(rt::lcFrame, [&] { fields = ownerArray(); });
-    rt::tryStep(rt::lcFrame, [this] {
-        if (optBox[PopUpOption::Yes]->value()) blnDailyReminder = true;
-        else if (optBox[PopUpOption::No]->value()) blnDailyReminder = false;
-    });
+    QStringList fields = ownerArray();
+    if (optBox[PopUpOption::Yes]->value()) blnDailyReminder = true;
+    else if (optBox[PopUpOption::No]->value()) blnDailyReminder = false;
     bool ok = false;
     rt::tryStep(rt::lcFrame, [&] { ok = callMember(fields); });
     // The name follows the attempt, whatever the store answered.
-    rt::tryStep(rt::lcFrame, [&] { strOwnerName = fields.value(OwnerFields::FullName); });
+    strOwnerName = fields.value(OwnerFields::FullName);
     fields.clear();
 
     app::ResultBoxes boxes;
@@ -209,12 +206,9 @@ void frmAddOwner::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    ui::MsgBoxResult answer = ui::vbNo;
-    rt::tryStep(rt::lcFrame, [&] {
-        answer = ui::MsgBox(QStringLiteral("This form must be completed before Corvane can continue! ") +
-                                QStringLiteral("\r\n\r\n") +
-                                QStringLiteral("Do you want to close the Corvane program now? "),
-                            ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Continue or Exit"));
-    });
+    const ui::MsgBoxResult answer =
+        ui::MsgBox(QStringLiteral("This form must be completed before Corvane can continue! ") +
+                       QStringLiteral("\r\n\r\n") + QStringLiteral("Do you want to close the Corvane program now? "),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Continue or Exit"));
     if (answer == ui::vbYes) EndProgram();
 }

@@ -73,8 +73,7 @@ using Check = data::RecordsetPtr (pills::_Pill::*)();
 bool hasRecords(Check member) {
     rsShared = data::Recordset::create({}, {});
     rt::tryStep(rt::lcFrame, [member] { rsShared = (currentPill().*member)(); });
-    bool empty = true;
-    rt::tryStep(rt::lcFrame, [&empty] { empty = !rsShared || (rsShared->eof() && rsShared->bof()); });
+    const bool empty = !rsShared || (rsShared->eof() && rsShared->bof());
     CloseSharedRecordset();
     return !empty;
 }
@@ -269,11 +268,11 @@ void frmMain::messageBox(const QString& prompt, int32_t icon) {
 }
 
 void frmMain::hourglass() {
-    rt::tryStep(rt::lcFrame, [this] { ui::setPointer(this, ui::vbHourglass); });
+    ui::setPointer(this, ui::vbHourglass);
 }
 
 void frmMain::defaultPointer() {
-    rt::tryStep(rt::lcFrame, [this] { ui::setPointer(this, ui::vbDefault); });
+    ui::setPointer(this, ui::vbDefault);
 }
 
 // ---- File ----
@@ -345,9 +344,7 @@ void frmMain::showSchedule(const QString& day, const QString& dayName, bool erro
         rsShared = data::Recordset::create({}, {});
         if (errorBox) rsShared = currentPill().LoadReminder(day);  // a raised error goes to the box
         else rt::tryStep(rt::lcFrame, [&] { rsShared = currentPill().LoadReminder(day); });
-        bool empty = true;
-        rt::tryStep(rt::lcFrame, [&] { empty = !rsShared || (rsShared->eof() && rsShared->bof()); });
-        if (empty) {
+        if (!rsShared || (rsShared->eof() && rsShared->bof())) {
             CloseSharedRecordset();
             messageBox(QStringLiteral("No medication scheduled for %1! ").arg(dayName), ui::vbInformation);
             return;
@@ -403,10 +400,10 @@ void frmMain::mnuReports_Click(ListReport report) {
 
 // ---- Window ----
 
-void frmMain::mnuWindowCascade_Click() { rt::tryStep(rt::lcFrame, [this] { ui::cascade(area_); }); }
-void frmMain::mnuWindowH_Click() { rt::tryStep(rt::lcFrame, [this] { ui::tileHorizontally(area_); }); }
-void frmMain::mnuWindowV_Click() { rt::tryStep(rt::lcFrame, [this] { ui::tileVertically(area_); }); }
-void frmMain::mnuWindowArrangeIcons_Click() { rt::tryStep(rt::lcFrame, [this] { ui::arrangeIcons(area_); }); }
+void frmMain::mnuWindowCascade_Click() { ui::cascade(area_); }
+void frmMain::mnuWindowH_Click() { ui::tileHorizontally(area_); }
+void frmMain::mnuWindowV_Click() { ui::tileVertically(area_); }
+void frmMain::mnuWindowArrangeIcons_Click() { ui::arrangeIcons(area_); }
 
 // ---- Help ----
 
@@ -426,10 +423,8 @@ void frmMain::mnuHelpAbout_Click() {
 
 void frmMain::closeEvent(QCloseEvent* event) {
     // Closing asks nothing: every child window goes with the main window.
-    rt::tryStep(rt::lcFrame, [] { forms::closeAllForms(); });
-    rt::tryStep(rt::lcFrame, [this] {
-        for (QMdiSubWindow* sub : area_->subWindowList()) delete sub;
-    });
+    forms::closeAllForms();
+    for (QMdiSubWindow* sub : area_->subWindowList()) delete sub;
     event->accept();
     QMainWindow::closeEvent(event);
 }

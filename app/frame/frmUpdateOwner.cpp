@@ -32,7 +32,7 @@ void frmUpdateOwner::LoadOwnerFields() {
     });
     CloseSharedRecordset();
     // The choice is not read back: the form always opens on YES.
-    rt::tryStep(rt::lcFrame, [this] { optBox[owner::PopUpOption::Yes]->setValue(true); });
+    optBox[owner::PopUpOption::Yes]->setValue(true);
     frame.defaultPointer();
 }
 

@@ -12,23 +12,25 @@ frmAddPill::frmAddPill(QWidget* parent)
 }
 
 void frmAddPill::formLoad() {
-    app::steps(rt::lcMedications, [this] { datBox->setToday(); }, [this] { LoadDoctorCombo(); }, [this] { LoadUserCombo(); },
-               [this] { selectFirstEntries(); });
+    datBox->setToday();
+    LoadDoctorCombo();
+    LoadUserCombo();
+    selectFirstEntries();
 }
 
 void frmAddPill::selectFirstEntries() {
     // In index order, so that each hidden companion follows its list and then is set itself.
     for (const auto& [index, list] : cboBox) {
-        rt::tryStep(rt::lcMedications, [&] {
-            list->setListIndex(-1);
-            if (list->listCount() > 0) list->setListIndex(0);
-        });
+        list->setListIndex(-1);
+        if (list->listCount() > 0) list->setListIndex(0);
     }
 }
 
 void frmAddPill::clearForm() {
-    app::steps(rt::lcMedications, [this] { selectFirstEntries(); }, [this] { rtBox->setText(QString()); },
-               [this] { datBox->setToday(); }, [this] { txtBox[PillBox::Name]->setFocus(Qt::OtherFocusReason); });
+    selectFirstEntries();
+    rtBox->setText(QString());
+    datBox->setToday();
+    txtBox[PillBox::Name]->setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<app::FieldCheck> frmAddPill::checks() {

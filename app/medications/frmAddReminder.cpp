@@ -174,11 +174,13 @@ frmAddReminder::frmAddReminder(QWidget* parent) : app::RecordForm(QStringLiteral
 }
 
 void frmAddReminder::formLoad() {
-    rt::tryStep(rt::lcMedications, [] { ui::clipboardClear(); });
+    ui::clipboardClear();
     frame.hourglass();
-    app::steps(rt::lcMedications, [this] { LoadUserCombo(); }, [this] { LoadMedicationCombo(); }, [this] { LoadDoctorCombo(); },
-               [this] { selectFirstEntries(); });
-    rt::tryStep(rt::lcMedications, [] { ui::setScreenPointer(ui::vbDefault); });
+    LoadUserCombo();
+    LoadMedicationCombo();
+    LoadDoctorCombo();
+    selectFirstEntries();
+    ui::setScreenPointer(ui::vbDefault);
 }
 
 void frmAddReminder::LoadUserCombo() {
@@ -206,35 +208,31 @@ void frmAddReminder::LoadDoctorCombo() {
 void frmAddReminder::medicationPicked() {
     using namespace ReminderList;
     const int at = cboBox[Medication]->listIndex();
+    // A companion shorter than the list has no entry there.
     for (int i : {RefillDate, Pharmacy, PillId, Prescriber, PrescriberId})
         rt::tryStep(rt::lcMedications, [&] { cboBox[i]->setListIndex(at); });
-    app::steps(rt::lcMedications, [this] { lblNextDate->setCaption(cboBox[RefillDate]->text()); },
-               [this] { txtBox[ReminderBox::Pharmacy]->setText(cboBox[Pharmacy]->text()); },
-               [this] {
-                   // The physician who prescribed it, by key (names repeat), when the list
-                   // holds that physician; the user may still choose another. Otherwise the
-                   // list stays as it is.
-                   const int found = companions.positionOfKey(cboBox[Doctor], cboBox[DocId], cboBox[PrescriberId]->text(),
-                                                              cboBox[Prescriber]->text());
-                   if (found < 0) return;
-                   cboBox[Doctor]->setListIndex(found);
-                   cboBox[DocId]->setListIndex(found);
-               });
+    lblNextDate->setCaption(cboBox[RefillDate]->text());
+    txtBox[ReminderBox::Pharmacy]->setText(cboBox[Pharmacy]->text());
+    // The physician who prescribed it, by key (names repeat), when the list holds that
+    // physician; the user may still choose another. Otherwise the list stays as it is.
+    const int found =
+        companions.positionOfKey(cboBox[Doctor], cboBox[DocId], cboBox[PrescriberId]->text(), cboBox[Prescriber]->text());
+    if (found < 0) return;
+    cboBox[Doctor]->setListIndex(found);
+    cboBox[DocId]->setListIndex(found);
 }
 
 void frmAddReminder::selectFirstEntries() {
     for (int i : {ReminderList::User, ReminderList::Medication, ReminderList::HowOften})
-        rt::tryStep(rt::lcMedications, [&] {
-            if (cboBox[i]->listCount() > 0) cboBox[i]->setListIndex(0);
-        });
+        if (cboBox[i]->listCount() > 0) cboBox[i]->setListIndex(0);
 }
 
 void frmAddReminder::clearForm() {
-    for (const auto& [index, box] : txtBox) rt::tryStep(rt::lcMedications, [&] { box->setText(QString()); });
-    for (const auto& [index, check] : chkBox) rt::tryStep(rt::lcMedications, [&] { check->setValue(ui::CheckBox::vbUnchecked); });
-    for (const auto& [index, combo] : cboBox) rt::tryStep(rt::lcMedications, [&] { combo->setListIndex(-1); });
-    app::steps(rt::lcMedications, [this] { selectFirstEntries(); },
-               [this] { cboBox[ReminderList::User]->setFocus(Qt::OtherFocusReason); });
+    for (const auto& [index, box] : txtBox) box->setText(QString());
+    for (const auto& [index, check] : chkBox) check->setValue(ui::CheckBox::vbUnchecked);
+    for (const auto& [index, combo] : cboBox) combo->setListIndex(-1);
+    selectFirstEntries();
+    cboBox[ReminderList::User]->setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<app::FieldCheck> frmAddReminder::checks() {

@@ -58,8 +58,11 @@ const app::ListViewColumns& frmEditPill::pillColumns() {
 }
 
 void frmEditPill::formLoad() {
-    app::steps(rt::lcMedications, [this] { lblID->hide(); }, [this] { datBox->setToday(); }, [this] { LoadPillList(); },
-               [this] { LoadDoctorCombo(); }, [this] { LoadUserCombo(); });
+    lblID->hide();
+    datBox->setToday();
+    LoadPillList();
+    LoadDoctorCombo();
+    LoadUserCombo();
 }
 
 void frmEditPill::LoadPillList() {
@@ -75,34 +78,24 @@ void frmEditPill::lvPills_Click() {
     frame.hourglass();
     itmCurrent = row;
     auto cell = [row](int column) { return row->subItem(column); };
-    app::steps(rt::lcMedications,
-        [&] { lblID->setCaption(row->key()); },
-        [&] { txtBox[PillBox::Name]->setText(cell(PillColumn::Name)); },
-        [&] { txtBox[PillBox::RxNumber]->setText(cell(PillColumn::RxNumber)); },
-        [&] { cboBox[PillList::Dosage]->setText(cell(PillColumn::Dosage)); },
-        [&] { txtBox[PillBox::Quantity]->setText(cell(PillColumn::Quantity)); },
-        [&] { cboBox[PillList::Schedule]->setText(cell(PillColumn::Schedule)); },
-        [&] { txtBox[PillBox::Refills]->setText(cell(PillColumn::Refills)); },
-        [&] {
-            // A row without a date that reads as one leaves the picker as it was.
-            rt::Date date;
-            if (rt::parseDate(cell(PillColumn::RefillDate), &date)) datBox->setValue(date);
-        },
-        [&] { txtBox[PillBox::Pharmacy]->setText(cell(PillColumn::Pharmacy)); },
-        // The record's own physician and user, by their keys: names repeat. One no longer
-        // listed is chosen in neither list and keeps its stored name in sight.
-        [&] {
-            stored_ = {cell(PillColumn::DocId), cell(PillColumn::Doctor), cell(PillColumn::UserId),
-                       cell(PillColumn::UserName)};
-        },
-        [&] {
-            companions.selectByKey(cboBox[PillList::Doctor], cboBox[PillList::DocId], stored_.docId, stored_.doctor);
-        },
-        [&] { txtBox[PillBox::Cost]->setText(rt::format(rt::Variant(cell(PillColumn::Cost)), kCostPattern)); },
-        [&] { rtBox->setText(cell(PillColumn::Notes)); },
-        [&] {
-            companions.selectByKey(cboBox[PillList::User], cboBox[PillList::UserId], stored_.userId, stored_.userName);
-        });
+    lblID->setCaption(row->key());
+    txtBox[PillBox::Name]->setText(cell(PillColumn::Name));
+    txtBox[PillBox::RxNumber]->setText(cell(PillColumn::RxNumber));
+    cboBox[PillList::Dosage]->setText(cell(PillColumn::Dosage));
+    txtBox[PillBox::Quantity]->setText(cell(PillColumn::Quantity));
+    cboBox[PillList::Schedule]->setText(cell(PillColumn::Schedule));
+    txtBox[PillBox::Refills]->setText(cell(PillColumn::Refills));
+    // A row without a date that reads as one leaves the picker as it was.
+    if (rt::Date date; rt::parseDate(cell(PillColumn::RefillDate), &date)) datBox->setValue(date);
+    txtBox[PillBox::Pharmacy]->setText(cell(PillColumn::Pharmacy));
+    // The record's own physician and user, by their keys: names repeat. One no longer listed
+    // is chosen in neither list and keeps its stored name in sight.
+    stored_ = {cell(PillColumn::DocId), cell(PillColumn::Doctor), cell(PillColumn::UserId), cell(PillColumn::UserName)};
+    companions.selectByKey(cboBox[PillList::Doctor], cboBox[PillList::DocId], stored_.docId, stored_.doctor);
+    rt::tryStep(rt::lcMedications,
+                [&] { txtBox[PillBox::Cost]->setText(rt::format(rt::Variant(cell(PillColumn::Cost)), kCostPattern)); });
+    rtBox->setText(cell(PillColumn::Notes));
+    companions.selectByKey(cboBox[PillList::User], cboBox[PillList::UserId], stored_.userId, stored_.userName);
     frame.defaultPointer();
 }
 
@@ -137,7 +130,7 @@ bool frmEditPill::ValidateFields() { return validation.run(checks()); }
 
 void frmEditPill::clearAndReload() {
     clearForm();
-    rt::tryStep(rt::lcMedications, [this] { lists.empty(lvPills); });
+    lists.empty(lvPills);
     LoadPillList();
 }
 
@@ -168,8 +161,10 @@ void frmEditPill::cmdDelete_Click() {
 void frmEditPill::clearForm() {
     stored_ = {};
     for (int i : {PillList::Doctor, PillList::User}) companions.forgetUnlisted(cboBox[i]);
-    for (const auto& [index, list] : cboBox) rt::tryStep(rt::lcMedications, [&] { list->setListIndex(-1); });
-    for (const auto& [index, box] : txtBox) rt::tryStep(rt::lcMedications, [&] { box->setText(QString()); });
-    app::steps(rt::lcMedications, [this] { lblID->setCaption(QString()); }, [this] { rtBox->setText(QString()); },
-               [this] { datBox->setToday(); }, [this] { lvPills->setFocus(Qt::OtherFocusReason); });
+    for (const auto& [index, list] : cboBox) list->setListIndex(-1);
+    for (const auto& [index, box] : txtBox) box->setText(QString());
+    lblID->setCaption(QString());
+    rtBox->setText(QString());
+    datBox->setToday();
+    lvPills->setFocus(Qt::OtherFocusReason);
 }

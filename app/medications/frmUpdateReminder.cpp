@@ -75,10 +75,10 @@ void frmUpdateReminder::lvSchedule_Click() {
     if (!row) return;
     frame.hourglass();
     itmCurrent = row;
-    app::steps(rt::lcMedications, [&] { lblData[ScheduleValue::Id]->setCaption(row->key()); },
-               [&] { lblData[ScheduleValue::User]->setCaption(row->subItem(ScheduleColumn::User)); },
-               [&] { lblData[ScheduleValue::Medication]->setCaption(row->subItem(ScheduleColumn::Medication)); },
-               [&] { lblData[ScheduleValue::Physician]->setCaption(row->subItem(ScheduleColumn::Physician)); });
+    lblData[ScheduleValue::Id]->setCaption(row->key());
+    lblData[ScheduleValue::User]->setCaption(row->subItem(ScheduleColumn::User));
+    lblData[ScheduleValue::Medication]->setCaption(row->subItem(ScheduleColumn::Medication));
+    lblData[ScheduleValue::Physician]->setCaption(row->subItem(ScheduleColumn::Physician));
     frame.defaultPointer();
 }
 
@@ -91,7 +91,7 @@ void frmUpdateReminder::cmdDelete_Click() {
     boxes.failure = QStringLiteral("Schedule Record was NOT Deleted! ");
     boxes.afterYes = [this] {
         clearForm();
-        rt::tryStep(rt::lcMedications, [this] { lists.empty(lvSchedule); });
+        lists.empty(lvSchedule);
         LoadScheduleList();
     };
     saving.deleteRecord(lblData[ScheduleValue::Id]->caption(),
@@ -99,6 +99,6 @@ void frmUpdateReminder::cmdDelete_Click() {
 }
 
 void frmUpdateReminder::clearForm() {
-    for (const auto& [index, value] : lblData) rt::tryStep(rt::lcMedications, [&] { value->setCaption(QString()); });
-    rt::tryStep(rt::lcMedications, [this] { lvSchedule->setFocus(Qt::OtherFocusReason); });
+    for (const auto& [index, value] : lblData) value->setCaption(QString());
+    lvSchedule->setFocus(Qt::OtherFocusReason);
 }

@@ -144,17 +144,17 @@ std::vector<app::FieldCheck> AppointmentForm::checks() {
 bool AppointmentForm::ValidateFields() { return validation.run(checks()); }
 
 void AppointmentForm::selectFirst(ui::ComboBox* list) {
-    rt::tryStep(rt::lcPeople, [&] { list->setListIndex(-1); });
-    rt::tryStep(rt::lcPeople, [&] { list->setListIndex(0); });
+    list->setListIndex(-1);
+    if (list->listCount() > 0) list->setListIndex(0);
 }
 
 void AppointmentForm::emptyTextBoxes() {
-    for (const auto& [index, box] : txtBox) rt::tryStep(rt::lcPeople, [&] { box->setText(QString()); });
+    for (const auto& [index, box] : txtBox) box->setText(QString());
 }
 
 void AppointmentForm::emptyCopiedBoxes() {
     for (int i = ApptBox::Clinic; i <= ApptBox::Phone2; ++i)
-        rt::tryStep(rt::lcPeople, [&] { txtBox[i]->setText(QString()); });
+        txtBox[i]->setText(QString());
 }
 
 void AppointmentForm::focusDatePicker() {
@@ -164,7 +164,7 @@ void AppointmentForm::focusDatePicker() {
     if (!isVisible() || stepping_) return;
     // A list chosen from gives the focus back to itself as it closes: the move comes after.
     QPointer<ui::DatePicker> date = datBox;
-    QTimer::singleShot(0, datBox, [date] { rt::tryStep(rt::lcPeople, [&] { if (date) date->setFocus(Qt::OtherFocusReason); }); });
+    QTimer::singleShot(0, datBox, [date] { if (date) date->setFocus(Qt::OtherFocusReason); });
 }
 
 bool AppointmentForm::eventFilter(QObject* watched, QEvent* event) {
@@ -211,9 +211,7 @@ void AppointmentForm::physicianPick() {
     ui::ComboBox* docIds = cboBox[ApptList::DocId];
     const int at = doctors->listIndex();
     QString docId;
-    rt::tryStep(rt::lcPeople, [&] {
-        if (at >= 0 && at < docIds->listCount()) docId = docIds->list(at);
-    });
+    if (at >= 0 && at < docIds->listCount()) docId = docIds->list(at);
     rsShared.reset();
     rt::tryStep(rt::lcPeople, [doctors] { rsShared = currentPill().LoadApptDocs(doctors->text()); });
     const bool read = rsShared != nullptr;

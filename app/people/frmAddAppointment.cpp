@@ -30,11 +30,11 @@ frmAddAppointment::frmAddAppointment(QWidget* parent)
 }
 
 void frmAddAppointment::formLoad() {
-    rt::tryStep(rt::lcPeople, [this] { datBox->setToday(); });
+    datBox->setToday();
     LoadDoctorCombo();
     LoadUserCombo();
     selectFirstEntries();
-    rt::tryStep(rt::lcPeople, [this] { cboBox[ApptList::User]->setFocus(Qt::OtherFocusReason); });
+    cboBox[ApptList::User]->setFocus(Qt::OtherFocusReason);
 }
 
 void frmAddAppointment::selectFirstEntries() {
@@ -80,6 +80,6 @@ void frmAddAppointment::cmdSave_Click() {
 void frmAddAppointment::clearForm() {
     emptyTextBoxes();
     selectFirstEntries();
-    rt::tryStep(rt::lcPeople, [this] { rtBox->setText(QString()); });
-    rt::tryStep(rt::lcPeople, [this] { datBox->setToday(); });
+    rtBox->setText(QString());
+    datBox->setToday();
 }

@@ -26,7 +26,7 @@ frmAddDoc::frmAddDoc(QWidget* parent)
 }
 
 void frmAddDoc::formLoad() {
-    rt::tryStep(rt::lcPeople, [this] { txtBox[DoctorBox::Name]->setFocus(Qt::OtherFocusReason); });
+    txtBox[DoctorBox::Name]->setFocus(Qt::OtherFocusReason);
 }
 
 std::optional<QString> frmAddDoc::GetNewDocID() {
@@ -50,5 +50,5 @@ void frmAddDoc::cmdSave_Click() {
 
 void frmAddDoc::clearForm() {
     emptyFields();
-    rt::tryStep(rt::lcPeople, [this] { txtBox[DoctorBox::Name]->setFocus(Qt::OtherFocusReason); });
+    txtBox[DoctorBox::Name]->setFocus(Qt::OtherFocusReason);
 }

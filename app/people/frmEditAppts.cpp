@@ -86,12 +86,12 @@ frmEditAppts::frmEditAppts(QWidget* parent)
 }
 
 void frmEditAppts::formLoad() {
-    rt::tryStep(rt::lcPeople, [this] { lblID->setCaption(QString()); });
-    rt::tryStep(rt::lcPeople, [this] { lblID->hide(); });
-    rt::tryStep(rt::lcPeople, [this] { datBox->setToday(); });
+    lblID->setCaption(QString());
+    lblID->hide();
+    datBox->setToday();
     LoadApptList();
     LoadUserCombo();
-    rt::tryStep(rt::lcPeople, [this] { cboBox[ApptList::User]->setFocus(Qt::OtherFocusReason); });
+    cboBox[ApptList::User]->setFocus(Qt::OtherFocusReason);
 }
 
 void frmEditAppts::LoadApptList() {
@@ -103,19 +103,19 @@ void frmEditAppts::LoadApptList() {
 }
 
 void frmEditAppts::refill() {
-    for (const auto& [index, list] : cboBox) rt::tryStep(rt::lcPeople, [&] { list->clear(); });
-    rt::tryStep(rt::lcPeople, [this] { app::ListFiller::empty(lvAppts); });
+    for (const auto& [index, list] : cboBox) list->clear();
+    app::ListFiller::empty(lvAppts);
     LoadApptList();
     LoadUserCombo();
 }
 
 void frmEditAppts::lvAppts_Click() {
     ui::ListItem* row = nullptr;
-    rt::tryStep(rt::lcPeople, [&] { row = lvAppts->selectedItem(); });
+    row = lvAppts->selectedItem();
     if (!row) return;
     frame.hourglass();
     itmCurrent = row;
-    rt::tryStep(rt::lcPeople, [&] { lblID->setCaption(row->key()); });
+    lblID->setCaption(row->key());
     // The appointment's own physician and user, by their keys: names repeat. One no longer
     // listed is chosen in neither list and keeps its stored name in sight. The picks run as
     // the lists move; then the details stored with the appointment replace the physician's
@@ -124,13 +124,9 @@ void frmEditAppts::lvAppts_Click() {
                row->subItem(ApptColumn::UserName)};
     companions.selectByKey(cboBox[ApptList::Doctor], cboBox[ApptList::DocId], stored_.docId, stored_.doctor);
     companions.selectByKey(cboBox[ApptList::User], cboBox[ApptList::UserId], stored_.userId, stored_.userName);
-    for (const auto& [column, box] : kColumnBoxes)
-        rt::tryStep(rt::lcPeople, [&] { txtBox[box]->setText(row->subItem(column)); });
-    rt::tryStep(rt::lcPeople, [&] {
-        rt::Date date;
-        if (rt::parseDate(row->subItem(ApptColumn::Date), &date)) datBox->setValue(date);
-    });
-    rt::tryStep(rt::lcPeople, [&] { rtBox->setText(row->subItem(ApptColumn::Notes)); });
+    for (const auto& [column, box] : kColumnBoxes) txtBox[box]->setText(row->subItem(column));
+    if (rt::Date date; rt::parseDate(row->subItem(ApptColumn::Date), &date)) datBox->setValue(date);
+    rtBox->setText(row->subItem(ApptColumn::Notes));
     frame.defaultPointer();
 }
 
@@ -180,9 +176,9 @@ void frmEditAppts::clearForm() {
     stored_ = {};
     for (int i : {ApptList::Doctor, ApptList::User}) companions.forgetUnlisted(cboBox[i]);
     emptyTextBoxes();
-    rt::tryStep(rt::lcPeople, [this] { lblID->setCaption(QString()); });
-    rt::tryStep(rt::lcPeople, [this] { lblID->hide(); });
-    for (const auto& [index, list] : cboBox) rt::tryStep(rt::lcPeople, [&] { list->setListIndex(-1); });
-    rt::tryStep(rt::lcPeople, [this] { rtBox->setText(QString()); });
-    rt::tryStep(rt::lcPeople, [this] { datBox->setToday(); });
+    lblID->setCaption(QString());
+    lblID->hide();
+    for (const auto& [index, list] : cboBox) list->setListIndex(-1);
+    rtBox->setText(QString());
+    datBox->setToday();
 }

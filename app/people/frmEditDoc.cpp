@@ -72,10 +72,10 @@ frmEditDoc::frmEditDoc(QWidget* parent)
 }
 
 void frmEditDoc::formLoad() {
-    rt::tryStep(rt::lcPeople, [this] { lblID->setCaption(QString()); });
-    rt::tryStep(rt::lcPeople, [this] { lblID->hide(); });
+    lblID->setCaption(QString());
+    lblID->hide();
     LoadDocList();
-    rt::tryStep(rt::lcPeople, [this] { lvDocs->setFocus(Qt::OtherFocusReason); });
+    lvDocs->setFocus(Qt::OtherFocusReason);
 }
 
 void frmEditDoc::LoadDocList() {
@@ -83,21 +83,20 @@ void frmEditDoc::LoadDocList() {
 }
 
 void frmEditDoc::refill() {
-    rt::tryStep(rt::lcPeople, [this] { app::ListFiller::empty(lvDocs); });
+    app::ListFiller::empty(lvDocs);
     LoadDocList();
 }
 
 void frmEditDoc::lvDocs_Click() {
     ui::ListItem* row = nullptr;
-    rt::tryStep(rt::lcPeople, [&] { row = lvDocs->selectedItem(); });
+    row = lvDocs->selectedItem();
     if (!row) return;
     frame.hourglass();
     itmCurrent = row;
-    rt::tryStep(rt::lcPeople, [&] { lblID->setCaption(row->key()); });
-    for (const auto& [column, box] : kColumnBoxes)
-        rt::tryStep(rt::lcPeople, [&] { txtBox[box]->setText(row->subItem(column)); });
-    rt::tryStep(rt::lcPeople, [&] { rtBox->setText(row->subItem(DoctorColumn::Notes)); });
-    rt::tryStep(rt::lcPeople, [&] { txtBox[DoctorBox::Email]->setText(row->subItem(DoctorColumn::Email)); });
+    lblID->setCaption(row->key());
+    for (const auto& [column, box] : kColumnBoxes) txtBox[box]->setText(row->subItem(column));
+    rtBox->setText(row->subItem(DoctorColumn::Notes));
+    txtBox[DoctorBox::Email]->setText(row->subItem(DoctorColumn::Email));
     frame.defaultPointer();
 }
 
@@ -144,7 +143,7 @@ void frmEditDoc::cmdDelete_Click() {
 
 void frmEditDoc::clearForm() {
     emptyFields();
-    rt::tryStep(rt::lcPeople, [this] { lblID->setCaption(QString()); });
-    rt::tryStep(rt::lcPeople, [this] { lblID->hide(); });
-    rt::tryStep(rt::lcPeople, [this] { lvDocs->setFocus(Qt::OtherFocusReason); });
+    lblID->setCaption(QString());
+    lblID->hide();
+    lvDocs->setFocus(Qt::OtherFocusReason);
 }

@@ -108,8 +108,8 @@ QStringList PhysicianForm::physicianFields(const QString& docId) const {
 }
 
 void PhysicianForm::emptyFields() {
-    for (const auto& [index, box] : txtBox) rt::tryStep(rt::lcPeople, [&] { box->setText(QString()); });
-    rt::tryStep(rt::lcPeople, [this] { rtBox->setText(QString()); });
+    for (const auto& [index, box] : txtBox) box->setText(QString());
+    rtBox->setText(QString());
 }
 
 std::vector<QWidget*> PhysicianForm::boxes(int first, int last) const {

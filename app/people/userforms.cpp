@@ -127,9 +127,10 @@ frmUpdateUser::frmUpdateUser(QWidget* parent) : app::RecordForm(QStringLiteral("
 
 void frmUpdateUser::formLoad() {
     LoadUserCombo();
-    rt::tryStep(rt::lcPeople, [this] { cboBox[UserList::User]->setListIndex(0); });
-    rt::tryStep(rt::lcPeople, [this] { cboBox[UserList::UserId]->setListIndex(0); });
-    rt::tryStep(rt::lcPeople, [this] { cboBox[UserList::User]->setFocus(Qt::OtherFocusReason); });
+    // The first user, unless there is none.
+    for (int i : {UserList::User, UserList::UserId})
+        if (cboBox[i]->listCount() > 0) cboBox[i]->setListIndex(0);
+    cboBox[UserList::User]->setFocus(Qt::OtherFocusReason);
 }
 
 void frmUpdateUser::LoadUserCombo() {
@@ -139,8 +140,8 @@ void frmUpdateUser::LoadUserCombo() {
 }
 
 void frmUpdateUser::ClearFields() {
-    for (const auto& [index, box] : txtBox) rt::tryStep(rt::lcPeople, [&] { box->setText(QString()); });
-    for (const auto& [index, list] : cboBox) rt::tryStep(rt::lcPeople, [&] { list->clear(); });
+    for (const auto& [index, box] : txtBox) box->setText(QString());
+    for (const auto& [index, list] : cboBox) list->clear();
 }
 
 void frmUpdateUser::clearAndReload() {
