@@ -6,8 +6,6 @@
 #include "app/medications/frmAddReminder.h"
 #include "app/medications/frmEditPill.h"
 #include "app/medications/frmUpdateReminder.h"
-#include "app/people/frmEditDoc.h"
-#include "app/people/userforms.h"
 #include "tests/common/controls.h"
 #include "tests/medications/medtest.h"
 
@@ -51,37 +49,6 @@ protected:
     frmAddReminder* openAddReminder() {
         menu("mnuFileAddReminder");
         return openForm<frmAddReminder>("frmAddReminder");
-    }
-
-    // Renames a physician on the physician update form, as a user does; the form closes.
-    void renameDoctor(const QString& id, const QString& name) {
-        menu("mnuUtilsEditPhysicianRecords");
-        auto* docs = openForm<frmEditDoc>("frmEditDoc");
-        ASSERT_NE(docs, nullptr);
-        clickRow(docs->lvDocs, rowOf(docs->lvDocs, id));
-        type(txtBox(docs, 0), name);
-        responder.answer(ui::vbNo);
-        click(docs->cmdSave);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(rows("SELECT DocName FROM tblDocs WHERE DocID = " + test::sqlText(id) + ";"), QList<Row>{{name}});
-    }
-    // Gives the user at that place of the user list new names; the form closes.
-    void renameUser(const QString& id, const QString& first, const QString& last) {
-        menu("mnuUtilsUpdateUser");
-        auto* users = openForm<frmUpdateUser>("frmUpdateUser");
-        ASSERT_NE(users, nullptr);
-        cboBox(users, 0)->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(cboBox(users, 0), Qt::Key_Home);
-        for (int i = 0; i < cboBox(users, 0)->listCount() && cboBox(users, 1)->text() != id; ++i)
-            QTest::keyClick(cboBox(users, 0), Qt::Key_Down);
-        ASSERT_EQ(cboBox(users, 1)->text(), id);
-        type(txtBox(users, 0), first);
-        type(txtBox(users, 1), last);
-        responder.answer(ui::vbNo);
-        click(users->cmdUpdate);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(rows("SELECT FullName FROM tblUsers WHERE UserID = " + test::sqlText(id) + ";"),
-                  QList<Row>{{first + " " + last}});
     }
 
     // Ticks a day or hour box with the space bar.

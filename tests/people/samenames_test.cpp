@@ -5,7 +5,6 @@
 #include "app/people/frmAddAppointment.h"
 #include "app/people/frmAddDoc.h"
 #include "app/people/frmEditAppts.h"
-#include "app/people/frmEditDoc.h"
 #include "app/people/userforms.h"
 #include "people.h"
 #include "tests/common/controls.h"
@@ -56,49 +55,6 @@ protected:
     frmEditAppts* openEditForm() {
         menu("mnuUtilsUpdateAppointments");
         return openForm<frmEditAppts>("frmEditAppts");
-    }
-
-    // Renames a physician on the physician update form, as a user does; the form closes.
-    void renameDoctor(const QString& id, const QString& name) {
-        menu("mnuUtilsEditPhysicianRecords");
-        auto* docs = openForm<frmEditDoc>("frmEditDoc");
-        ASSERT_NE(docs, nullptr);
-        clickRow(docs->lvDocs, rowOf(docs->lvDocs, id));
-        type(txtBox(docs, 0), name);
-        responder.answer(ui::vbNo);
-        click(docs->cmdSave);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(rows("SELECT DocName FROM tblDocs WHERE DocID = " + test::sqlText(id) + ";"), QList<Row>{{name}});
-    }
-    void deleteDoctor(const QString& id) {
-        menu("mnuUtilsEditPhysicianRecords");
-        auto* docs = openForm<frmEditDoc>("frmEditDoc");
-        ASSERT_NE(docs, nullptr);
-        clickRow(docs->lvDocs, rowOf(docs->lvDocs, id));
-        responder.answer(ui::vbYes);  // the store's question
-        responder.answer(ui::vbNo);   // no other
-        click(docs->cmdDelete);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(rows("SELECT count(*) FROM tblDocs WHERE DocID = " + test::sqlText(id) + ";"), QList<Row>{{"0"}});
-    }
-    // The user of that key on the user update form, chosen with the keys.
-    frmUpdateUser* chooseUser(const QString& id) {
-        menu("mnuUtilsUpdateUser");
-        auto* users = openForm<frmUpdateUser>("frmUpdateUser");
-        if (!users) return nullptr;
-        stepTo(cboBox(users, 0), cboBox(users, 1), id);
-        return users;
-    }
-    void renameUser(const QString& id, const QString& first, const QString& last) {
-        frmUpdateUser* users = chooseUser(id);
-        ASSERT_NE(users, nullptr);
-        type(txtBox(users, 0), first);
-        type(txtBox(users, 1), last);
-        responder.answer(ui::vbNo);
-        click(users->cmdUpdate);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(rows("SELECT FullName FROM tblUsers WHERE UserID = " + test::sqlText(id) + ";"),
-                  QList<Row>{{first + " " + last}});
     }
 
     static QStringList copied(AppointmentForm* form) {
