@@ -4,7 +4,7 @@
 // the same record, kept at the same position, and picked by key since names repeat.
 #include "platform/data/recordset.h"
 #include "platform/runtime/variant.h"
-#include "platform/ui/controls.h"
+#include "platform/ui/combobox.h"
 
 #include <QString>
 #include <functional>

@@ -4,7 +4,8 @@
 #include "app/formwindow.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/numbers.h"
-#include "platform/ui/controls.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/richtextbox.h"
 #include "platform/ui/msgbox.h"
 
 #include <QLineEdit>

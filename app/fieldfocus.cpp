@@ -2,7 +2,9 @@
 #include "app/fieldfocus.h"
 
 #include "app/formwindow.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/events.h"
+#include "platform/ui/textbox.h"
 #include "platform/ui/units.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 // How a form's fields answer the focus and the Enter key: a field's caption label lights
 // up while the field has the focus, and Enter walks the form's Enter order.
-#include "platform/ui/controls.h"
+#include "platform/ui/label.h"
 
 #include <initializer_list>
 #include <utility>

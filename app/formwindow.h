@@ -2,7 +2,8 @@
 // The window and its buttons: the part of a record form that every form uses. The fixed
 // colours, the buttons with their captions, colours and names, the title and caption
 // labels, the Tab order, the form's own mouse pointer, its message boxes and its unloading.
-#include "platform/ui/controls.h"
+#include "platform/ui/graphicalbutton.h"
+#include "platform/ui/label.h"
 
 #include <QRect>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "platform/data/recordset.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/variant.h"
-#include "platform/ui/controls.h"
+#include "platform/ui/appearance.h"
 #include "platform/ui/listview.h"
 
 #include <QString>

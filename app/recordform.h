@@ -17,7 +17,13 @@
 #include "app/listfiller.h"
 #include "app/savesequence.h"
 #include "platform/ui/controlarray.h"
-#include "platform/ui/controls.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/datepicker.h"
+#include "platform/ui/label.h"
+#include "platform/ui/optionbutton.h"
+#include "platform/ui/richtextbox.h"
+#include "platform/ui/textbox.h"
 
 #include <QString>
 #include <QWidget>

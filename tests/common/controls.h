@@ -2,7 +2,13 @@
 // A form's controls as the tests reach them: by their object names, as a screen reader or
 // another window would, never through the form's own members. The elements of the control
 // arrays go by their array's name and index: txtBox(form, 2) is the text box "txtBox2".
-#include "platform/ui/controls.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/datepicker.h"
+#include "platform/ui/label.h"
+#include "platform/ui/optionbutton.h"
+#include "platform/ui/richtextbox.h"
+#include "platform/ui/textbox.h"
 
 #include <QObject>
 #include <QPointer>
