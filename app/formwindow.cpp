@@ -1,10 +1,10 @@
 // The window and its buttons.
 #include "app/formwindow.h"
 
-#include "app/forms.h"
 #include "app/global.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/events.h"
+#include "platform/ui/mdi.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/units.h"
@@ -168,7 +168,7 @@ void FormWindow::hourglass() { ui::setPointer(form_, ui::vbHourglass); }
 void FormWindow::defaultPointer() { ui::setPointer(form_, ui::vbDefault); }
 
 void FormWindow::unload() {
-    if (QMdiSubWindow* sub = forms::childWindowOf(form_)) {
+    if (QMdiSubWindow* sub = ui::childWindowOf(form_)) {
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->close();
         // Unloading is not a request: a child window that refused to close goes anyway.

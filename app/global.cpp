@@ -47,16 +47,6 @@ std::function<void()>& reportReleaser() {
     return f;
 }
 
-DayScheduleShower& dayShower() {
-    static DayScheduleShower f;
-    return f;
-}
-
-ListReportShower& listShower() {
-    static ListReportShower f;
-    return f;
-}
-
 std::function<void()>& endProgramExit() {
     static std::function<void()> f;
     return f;
@@ -178,11 +168,6 @@ bool Pause(int16_t seconds) {
 void setOpenFilesCloser(std::function<void()> closer) { openFilesCloser() = std::move(closer); }
 void setReportEnvironmentReleaser(std::function<void()> releaser) { reportReleaser() = std::move(releaser); }
 void setEndProgramExit(std::function<void()> exitHook) { endProgramExit() = std::move(exitHook); }
-
-void setDayScheduleShower(DayScheduleShower shower) { dayShower() = std::move(shower); }
-const DayScheduleShower& dayScheduleShower() { return dayShower(); }
-void setListReportShower(ListReportShower shower) { listShower() = std::move(shower); }
-const ListReportShower& listReportShower() { return listShower(); }
 
 void EndProgram() {
     rt::tryStep(rt::lcApp, [] { if (openFilesCloser()) openFilesCloser()(); });

@@ -1,7 +1,6 @@
 // The record-form base: the load, and the program-wide row let go with the form.
 #include "app/recordform.h"
 
-#include "app/forms.h"
 #include "app/global.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/system.h"
@@ -14,11 +13,6 @@ RecordForm::RecordForm(const QString& name, QWidget* parent) : QWidget(parent) {
 RecordForm::~RecordForm() {
     for (ui::ListView* list : findChildren<ui::ListView*>()) ListFiller::forgetCurrentRowOf(list);
 }
-
-// A record form opened by name has its load run before it shows.
-[[maybe_unused]] const bool loadedByName = (forms::setFormLoader([](QWidget* form) {
-    if (auto* record = qobject_cast<RecordForm*>(form)) record->runLoad();
-}), true);
 
 void RecordForm::runLoad() {
     if (captionAndIcon_) {

@@ -3,6 +3,8 @@
 
 #include "app/forms.h"
 #include "app/global.h"
+#include "app/reports/dayschedule.h"
+#include "app/reports/reportwindows.h"
 #include "platform/data/recordset.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/mdi.h"
@@ -19,6 +21,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+
+using reports::ListReport;
 
 namespace {
 
@@ -349,12 +353,11 @@ void frmMain::showSchedule(const QString& day, const QString& dayName, bool erro
             messageBox(QStringLiteral("No medication scheduled for %1! ").arg(dayName), ui::vbInformation);
             return;
         }
-        // The day's report reads the rows left in rsShared.
+        // The check's rows stay in rsShared until its next user; the day's report is filled
+        // by its own command.
         QString text = day;
-        if (dayScheduleShower()) {
-            if (errorBox) dayScheduleShower()(text);
-            else rt::tryStep(rt::lcFrame, [&] { dayScheduleShower()(text); });
-        }
+        if (errorBox) showDayReport(text);
+        else rt::tryStep(rt::lcFrame, [&] { showDayReport(text); });
     };
     if (!errorBox) {
         rt::tryStep(rt::lcFrame, command);
@@ -370,6 +373,10 @@ void frmMain::showSchedule(const QString& day, const QString& dayName, bool erro
 }
 
 // ---- Reports ----
+
+void frmMain::showDayReport(QString& day) { ShowDaySchedule(day); }
+
+void frmMain::showListReport(ListReport report) { reports::showListReport(report); }
 
 void frmMain::mnuReports_Click(ListReport report) {
     Check member = &pills::_Pill::RefreshPills;
@@ -395,7 +402,7 @@ void frmMain::mnuReports_Click(ListReport report) {
     }
     // The pointer is back to normal before the report's command runs.
     defaultPointer();
-    if (listReportShower()) rt::tryStep(rt::lcFrame, [&] { listReportShower()(report); });
+    rt::tryStep(rt::lcFrame, [&] { showListReport(report); });
 }
 
 // ---- Window ----

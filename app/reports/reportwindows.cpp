@@ -148,16 +148,16 @@ void releaseReports() {
 
 void setBeforeShowHookForTesting(std::function<void(ReportId)> hook) { beforeShowHook() = std::move(hook); }
 
+void showListReport(ListReport report) {
+    switch (report) {
+    case ListReport::Pills: showPillsReport(); break;
+    case ListReport::PillByDoc: showPillByDocReport(); break;
+    case ListReport::Appointments: showApptsReport(); break;
+    case ListReport::DocList: showDocListReport(); break;
+    }
+}
+
 void install() {
-    setDayScheduleShower([](QString& day) { ShowDaySchedule(day); });
-    setListReportShower([](ListReport which) {
-        switch (which) {
-        case ListReport::Pills: showPillsReport(); break;
-        case ListReport::PillByDoc: showPillByDocReport(); break;
-        case ListReport::Appointments: showApptsReport(); break;
-        case ListReport::DocList: showDocListReport(); break;
-        }
-    });
     setReportEnvironmentReleaser([] { releaseReports(); });
     setMakerWebAddress(::makerWebAddress());
 }

@@ -4,7 +4,7 @@
 // name, every box answered by the scripted responder, and a fixed clock.
 #include "app/forms.h"
 #include "app/frame/frmMain.h"
-#include "app/frame/programforms.h"
+#include "app/frame/install.h"
 #include "app/global.h"
 #include "app/people/frmEditDoc.h"
 #include "app/people/userforms.h"
@@ -56,7 +56,7 @@ protected:
         rt::setClock([this] { return QDateTime(today(), QTime(9, 30, 0)).addMSecs(100 * ticks++); });
         setProgramFolderForTesting(folder.path());
         setPillFactory([this] { return pills::createPillIn(folder.path()); });
-        forms::registerProgramForms();
+        program::install();
         window = std::make_unique<frmMain>();
         window->load();
         window->setWindowState(Qt::WindowNoState);

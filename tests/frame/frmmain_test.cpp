@@ -75,6 +75,26 @@ data::RecordsetPtr someRows() {
     return Recordset::create({QStringLiteral("ID")}, {{Variant(QStringLiteral("X-1"))}});
 }
 
+// The main window with the reports it would show written down in place of showing them:
+// the day texts, the list reports and the window's pointer as each list report comes.
+class ReportsSeen : public frmMain {
+public:
+    ReportsSeen(QStringList& days, QList<int>& lists, int& pointerAtList)
+        : days_(days), lists_(lists), pointerAtList_(pointerAtList) {}
+
+protected:
+    void showDayReport(QString& day) override { days_ << day; }
+    void showListReport(reports::ListReport report) override {
+        lists_ << int(report);
+        pointerAtList_ = ui::pointer(this);
+    }
+
+private:
+    QStringList& days_;
+    QList<int>& lists_;
+    int& pointerAtList_;
+};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,13 +107,8 @@ protected:
         ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("images/quenmark.ico")), "PNG"));
         for (const QString& name : kFormNames)
             forms::registerForm(name, [this, name] { return new StubForm(name, &loads); });
-        setDayScheduleShower([this](QString& day) { days << day; });
-        setListReportShower([this](ListReport report) {
-            reports << int(report);
-            pointerAtReport = ui::pointer(window);
-        });
         strOwnerName = QStringLiteral("Jane Doe");
-        window = new frmMain;
+        window = new ReportsSeen(days, shownReports, pointerAtReport);
         window->load();
         window->show();
     }
@@ -101,8 +116,6 @@ protected:
         delete window.data();
         forms::closeAllForms();
         for (const QString& name : kFormNames) forms::unregisterForm(name);
-        setDayScheduleShower({});
-        setListReportShower({});
         setProgramFolderForTesting(QString());
         strOwnerName.clear();
     }
@@ -129,7 +142,7 @@ protected:
     ui::LaunchRecorder launches;
     QMap<QString, int> loads;
     QStringList days;
-    QList<int> reports;
+    QList<int> shownReports;
     int pointerAtReport = -1;
     QPointer<frmMain> window;
 };
@@ -287,7 +300,7 @@ TEST_F(MainWindowTest, OnAnEmptyDatabaseEveryCheckedCommandShowsItsMessageAndOpe
     }
     EXPECT_TRUE(loads.isEmpty());
     EXPECT_TRUE(days.isEmpty());
-    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_TRUE(shownReports.isEmpty());
     EXPECT_EQ(factory.script->days, QStringList({"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}));
 }
 
@@ -350,7 +363,7 @@ TEST_F(MainWindowTest, OnlyOldAppointmentsMeanNothingToUpdateOrShow) {
     trigger("mnuReportsApptSchedule");
     EXPECT_EQ(prompts(), QStringList({kNoAppointmentToUpdate, "No current or advance Appointment records were found! "}));
     EXPECT_EQ(forms::openForm("frmEditAppts"), nullptr);
-    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_TRUE(shownReports.isEmpty());
 }
 
 TEST_F(MainWindowTest, WithRecordsEachCheckedCommandOpensItsTarget) {
@@ -371,8 +384,8 @@ TEST_F(MainWindowTest, WithRecordsEachCheckedCommandOpensItsTarget) {
     trigger("mnuReportsPillsByDoc");
     trigger("mnuReportsApptSchedule");
     trigger("mnuReportsDocList");
-    EXPECT_EQ(reports, QList<int>({int(ListReport::Pills), int(ListReport::PillByDoc), int(ListReport::Appointments),
-                                   int(ListReport::DocList)}));
+    EXPECT_EQ(shownReports, QList<int>({int(reports::ListReport::Pills), int(reports::ListReport::PillByDoc), int(reports::ListReport::Appointments),
+                                   int(reports::ListReport::DocList)}));
     EXPECT_EQ(pointerAtReport, ui::vbDefault);
 
     trigger("mnuSchedulesWednesday");
