@@ -195,7 +195,7 @@ void ShowDaySchedule(QString& day) {
         reports::reportPrintFailure(e.number(), e.description());
         return;
     } catch (const std::exception& e) {
-        showFailure(51, QString::fromLocal8Bit(e.what()));
+        showFailure(rt::errInternal, QString::fromLocal8Bit(e.what()));
         return;
     }
     ui::setScreenPointer(ui::vbDefault);
@@ -217,6 +217,6 @@ void ShowTodaysSchedule() {
     } catch (const rt::Error& e) {
         showFailure(e.number(), e.description());
     } catch (const std::exception& e) {
-        showFailure(51, QString::fromLocal8Bit(e.what()));
+        showFailure(rt::errInternal, QString::fromLocal8Bit(e.what()));
     }
 }
