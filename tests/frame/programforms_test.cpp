@@ -1,7 +1,12 @@
 // The main window's commands open the program's own forms, registered by name.
+#include "app/forms.h"
 #include "app/frame/frmUpdateOwner.h"
+#include "app/global.h"
+#include "app/reports/reportwindows.h"
 #include "tests/common/controls.h"
 #include "tests/common/formtest.h"
+
+#include <QDir>
 
 using namespace test::controls;
 
@@ -56,6 +61,33 @@ TEST_F(ProgramForms, AFormsButtonAccessKeyComesBeforeTheMenuOfTheSameLetter) {
     QWidget* popup = QApplication::activePopupWidget();
     EXPECT_NE(popup, nullptr);
     if (popup) popup->close();
+}
+
+}  // namespace
+
+namespace {
+
+// What the program's install wires: every form the menus open is there by its name, and the
+// emergency exit lets go of the reports that are open.
+TEST_F(ProgramForms, InstallRegistersEveryMenuFormAndJoinsTheReportsToTheEmergencyExit) {
+    for (const char* name : {"frmAddDoc", "frmAddPill", "frmAddAppointment", "frmAddReminder", "frmAddUser",
+                             "frmEditPill", "frmEditDoc", "frmEditAppts", "frmUpdateUser", "frmUpdateReminder",
+                             "frmUpdateOwner", "frmAboutCorvane"})
+        EXPECT_TRUE(forms::isRegistered(QString::fromLatin1(name))) << name;
+
+    ASSERT_TRUE(exec("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-1', 'Dr. Adams');"));
+    // The reports read the database by its path from the current folder, the program's.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    menu(QStringLiteral("mnuReportsDocList"));
+    ASSERT_NE(reports::reportWindow(reports::ReportId::DocList), nullptr) << prompts().join('|').toStdString();
+
+    struct Ended {};
+    setEndProgramExit([] { throw Ended{}; });
+    EXPECT_THROW(EndProgram(), Ended);
+    setEndProgramExit({});
+    QDir::setCurrent(before);
+    EXPECT_EQ(reports::reportWindow(reports::ReportId::DocList), nullptr);
 }
 
 }  // namespace
