@@ -2,6 +2,7 @@
 // What one start-up of the program needs of its process (the program folder, its registry,
 // the clock, the answers to the boxes), for startup_bench and startup_once.
 #include "app/forms.h"
+#include "app/frame/install.h"
 #include "app/global.h"
 #include "app/frame/modMain.h"
 #include "bench/common/peakmemory.h"
@@ -45,6 +46,7 @@ public:
             return QDateTime(QDate(2024, 3, 14), QTime(10, 0, 0, 0)).addMSecs(100 * ticks_++);
         });
         startup::setProgramEnd([] {});
+        program::install();
     }
     ~Stage() {
         startup::setProgramEnd({});
