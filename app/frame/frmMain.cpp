@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 
@@ -244,27 +245,32 @@ void frmMain::load() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (area_ && watched == area_->viewport() && event->type() == QEvent::Resize) updateBackground();
+    if (area_ && watched == area_->viewport()) {
+        if (event->type() == QEvent::Resize) updateBackground();
+        // The client area's background, painted here in place of the area's own fill: the
+        // white and the picture in its middle, without a picture of the whole area to hold.
+        if (event->type() == QEvent::Paint) {
+            QPainter painter(area_->viewport());
+            const QRegion exposed = static_cast<QPaintEvent*>(event)->region();
+            for (const QRect& r : exposed) painter.fillRect(r, area_->background());
+            if (!shown_.isNull()) {
+                const QSize size = area_->viewport()->size();
+                painter.drawPixmap((size.width() - shown_.width()) / 2, (size.height() - shown_.height()) / 2, shown_);
+            }
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
-// The picture sits in the middle of the white client area.
+// The picture sits in the middle of the white client area, made smaller where it does not fit.
 void frmMain::updateBackground() {
     if (!area_) return;
     const QSize size = area_->viewport()->size();
-    if (picture_.isNull() || size.isEmpty()) {
-        area_->setBackground(QBrush(ui::color(kBackWhite)));
-        return;
-    }
-    QPixmap canvas(size);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    QPixmap shown = picture_;
-    if (shown.width() > size.width() || shown.height() > size.height())
-        shown = shown.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    painter.drawPixmap((size.width() - shown.width()) / 2, (size.height() - shown.height()) / 2, shown);
-    painter.end();
-    area_->setBackground(QBrush(canvas));
+    shown_ = picture_;
+    if (!shown_.isNull() && (shown_.width() > size.width() || shown_.height() > size.height()))
+        shown_ = size.isEmpty() ? QPixmap() : picture_.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    area_->viewport()->update();
 }
 
 void frmMain::messageBox(const QString& prompt, int32_t icon) {

@@ -75,6 +75,7 @@ private:
 
     QMdiArea* area_ = nullptr;
     QPixmap picture_;
+    QPixmap shown_;  // the picture as the client area shows it
 };
 
 // The main window while it exists, else nullptr.

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QTimer>
 #include <QFile>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -201,7 +202,16 @@ TEST_F(MainWindowTest, LoadSetsCaptionBackgroundAndIconWithoutBoxes) {
     EXPECT_TRUE(responder.boxes().empty());
     EXPECT_TRUE(objPill);
     EXPECT_FALSE(window->windowIcon().isNull());
-    EXPECT_EQ(window->mdiArea()->background().style(), Qt::TexturePattern);
+    // The picture (red, 40 by 30) in the middle of the white client area, and white elsewhere.
+    const QImage shown = window->mdiArea()->viewport()->grab().toImage();
+    ASSERT_GT(shown.width(), 40);
+    ASSERT_GT(shown.height(), 30);
+    const QRect picture((shown.width() - 40) / 2, (shown.height() - 30) / 2, 40, 30);
+    int wrong = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixelColor(x, y) != (picture.contains(x, y) ? QColor(Qt::red) : QColor(Qt::white))) ++wrong;
+    EXPECT_EQ(wrong, 0);
     EXPECT_EQ(mainMdiArea(), window->mdiArea());
     EXPECT_EQ(ui::screenPointer(), ui::vbDefault);
     EXPECT_TRUE(launches.launches().empty());
