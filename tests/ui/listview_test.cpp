@@ -223,10 +223,10 @@ TEST_F(ListViewTest, AKeyLeavesWithItsRowHoweverTheRowGoes) {
     };
     const std::vector<Case> cases = {
         {"deleted", [](ui::ListView& l) { delete l.findKey("DR-10"); }, {"DR-10"}},
-        {"taken", [](ui::ListView& l) { delete l.takeTopLevelItem(l.findKey("DR-1")->index()); }, {"DR-1"}},
-        {"removed by its parent", [](ui::ListView& l) { delete l.invisibleRootItem()->takeChild(0); }, {"DR-2"}},
+        {"taken", [](ui::ListView& l) { delete l.takeItem(l.findKey("DR-1")->index()); }, {"DR-1"}},
+        {"taken first", [](ui::ListView& l) { delete l.takeItem(0); }, {"DR-2"}},
+        {"taken last", [](ui::ListView& l) { delete l.takeItem(l.itemCount() - 1); }, {"DR-3"}},
         {"cleared", [](ui::ListView& l) { l.clear(); }, {"DR-2", "DR-10", "DR-1", "DR-3"}},
-        {"cleared as a tree", [](ui::ListView& l) { static_cast<QTreeWidget&>(l).clear(); }, {"DR-2", "DR-10", "DR-1", "DR-3"}},
     };
     for (const Case& c : cases) {
         fill();
@@ -254,14 +254,18 @@ TEST_F(ListViewTest, KeysFollowTheirRowsThroughSortingAndMoves) {
 
     // A row taken out and put back in another place is found there; while out, its key is free.
     ui::ListItem* row = list.findKey("DR-10");
-    list.takeTopLevelItem(row->index());
+    list.takeItem(row->index());
     EXPECT_EQ(list.findKey("DR-10"), nullptr);
-    list.insertTopLevelItem(0, row);
+    EXPECT_EQ(row->listView(), nullptr);
+    EXPECT_EQ(row->index(), -1);
+    list.insertItem(0, row);
+    EXPECT_EQ(row->index(), 0);
+    EXPECT_EQ(list.item(1)->index(), 1);
     EXPECT_EQ(list.findKey("DR-10"), row);
     EXPECT_THROW(list.addItem("DR-10", "again"), rt::Error);
 
     // A row taken out and deleted later leaves nothing behind.
-    list.takeTopLevelItem(row->index());
+    list.takeItem(row->index());
     delete row;
     EXPECT_EQ(list.findKey("DR-10"), nullptr);
     list.addItem("DR-10", "new");
@@ -301,7 +305,7 @@ TEST_F(ListViewTest, ClicksRaiseItemAndColumnEvents) {
 
     // So does Space on the row at hand, selected or not yet (the only row, say), as a click.
     list.setSelectedItem(nullptr);
-    list.setCurrentItem(list.item(0), 0, QItemSelectionModel::NoUpdate);
+    list.setCurrentItem(list.item(0), QItemSelectionModel::NoUpdate);
     items.clear();
     QTest::keyClick(&list, Qt::Key_Space);
     ASSERT_EQ(items.count(), 1);
