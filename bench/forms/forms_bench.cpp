@@ -6,7 +6,7 @@
 //
 // Then every sorted drop-down list with its hidden companions and every list view, at
 // 10,000 and 40,000 rows, each beside its read (BM_Load...): the schedule form's medication
-// list with its four companions (BM_FillSortedCombo), its user and physician lists, the
+// list with its five companions (BM_FillSortedCombo), its user and physician lists, the
 // medication update form's physician list, and the list views of the medication,
 // physician, appointment and schedule update forms. The summary at the end gives each fill
 // as a multiple of its read and the growth from 10,000 to 40,000 rows.
@@ -224,10 +224,10 @@ void fillCombos(benchmark::State& state, app::RecordForm* form, std::initializer
     state.counters["items"] = double(form->cboBox[first]->listCount());
 }
 
-// The schedule form's medication list with its refill date, pharmacy, ID and physician.
+// The schedule form's medication list with its refill date, pharmacy, ID, physician and physician ID.
 void FillSortedCombo(benchmark::State& state) {
     frmAddReminder* form = use(int(state.range(0))).schedule.get();
-    fillCombos(state, form, {1, 6, 7, 8, 10}, &pills::_Pill::LoadMedications, [form] { form->LoadMedicationCombo(); });
+    fillCombos(state, form, {1, 6, 7, 8, 10, 11}, &pills::_Pill::LoadMedications, [form] { form->LoadMedicationCombo(); });
 }
 
 void FillUserCombo(benchmark::State& state) {

@@ -53,12 +53,13 @@ public:
     }
 
     const QStringList& texts() const { return texts_; }
-    // The texts added after the last row, in one insertion.
-    void append(QStringList&& texts) {
-        if (texts.isEmpty()) return;
-        beginInsertRows(QModelIndex(), int(texts_.size()), int(texts_.size() + texts.size()) - 1);
-        if (texts_.isEmpty()) texts_.swap(texts);
-        else texts_.append(std::move(texts));
+    // Texts added after the last row in this order, in one insertion. They go straight
+    // into the array, which keeps the room an emptied list had.
+    void append(const QStringList& texts, const std::vector<int>& order) {
+        if (order.empty()) return;
+        beginInsertRows(QModelIndex(), int(texts_.size()), int(texts_.size() + qsizetype(order.size())) - 1);
+        texts_.reserve(texts_.size() + qsizetype(order.size()));
+        for (int j : order) texts_.append(texts[j]);
         endInsertRows();
     }
     void replace(QStringList&& texts) {
@@ -209,18 +210,17 @@ std::vector<int> ComboBox::insertInOrder(const QStringList& texts, const std::ve
     const int held = count();
     const int wasSelected = currentIndex();
     const QString editText = currentText();
-    // Each text is copied once, into the list's own array: a list filled afresh (or texts
-    // that all go after the items there) is one insertion at the end; anything else is
+    // Each text is copied once, into the list's own array: texts that all go after the
+    // items there (a list filled afresh) are one insertion at the end; anything else is
     // the whole array made again.
     const bool atEnd = std::all_of(order.begin(), order.end(), [&](int j) { return before[size_t(j)] >= held; });
+    auto* model = dynamic_cast<TextListModel*>(this->model());
     QStringList items;
     int selected = wasSelected;
     if (atEnd) {
-        items.reserve(n);
-        for (int k = 0; k < n; ++k) {
-            placed[size_t(order[size_t(k)])] = held + k;
-            items << texts[order[size_t(k)]];
-        }
+        for (int k = 0; k < n; ++k) placed[size_t(order[size_t(k)])] = held + k;
+        if (!model)
+            for (int j : order) items << texts[j];
     } else {
         const QStringList heldItems = itemsOf(this);
         items.reserve(held + n);
@@ -240,8 +240,8 @@ std::vector<int> ComboBox::insertInOrder(const QStringList& texts, const std::ve
         keepUpTo(held);
     }
     ++quiet_;
-    if (auto* model = dynamic_cast<TextListModel*>(this->model())) {
-        if (atEnd) model->append(std::move(items));
+    if (model) {
+        if (atEnd) model->append(texts, order);
         else model->replace(std::move(items));
     } else {
         if (!atEnd) QComboBox::clear();
