@@ -112,6 +112,51 @@ TEST_F(ListViewTest, SortsByTextInBothOrders) {
     }
 }
 
+// What the view shows is read from the rows: after a sort, a cell set in the list, a row
+// taken out, each shown row is the row at that place, whole, and the keyboard's row and the
+// selection stay on their rows.
+TEST_F(ListViewTest, TheViewShowsEachRowWholeWhereverItGoes) {
+    const QAbstractItemModel* shown = list.model();
+    auto shownRows = [&] {
+        QStringList rows;
+        for (int r = 0; r < shown->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < shown->columnCount(); ++c) cells << shown->index(r, c).data().toString();
+            rows << cells.join('|');
+        }
+        return rows;
+    };
+    auto rows = [&] {
+        QStringList made;
+        for (int r = 0; r < list.itemCount(); ++r)
+            made << QStringList({list.item(r)->text(), list.item(r)->subItem(1), list.item(r)->subItem(2)}).join('|');
+        return made;
+    };
+    ASSERT_EQ(shown->columnCount(), 3);
+    EXPECT_EQ(shown->headerData(2, Qt::Horizontal).toString(), "Quantity");
+    list.setSelectedItem(list.findKey("DR-1"));
+    list.setCurrentItem(list.findKey("DR-1"), QItemSelectionModel::NoUpdate);
+
+    sortBy(1, ui::ListView::lvwDescending);
+    EXPECT_EQ(shownRows(), QStringList({"DR-2|smith|9", "DR-1|jones|100", "DR-3|Baker|9", "DR-10|Adams|10"}));
+    EXPECT_EQ(list.currentItem(), list.findKey("DR-1"));
+    EXPECT_EQ(list.currentIndex().row(), 1);
+    EXPECT_EQ(list.selectedItem(), list.findKey("DR-1"));
+
+    QSignalSpy changed(shown, &QAbstractItemModel::dataChanged);
+    list.findKey("DR-3")->setSubItem(2, "12");
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(shown->index(2, 2).data().toString(), "12");
+    list.findKey("DR-3")->setSubItem(7, "kept, not shown");
+    EXPECT_EQ(list.findKey("DR-3")->subItem(7), "kept, not shown");
+
+    delete list.takeItem(0);
+    EXPECT_EQ(shownRows(), rows());
+    EXPECT_EQ(shownRows(), QStringList({"DR-1|jones|100", "DR-3|Baker|12", "DR-10|Adams|10"}));
+    EXPECT_EQ(list.selectedItem(), list.findKey("DR-1"));
+    for (int r = 0; r < list.itemCount(); ++r) EXPECT_EQ(list.item(r)->index(), r);
+}
+
 TEST(ListViewOrder, NamesSortInTheLanguagesOrderCaseIgnored) {
     ui::ListView list;
     list.addColumn("ID", 900);
