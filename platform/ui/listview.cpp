@@ -70,13 +70,13 @@ public:
         if (!index.isValid() || index.row() >= view_->itemCount()) return QVariant();
         if (role == Qt::DisplayRole || role == Qt::EditRole)
             return view_->rows_[size_t(index.row())]->cell(index.column());
-        if (role == Qt::TextAlignmentRole) return QVariant::fromValue(toQtAlignment(view_->columnAlignment(index.column())));
+        if (role == Qt::TextAlignmentRole) return int(toQtAlignment(view_->columnAlignment(index.column())));
         return QVariant();
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal) return QVariant();
         if (role == Qt::DisplayRole) return view_->columnTitle(section);
-        if (role == Qt::TextAlignmentRole) return QVariant::fromValue(toQtAlignment(view_->columnAlignment(section)));
+        if (role == Qt::TextAlignmentRole) return int(toQtAlignment(view_->columnAlignment(section)));
         return QVariant();
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {

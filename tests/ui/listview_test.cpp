@@ -134,6 +134,8 @@ TEST_F(ListViewTest, TheViewShowsEachRowWholeWhereverItGoes) {
     };
     ASSERT_EQ(shown->columnCount(), 3);
     EXPECT_EQ(shown->headerData(2, Qt::Horizontal).toString(), "Quantity");
+    EXPECT_TRUE(shown->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+    EXPECT_TRUE(shown->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
     list.setSelectedItem(list.findKey("DR-1"));
     list.setCurrentItem(list.findKey("DR-1"), QItemSelectionModel::NoUpdate);
 
