@@ -20,6 +20,7 @@
 #include "bench/common/schemadb.h"
 #include "app/forms.h"
 #include "app/global.h"
+#include "app/frame/install.h"
 #include "app/frame/modMain.h"
 #include "platform/registry/registry.h"
 #include "platform/runtime/clock.h"
@@ -134,6 +135,7 @@ public:
             return QDateTime(QDate(2024, 3, 14), QTime(10, 0, 0, 0)).addMSecs(100 * ticks_++);
         });
         startup::setProgramEnd([] {});
+        program::install();
     }
     ~Stage() {
         startup::setProgramEnd({});

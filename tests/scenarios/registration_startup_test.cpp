@@ -3,11 +3,14 @@
 #include "app/frame/frmAddOwner.h"
 #include "platform/registry/registry.h"
 #include "scenario.h"
+#include "tests/common/controls.h"
 #include "tests/common/database.h"
 
 #include <QTest>
 #include <QTimer>
 #include <unistd.h>
+
+using namespace test::controls;
 
 using namespace scenario;
 
@@ -82,8 +85,8 @@ protected:
             if (!form || !form->isVisible() || form->saved()) return;
             ++forms;
             const QString values[] = {lastName, QStringLiteral("Kim"), QStringLiteral("1 Elm St"), QStringLiteral("Truro")};
-            for (int i = 0; i < 4; ++i) QTest::keyClicks(form->txtBox[i], values[i]);
-            QTest::keyClicks(form->txtBox[4], QStringLiteral("NS"));
+            for (int i = 0; i < 4; ++i) QTest::keyClicks(txtBox(form, i), values[i]);
+            QTest::keyClicks(txtBox(form, 4), QStringLiteral("NS"));
             QTest::mouseClick(form->cmdSave, Qt::LeftButton);
         });
         timer.start();
