@@ -6,7 +6,7 @@
 //
 // Then every sorted drop-down list with its hidden companions and every list view, at
 // 10,000 and 40,000 rows, each beside its read (BM_Load...): the schedule form's medication
-// list with its four companions (BM_FillSortedCombo), its user and physician lists, the
+// list with its five companions (BM_FillSortedCombo), its user and physician lists, the
 // medication update form's physician list, and the list views of the medication,
 // physician, appointment and schedule update forms. The summary at the end gives each fill
 // as a multiple of its read and the growth from 10,000 to 40,000 rows.
@@ -20,14 +20,19 @@
 #include "app/medications/frmUpdateReminder.h"
 #include "app/people/frmEditAppts.h"
 #include "app/people/frmEditDoc.h"
+#include "platform/runtime/textorder.h"
 #include "platform/ui/msgbox.h"
 #include "store/pillfactory.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QStringListModel>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -230,10 +235,10 @@ void fillCombos(benchmark::State& state, QWidget* form, std::initializer_list<in
     state.counters["items"] = double(cboBox(form, first)->listCount());
 }
 
-// The schedule form's medication list with its refill date, pharmacy, ID and physician.
+// The schedule form's medication list with its refill date, pharmacy, ID, physician and physician ID.
 void FillSortedCombo(benchmark::State& state) {
     frmAddReminder* form = use(int(state.range(0))).schedule.get();
-    fillCombos(state, form, {1, 6, 7, 8, 10}, &pills::_Pill::LoadMedications, [form] { form->LoadMedicationCombo(); });
+    fillCombos(state, form, {1, 6, 7, 8, 10, 11}, &pills::_Pill::LoadMedications, [form] { form->LoadMedicationCombo(); });
 }
 
 void FillUserCombo(benchmark::State& state) {
@@ -283,6 +288,186 @@ void FillScheduleList(benchmark::State& state) {
     fillList(state, form->lvSchedule, &pills::_Pill::LoadSchedules, [form] { form->LoadScheduleList(); });
 }
 
+
+// ---- the anchors: bare Qt doing the same work over the same read
+
+// One column of an anchor: the field and, where the form formats it, the form's formatter.
+struct AnchorColumn {
+    QString field;
+    std::function<QString(const rt::Variant&)> format = {};
+};
+
+// The texts of every row, column by column, read from the recordset by column number. A
+// formatted column remembers the text made for each value, as the forms do (dates and
+// amounts repeat down a column).
+std::vector<QStringList> anchorTexts(const data::RecordsetPtr& rows, const std::vector<AnchorColumn>& columns) {
+    std::vector<QStringList> texts(columns.size());
+    if (!rows) return texts;
+    std::vector<int> at;
+    std::vector<QHash<double, QString>> made(columns.size());
+    for (const AnchorColumn& column : columns) at.push_back(rows->columnIndex(column.field));
+    for (QStringList& list : texts) list.reserve(qsizetype(rows->recordCount()));
+    if (!(rows->eof() && rows->bof())) rows->moveFirst();
+    for (; !rows->eof(); rows->moveNext())
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const rt::Variant& value = rows->field(at[c]);
+            if (value.isNull() || value.isEmpty()) texts[c] << QString();
+            else if (!columns[c].format) texts[c] << value.toString();
+            else {
+                const double key = value.toDouble();
+                auto it = made[c].constFind(key);
+                if (it == made[c].cend()) it = made[c].insert(key, columns[c].format(value));
+                texts[c] << it.value();
+            }
+        }
+    return texts;
+}
+
+// A drop-down list and its companions as bare Qt fills them: each list a QComboBox over a
+// QStringListModel, the rows put in the order of the first list's texts (the same order of
+// texts the program sorts by), each model given its whole list at once.
+struct ComboAnchor {
+    std::vector<std::unique_ptr<QComboBox>> boxes;
+    std::vector<QStringListModel*> models;
+    void fill(const data::RecordsetPtr& rows, const std::vector<AnchorColumn>& columns, bool sorted) {
+        std::vector<QStringList> texts = anchorTexts(rows, columns);
+        while (boxes.size() < columns.size()) {
+            boxes.push_back(std::make_unique<QComboBox>());
+            models.push_back(new QStringListModel(boxes.back().get()));
+            boxes.back()->setModel(models.back());
+        }
+        if (sorted && !texts.empty()) {
+            const QStringList& names = texts[0];
+            std::vector<int> order(size_t(names.size()));
+            for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+            const rt::TextOrder& textOrder = rt::TextOrder::current();
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int a, int b) { return textOrder.compare(names[a], names[b]) < 0; });
+            for (QStringList& list : texts) {
+                QStringList inOrder;
+                inOrder.reserve(list.size());
+                for (int i : order) inOrder << list[i];
+                list.swap(inOrder);
+            }
+        }
+        for (size_t i = 0; i < texts.size(); ++i) models[i]->setStringList(texts[i]);
+    }
+    void empty() {
+        for (QStringListModel* model : models) model->setStringList({});
+    }
+};
+
+// The least table model: one array of rows, each row its cells.
+class FlatRows : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : columns_; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid()) return QVariant();
+        return rows_[size_t(index.row())].value(index.column());
+    }
+    void set(std::vector<QStringList>&& rows, int columns) {
+        beginResetModel();
+        rows_.swap(rows);
+        columns_ = columns;
+        endResetModel();
+    }
+
+private:
+    std::vector<QStringList> rows_;
+    int columns_ = 0;
+};
+
+// A list view as bare Qt fills it: a QTreeView over that model, the rows made from the
+// columns' texts and given to the model at once.
+struct ListAnchor {
+    QTreeView view;
+    FlatRows model;
+    ListAnchor() {
+        view.setRootIsDecorated(false);
+        view.setUniformRowHeights(true);
+        view.setModel(&model);
+    }
+    void fill(const data::RecordsetPtr& rows, const std::vector<AnchorColumn>& columns) {
+        const std::vector<QStringList> texts = anchorTexts(rows, columns);
+        std::vector<QStringList> cells(texts.empty() ? 0 : size_t(texts[0].size()));
+        for (size_t r = 0; r < cells.size(); ++r) {
+            cells[r].reserve(qsizetype(texts.size()));
+            for (const QStringList& column : texts) cells[r] << column[qsizetype(r)];
+        }
+        model.set(std::move(cells), int(columns.size()));
+    }
+    void empty() { model.set({}, 0); }
+};
+
+std::map<std::string, std::unique_ptr<ComboAnchor>> g_comboAnchors;  // by benchmark and rows
+std::map<std::string, std::unique_ptr<ListAnchor>> g_listAnchors;
+
+template <class Anchor>
+Anchor& anchorFor(std::map<std::string, std::unique_ptr<Anchor>>& anchors, const char* name,
+                  const benchmark::State& state) {
+    std::unique_ptr<Anchor>& anchor = anchors[name + std::to_string(state.range(0))];
+    if (!anchor) anchor = std::make_unique<Anchor>();
+    return *anchor;
+}
+
+void comboAnchor(benchmark::State& state, const char* name, Member read, const std::vector<AnchorColumn>& columns,
+                 bool sorted) {
+    use(int(state.range(0)));
+    ComboAnchor& anchor = anchorFor(g_comboAnchors, name, state);
+    measureFill(state, read, [&] { anchor.empty(); },
+                [&] { anchor.fill((currentPill().*read)(), columns, sorted); });
+    state.counters["items"] = double(anchor.boxes.empty() ? 0 : anchor.boxes[0]->count());
+}
+
+void AnchorSortedCombo(benchmark::State& state) {
+    comboAnchor(state, "medications", &pills::_Pill::LoadMedications,
+                {{QStringLiteral("PillName")}, {QStringLiteral("RefillDate"), app::shortDateOf},
+                 {QStringLiteral("Pharmacy")}, {QStringLiteral("PillID")}, {QStringLiteral("Doctor")},
+                 {QStringLiteral("DocID")}},
+                true);
+}
+
+void AnchorUserCombo(benchmark::State& state) {
+    comboAnchor(state, "users", &pills::_Pill::LoadDailyUsers, {{QStringLiteral("UserName")}, {QStringLiteral("UserID")}}, true);
+}
+
+void AnchorDoctorCombo(benchmark::State& state) {
+    comboAnchor(state, "physicians", &pills::_Pill::LoadDocs, {{QStringLiteral("DocName")}, {QStringLiteral("DocID")}}, true);
+}
+
+// The columns a form's list view shows, with the key first.
+std::vector<AnchorColumn> anchorColumns(const app::ListViewColumns& columns) {
+    std::vector<AnchorColumn> made;
+    for (const app::ListViewColumn& column : columns) made.push_back({column.field, column.format});
+    return made;
+}
+
+void listAnchor(benchmark::State& state, const char* name, Member read, const std::vector<AnchorColumn>& columns) {
+    use(int(state.range(0)));
+    ListAnchor& anchor = anchorFor(g_listAnchors, name, state);
+    measureFill(state, read, [&] { anchor.empty(); }, [&] { anchor.fill((currentPill().*read)(), columns); });
+    if (anchor.model.rowCount() != int(state.range(0))) state.SkipWithError("the list is not full");
+}
+
+void AnchorPillList(benchmark::State& state) {
+    std::vector<AnchorColumn> columns = anchorColumns(frmEditPill::pillColumns());
+    columns.push_back({QStringLiteral("DocID")});  // kept beyond the shown columns, as the form keeps it
+    listAnchor(state, "medications", &pills::_Pill::LoadPills, columns);
+}
+
+void AnchorDocList(benchmark::State& state) {
+    listAnchor(state, "physicians", &pills::_Pill::LoadDoctors, anchorColumns(frmEditDoc::columns()));
+}
+
+void AnchorApptList(benchmark::State& state) {
+    listAnchor(state, "appointments", &pills::_Pill::LoadAppts, anchorColumns(frmEditAppts::columns()));
+}
+
+void AnchorScheduleList(benchmark::State& state) {
+    listAnchor(state, "schedules", &pills::_Pill::LoadSchedules, anchorColumns(frmUpdateReminder::scheduleColumns()));
+}
+
 constexpr int kSizes[] = {10000, 40000};
 
 // Keeps each benchmark's counters too (their medians with --benchmark_repetitions).
@@ -317,9 +502,13 @@ void registerSized(const char* name, void (*fn)(benchmark::State&)) {
     for (int rows : kSizes) b->Arg(rows);
 }
 
-const char* const kFills[] = {"BM_FillSortedCombo",     "BM_FillUserCombo", "BM_FillDoctorCombo",
-                              "BM_FillPillDoctorCombo", "BM_FillPillList",  "BM_FillDocList",
-                              "BM_FillApptList",        "BM_FillScheduleList"};
+// Each fill and its anchor (the medication update form's physician list has the same rows as
+// the schedule form's).
+const std::pair<const char*, const char*> kFills[] = {
+    {"BM_FillSortedCombo", "BM_AnchorSortedCombo"},     {"BM_FillUserCombo", "BM_AnchorUserCombo"},
+    {"BM_FillDoctorCombo", "BM_AnchorDoctorCombo"},     {"BM_FillPillDoctorCombo", "BM_AnchorDoctorCombo"},
+    {"BM_FillPillList", "BM_AnchorPillList"},           {"BM_FillDocList", "BM_AnchorDocList"},
+    {"BM_FillApptList", "BM_AnchorApptList"},           {"BM_FillScheduleList", "BM_AnchorScheduleList"}};
 
 }  // namespace
 
@@ -354,19 +543,26 @@ int main(int argc, char** argv) {
 
     registerSized("BM_LoadMedications", Read<&pills::_Pill::LoadMedications>);
     registerSized("BM_FillSortedCombo", FillSortedCombo);
+    registerSized("BM_AnchorSortedCombo", AnchorSortedCombo);
     registerSized("BM_LoadDailyUsers", Read<&pills::_Pill::LoadDailyUsers>);
     registerSized("BM_FillUserCombo", FillUserCombo);
+    registerSized("BM_AnchorUserCombo", AnchorUserCombo);
     registerSized("BM_LoadDocs", Read<&pills::_Pill::LoadDocs>);
     registerSized("BM_FillDoctorCombo", FillDoctorCombo);
+    registerSized("BM_AnchorDoctorCombo", AnchorDoctorCombo);
     registerSized("BM_FillPillDoctorCombo", FillPillDoctorCombo);
     registerSized("BM_LoadPills", Read<&pills::_Pill::LoadPills>);
     registerSized("BM_FillPillList", FillPillListRows);
+    registerSized("BM_AnchorPillList", AnchorPillList);
     registerSized("BM_LoadDoctors", Read<&pills::_Pill::LoadDoctors>);
     registerSized("BM_FillDocList", FillDocList);
+    registerSized("BM_AnchorDocList", AnchorDocList);
     registerSized("BM_LoadAppts", Read<&pills::_Pill::LoadAppts>);
     registerSized("BM_FillApptList", FillApptList);
+    registerSized("BM_AnchorApptList", AnchorApptList);
     registerSized("BM_LoadSchedules", Read<&pills::_Pill::LoadSchedules>);
     registerSized("BM_FillScheduleList", FillScheduleList);
+    registerSized("BM_AnchorScheduleList", AnchorScheduleList);
 
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -384,29 +580,34 @@ int main(int argc, char** argv) {
             std::printf("%-22s %10.1f %12.1f %9.2fx\n", name, fill, fill - read, (fill - read) / read);
         }
     }
-    // Each fill beside its read (measured in turn with it), by the clock and by CPU time, and
-    // its growth from 10,000 to 40,000 rows.
+    // Each fill beside its read (measured in turn with it), by the clock and by CPU time, beside
+    // its anchor, and its growth from 10,000 to 40,000 rows (the anchor's after it).
     bool header = false;
-    for (const char* fillName : kFills) {
-        const std::string fill = fillName;
+    for (const auto& [fillName, anchorName] : kFills) {
+        const std::string fill = fillName, anchor = anchorName;
         for (int rows : kSizes) {
-            const std::string name = fill + "/" + std::to_string(rows);
-            const double f = time(name);
+            const std::string size = "/" + std::to_string(rows);
+            const double f = time(fill + size), a = time(anchor + size);
             if (f < 0) continue;
             if (!header) {
-                std::printf("\n%-30s %9s %9s %10s %10s %12s\n", "fill", "fill ms", "read ms", "fill/read", "(by CPU)",
-                            "40000/10000");
+                std::printf("\n%-30s %9s %9s %10s %10s %10s %11s %12s %10s\n", "fill", "fill ms", "read ms", "fill/read",
+                            "(by CPU)", "anchor ms", "fill/anchor", "40000/10000", "(anchor)");
                 header = true;
             }
-            std::printf("%-30s %9.1f %9.1f %9.2fx %9.2fx", name.c_str(), f, reporter.counter(name, "read_ms"),
-                        reporter.counter(name, "fill/read"), reporter.counter(name, "cpu_fill/read"));
-            const double small = time(fill + "/10000");
+            std::printf("%-30s %9.1f %9.1f %9.2fx %9.2fx", (fill + size).c_str(), f, reporter.counter(fill + size, "read_ms"),
+                        reporter.counter(fill + size, "fill/read"), reporter.counter(fill + size, "cpu_fill/read"));
+            if (a > 0) std::printf(" %10.1f %10.2fx", a, f / a);
+            else std::printf(" %10s %11s", "", "");
+            const double small = time(fill + "/10000"), smallAnchor = time(anchor + "/10000");
             if (rows == 40000 && small > 0) std::printf(" %11.2fx", f / small);
+            if (rows == 40000 && smallAnchor > 0 && a > 0) std::printf(" %9.2fx", a / smallAnchor);
             std::printf("\n");
         }
     }
     if (!quiet.boxes().empty()) std::printf("\n%zu boxes were shown: something failed\n", quiet.boxes().size());
     g_form = nullptr;
+    g_comboAnchors.clear();
+    g_listAnchors.clear();
     g_sized.clear();
     benchmark::Shutdown();
     return 0;

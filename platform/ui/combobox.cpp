@@ -53,16 +53,18 @@ public:
     }
 
     const QStringList& texts() const { return texts_; }
-    // The texts added after the last row, in one insertion.
-    void append(const QStringList& texts) {
-        if (texts.isEmpty()) return;
-        beginInsertRows(QModelIndex(), int(texts_.size()), int(texts_.size() + texts.size()) - 1);
-        texts_.append(texts);
+    // Texts added after the last row in this order, in one insertion. They go straight
+    // into the array, which keeps the room an emptied list had.
+    void append(const QStringList& texts, const std::vector<int>& order) {
+        if (order.empty()) return;
+        beginInsertRows(QModelIndex(), int(texts_.size()), int(texts_.size() + qsizetype(order.size())) - 1);
+        texts_.reserve(texts_.size() + qsizetype(order.size()));
+        for (int j : order) texts_.append(texts[j]);
         endInsertRows();
     }
-    void replace(const QStringList& texts) {
+    void replace(QStringList&& texts) {
         beginResetModel();
-        texts_ = texts;
+        texts_.swap(texts);
         endResetModel();
     }
 
@@ -70,7 +72,7 @@ private:
     QStringList texts_;
 };
 
-// The texts of a list's items, as one list.
+// The texts of a list's items, as one list (shared with the list's own, not copied).
 QStringList itemsOf(const QComboBox* box) {
     if (auto* texts = dynamic_cast<const TextListModel*>(box->model())) return texts->texts();
     QStringList items;
@@ -169,12 +171,13 @@ std::vector<int> ComboBox::addItems(const QStringList& texts) {
     if (sorted_) {
         // Sorted once, equal texts in the order given; each then goes after the items there
         // that sort before or with it, as addItem places one.
+        const rt::TextOrder& textOrder = rt::TextOrder::current();
         std::stable_sort(order.begin(), order.end(),
-                         [&texts](int a, int b) { return rt::compareText(texts[a], texts[b]) < 0; });
+                         [&](int a, int b) { return textOrder.compare(texts[a], texts[b]) < 0; });
         const QStringList items = itemsOf(this);
         int passed = 0;
         for (int j : order) {
-            while (passed < held && rt::compareText(items[passed], texts[j]) <= 0) ++passed;
+            while (passed < held && textOrder.compare(items[passed], texts[j]) <= 0) ++passed;
             before[size_t(j)] = passed;
         }
     }
@@ -207,43 +210,48 @@ std::vector<int> ComboBox::insertInOrder(const QStringList& texts, const std::ve
     const int held = count();
     const int wasSelected = currentIndex();
     const QString editText = currentText();
-    const QStringList heldItems = itemsOf(this);
+    // Each text is copied once, into the list's own array: texts that all go after the
+    // items there (a list filled afresh) are one insertion at the end; anything else is
+    // the whole array made again.
+    const bool atEnd = std::all_of(order.begin(), order.end(), [&](int j) { return before[size_t(j)] >= held; });
+    auto* model = dynamic_cast<TextListModel*>(this->model());
     QStringList items;
-    items.reserve(held + n);
-    int next = 0, selected = -1;
-    auto keepUpTo = [&](int end) {
-        for (; next < end; ++next) {
-            if (next == wasSelected) selected = int(items.size());
-            items << heldItems[next];
-        }
-    };
-    for (int j : order) {
-        keepUpTo(before[size_t(j)]);
-        placed[size_t(j)] = int(items.size());
-        items << texts[j];
-    }
-    keepUpTo(held);
-    replaceItems(items, selected, editText);
-    newIndex_ = placed[size_t(n - 1)];
-    return placed;
-}
-
-void ComboBox::replaceItems(const QStringList& items, int selected, const QString& editText) {
-    ++quiet_;
-    // Items added after the last are one insertion; anything else is built afresh.
-    const QStringList held = itemsOf(this);
-    bool appended = items.size() >= held.size();
-    for (qsizetype i = 0; appended && i < held.size(); ++i) appended = held[i] == items[i];
-    if (auto* texts = dynamic_cast<TextListModel*>(model())) {
-        if (appended) texts->append(items.mid(count()));
-        else texts->replace(items);
+    int selected = wasSelected;
+    if (atEnd) {
+        for (int k = 0; k < n; ++k) placed[size_t(order[size_t(k)])] = held + k;
+        if (!model)
+            for (int j : order) items << texts[j];
     } else {
-        if (!appended) QComboBox::clear();
-        QComboBox::insertItems(count(), items.mid(count()));
+        const QStringList heldItems = itemsOf(this);
+        items.reserve(held + n);
+        int next = 0;
+        selected = -1;
+        auto keepUpTo = [&](int end) {
+            for (; next < end; ++next) {
+                if (next == wasSelected) selected = int(items.size());
+                items << heldItems[next];
+            }
+        };
+        for (int j : order) {
+            keepUpTo(before[size_t(j)]);
+            placed[size_t(j)] = int(items.size());
+            items << texts[j];
+        }
+        keepUpTo(held);
+    }
+    ++quiet_;
+    if (model) {
+        if (atEnd) model->append(texts, order);
+        else model->replace(std::move(items));
+    } else {
+        if (!atEnd) QComboBox::clear();
+        QComboBox::insertItems(count(), items);
     }
     --quiet_;
     if (currentIndex() != selected || (lineEdit() && lineEdit()->text() != editText))
         restoreSelection(selected, editText);
+    newIndex_ = placed[size_t(n - 1)];
+    return placed;
 }
 
 void ComboBox::removeItem(int index) {

@@ -65,8 +65,6 @@ private:
     // rising along the order). Returns the position each text took.
     std::vector<int> insertInOrder(const QStringList& texts, const std::vector<int>& order,
                                    const std::vector<int>& before);
-    // Replaces the items with these, the selection moved to selected (quietly).
-    void replaceItems(const QStringList& items, int selected, const QString& editText);
     int popupIndex_ = -2;
     Style style_;
     bool sorted_ = false;

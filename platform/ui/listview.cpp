@@ -4,6 +4,7 @@
 #include "platform/runtime/textorder.h"
 #include "platform/ui/units.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -49,49 +50,89 @@ private:
     ListView* view_;
 };
 
+const QString kNoText;
+
 }  // namespace
+
+// The list's rows as the view reads them: one row of the array a model row, its cells the
+// columns. It holds nothing of its own; the list tells it of every change.
+class ListView::Rows : public QAbstractTableModel {
+public:
+    explicit Rows(ListView* view) : QAbstractTableModel(view), view_(view) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : view_->itemCount();
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : view_->columnCount();
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= view_->itemCount()) return QVariant();
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return view_->rows_[size_t(index.row())]->cell(index.column());
+        if (role == Qt::TextAlignmentRole) return int(toQtAlignment(view_->columnAlignment(index.column())));
+        return QVariant();
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal) return QVariant();
+        if (role == Qt::DisplayRole) return view_->columnTitle(section);
+        if (role == Qt::TextAlignmentRole) return int(toQtAlignment(view_->columnAlignment(section)));
+        return QVariant();
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    }
+
+    using QAbstractTableModel::beginInsertColumns;
+    using QAbstractTableModel::beginInsertRows;
+    using QAbstractTableModel::beginRemoveRows;
+    using QAbstractTableModel::beginResetModel;
+    using QAbstractTableModel::changePersistentIndexList;
+    using QAbstractTableModel::endInsertColumns;
+    using QAbstractTableModel::endInsertRows;
+    using QAbstractTableModel::endRemoveRows;
+    using QAbstractTableModel::endResetModel;
+    using QAbstractTableModel::persistentIndexList;
+
+private:
+    ListView* view_;
+};
 
 // ---- ListItem
 
-ListItem::ListItem(const QString& key, const QString& text) : key_(key) { QTreeWidgetItem::setText(0, text); }
+ListItem::ListItem(const QString& key, const QString& text) : key_(key), cells_{text} {}
 
-// A row deleted while in its list leaves the list's keys here: by the time the list
-// hears of it, the row is no longer a ListItem.
 ListItem::~ListItem() {
-    if (ListView* view = listView()) view->dropKey(this);
+    if (view_) view_->takeItem(row_);
 }
 
-QString ListItem::subItem(int index) const {
-    return QTreeWidgetItem::text(index < 1 ? 0 : index);
+const QString& ListItem::cell(int column) const {
+    return column >= 0 && column < cells_.size() ? cells_[column] : kNoText;
 }
+
+QString ListItem::subItem(int index) const { return cell(std::max(0, index)); }
 
 void ListItem::setSubItem(int index, const QString& text) {
-    if (index < 1) {
-        setText(text);
-        return;
-    }
-    // Stored as a column of the row; a column the list does not show is simply not drawn.
-    QTreeWidgetItem::setText(index, text);
-    if (ListView* view = listView(); view && view->sorted() && view->sortKey() == index) view->setSorted(true);
+    index = std::max(0, index);
+    if (index >= cells_.size()) cells_.resize(index + 1);
+    cells_[index] = text;
+    if (!view_) return;
+    view_->cellChanged(this, index);
+    if (view_->sorted() && view_->sortKey() == index) view_->setSorted(true);
 }
 
 void ListItem::setSubItems(const QStringList& texts) {
-    // The last first: the row's columns are then made once, not grown one by one.
-    for (qsizetype i = texts.size(); i > 0; --i) QTreeWidgetItem::setText(int(i), texts[i - 1]);
-    if (ListView* view = listView(); view && view->sorted() && view->sortKey() >= 1 && view->sortKey() <= texts.size())
-        view->setSorted(true);
+    if (texts.size() + 1 > cells_.size()) cells_.resize(texts.size() + 1);
+    for (qsizetype i = 0; i < texts.size(); ++i) cells_[i + 1] = texts[i];
+    if (!view_ || texts.isEmpty()) return;
+    for (qsizetype i = 1; i <= texts.size(); ++i) view_->cellChanged(this, int(i));
+    if (view_->sorted() && view_->sortKey() >= 1 && view_->sortKey() <= texts.size()) view_->setSorted(true);
 }
-
-int ListItem::index() const {
-    QTreeWidget* view = treeWidget();
-    return view ? view->indexOfTopLevelItem(const_cast<ListItem*>(this)) : -1;
-}
-
-ListView* ListItem::listView() const { return qobject_cast<ListView*>(treeWidget()); }
 
 // ---- ListView
 
-ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
+ListView::ListView(QWidget* parent) : QTreeView(parent), model_(new Rows(this)) {
+    setModel(model_);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -99,45 +140,43 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSortingEnabled(false);
-    setColumnCount(0);
-    setHeaderLabels({});
     header()->setSectionsClickable(true);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
     header()->setSortIndicatorShown(false);
     setItemDelegate(new ColumnAlignmentDelegate(this));
-    connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
-        if (!parent.isValid()) keepKeys(first, last);
-    });
-    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex& parent, int first, int last) {
-                if (!parent.isValid()) dropKeys(first, last);
-            });
-    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { keys_.clear(); });
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { emit columnClick(column); });
-    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
-        if (auto* row = dynamic_cast<ListItem*>(item)) emit itemClick(row);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (ListItem* row = rowAt(index)) emit itemClick(row);
     });
 }
 
-// The model outlives this part of the list and reports its rows leaving as it goes.
-ListView::~ListView() { disconnect(model(), nullptr, this, nullptr); }
+ListView::~ListView() {
+    // The rows go without telling the view, which goes too.
+    for (ListItem* row : rows_) {
+        row->view_ = nullptr;
+        delete row;
+    }
+    rows_.clear();
+}
 
 int ListView::addColumn(const QString& title, int widthTwips, Alignment alignment) {
-    const int column = int(alignments_.size());
+    const int column = columnCount();
+    model_->beginInsertColumns(QModelIndex(), column, column);
+    titles_.append(title);
     alignments_.append(column == 0 ? vbLeftJustify : alignment);
     widthsTwips_.append(widthTwips);
-    setColumnCount(column + 1);
-    headerItem()->setText(column, title);
-    headerItem()->setTextAlignment(column, toQtAlignment(alignments_.last()));
+    model_->endInsertColumns();
     setColumnWidth(column, twipsToPixels(widthTwips));
     return column;
 }
 
 void ListView::clearColumns() {
+    model_->beginResetModel();
+    titles_.clear();
     alignments_.clear();
     widthsTwips_.clear();
-    setColumnCount(0);
+    model_->endResetModel();
 }
 
 int ListView::columnWidthTwips(int column) const {
@@ -149,16 +188,54 @@ Alignment ListView::columnAlignment(int column) const {
 }
 
 QString ListView::columnTitle(int column) const {
-    return column >= 0 && column < columnCount() ? headerItem()->text(column) : QString();
+    return column >= 0 && column < titles_.size() ? titles_.at(column) : QString();
 }
 
 ListItem* ListView::addItem(const QString& key, const QString& text) {
-    if (!key.isEmpty() && findKey(key))
-        throw rt::Error(rt::errKeyNotUnique);
-    auto* item = new ListItem(key, text);
-    addTopLevelItem(item);
+    if (!key.isEmpty() && findKey(key)) throw rt::Error(rt::errKeyNotUnique);
+    auto* row = new ListItem(key, text);
+    insertRows(itemCount(), {row});
     if (sorted_) sortNow();
-    return item;
+    return row;
+}
+
+void ListView::insertItem(int index, ListItem* row) {
+    if (!row || row->view_) throw rt::Error(rt::errInvalidCall);
+    if (!row->key().isEmpty() && findKey(row->key())) throw rt::Error(rt::errKeyNotUnique);
+    insertRows(std::clamp(index, 0, itemCount()), {row});
+}
+
+ListItem* ListView::takeItem(int index) {
+    ListItem* row = item(index);
+    if (!row) return nullptr;
+    model_->beginRemoveRows(QModelIndex(), index, index);
+    rows_.erase(rows_.begin() + index);
+    for (size_t i = size_t(index); i < rows_.size(); ++i) rows_[i]->row_ = int(i);
+    dropKey(row);
+    row->view_ = nullptr;
+    row->row_ = -1;
+    model_->endRemoveRows();
+    return row;
+}
+
+void ListView::insertRows(int at, const std::vector<ListItem*>& rows) {
+    if (rows.empty()) return;
+    model_->beginInsertRows(QModelIndex(), at, at + int(rows.size()) - 1);
+    rows_.insert(rows_.begin() + at, rows.begin(), rows.end());
+    for (size_t i = size_t(at); i < rows_.size(); ++i) rows_[i]->row_ = int(i);
+    keys_.reserve(qsizetype(rows_.size()));
+    for (ListItem* row : rows) {
+        row->view_ = this;
+        if (!row->key().isEmpty()) keys_.insert(row->key(), row);
+    }
+    model_->endInsertRows();
+}
+
+void ListView::cellChanged(ListItem* row, int column) {
+    if (column < columnCount()) {
+        const QModelIndex cell = model_->index(row->row_, column);
+        emit model_->dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
+    }
 }
 
 ListView::Batch::~Batch() { qDeleteAll(rows_); }
@@ -166,45 +243,37 @@ ListView::Batch::~Batch() { qDeleteAll(rows_); }
 ListItem* ListView::Batch::addItem(const QString& key, const QString& text) {
     if (!key.isEmpty() && (keys_.contains(key) || (view_ && view_->findKey(key))))
         throw rt::Error(rt::errKeyNotUnique);
-    auto* item = new ListItem(key, text);
-    rows_.append(item);
+    auto* row = new ListItem(key, text);
+    rows_.push_back(row);
     if (!key.isEmpty()) keys_.insert(key);
-    return item;
+    return row;
 }
 
 void ListView::Batch::add() {
-    if (!view_ || rows_.isEmpty()) return;
-    const QList<QTreeWidgetItem*> rows = std::exchange(rows_, {});
+    if (!view_ || rows_.empty()) return;
+    const std::vector<ListItem*> rows = std::exchange(rows_, {});
     keys_.clear();
-    view_->addTopLevelItems(rows);
+    view_->insertRows(view_->itemCount(), rows);
     if (view_->sorted_) view_->sortNow();
 }
 
 ListItem* ListView::item(int index) const {
-    return index >= 0 && index < topLevelItemCount() ? static_cast<ListItem*>(topLevelItem(index)) : nullptr;
+    return index >= 0 && index < itemCount() ? rows_[size_t(index)] : nullptr;
+}
+
+ListItem* ListView::rowAt(const QModelIndex& index) const {
+    return index.isValid() && index.model() == model_ ? item(index.row()) : nullptr;
+}
+
+QModelIndex ListView::indexOf(const ListItem* row) const {
+    return row && row->view_ == this ? model_->index(row->row_, 0) : QModelIndex();
 }
 
 ListItem* ListView::findKey(const QString& key) const {
     if (!key.isEmpty()) return keys_.value(key, nullptr);
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        auto* row = static_cast<ListItem*>(topLevelItem(i));
+    for (ListItem* row : rows_)
         if (row->key().isEmpty()) return row;
-    }
     return nullptr;
-}
-
-void ListView::keepKeys(int first, int last) {
-    for (int i = first; i <= last; ++i) {
-        auto* row = dynamic_cast<ListItem*>(topLevelItem(i));
-        // Only a row put in directly, past addItem, can bring a key already in use; the
-        // row that had it first keeps it.
-        if (row && !row->key().isEmpty() && !keys_.contains(row->key())) keys_.insert(row->key(), row);
-    }
-}
-
-void ListView::dropKeys(int first, int last) {
-    for (int i = first; i <= last; ++i)
-        if (auto* row = dynamic_cast<ListItem*>(topLevelItem(i))) dropKey(row);
 }
 
 void ListView::dropKey(const ListItem* row) {
@@ -214,24 +283,48 @@ void ListView::dropKey(const ListItem* row) {
 }
 
 void ListView::clear() {
+    model_->beginResetModel();
+    const std::vector<ListItem*> rows = std::exchange(rows_, {});
     keys_.clear();
-    QTreeWidget::clear();
+    for (ListItem* row : rows) {
+        row->view_ = nullptr;
+        delete row;
+    }
+    model_->endResetModel();
 }
 
 ListItem* ListView::selectedItem() const {
-    const QList<QTreeWidgetItem*> selected = selectedItems();
-    if (!selected.isEmpty()) return static_cast<ListItem*>(selected.first());
-    return nullptr;
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    return selected.isEmpty() ? nullptr : rowAt(selected.first());
 }
 
 void ListView::setSelectedItem(ListItem* item) {
     if (!item) {
         clearSelection();
-        setCurrentItem(nullptr);
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         return;
     }
-    setCurrentItem(item);
-    item->setSelected(true);
+    setCurrentItem(item, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+ListItem* ListView::currentItem() const { return rowAt(currentIndex()); }
+
+void ListView::setCurrentItem(ListItem* item, QItemSelectionModel::SelectionFlags command) {
+    selectionModel()->setCurrentIndex(indexOf(item), command);
+}
+
+QRect ListView::visualItemRect(const ListItem* item) const {
+    const QModelIndex index = indexOf(item);
+    if (!index.isValid()) return QRect();
+    // The whole row, as the rows are selected.
+    QRect rect = visualRect(index);
+    for (int c = 1; c < columnCount(); ++c) rect |= visualRect(model_->index(index.row(), c));
+    return rect;
+}
+
+void ListView::scrollToItem(const ListItem* item) {
+    const QModelIndex index = indexOf(item);
+    if (index.isValid()) scrollTo(index);
 }
 
 void ListView::setSortKey(int column) {
@@ -250,47 +343,51 @@ void ListView::setSorted(bool sorted) {
 }
 
 void ListView::sortNow() {
-    if (topLevelItemCount() < 2) return;
-    ListItem* selected = selectedItem();
-    QTreeWidgetItem* current = currentItem();
-    QList<QTreeWidgetItem*> rows;
-    while (topLevelItemCount() > 0) rows.append(takeTopLevelItem(0));
+    if (itemCount() < 2) return;
+    emit model_->layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The rows the view and its selection hold on to, to be found again where they go.
+    const QModelIndexList held = model_->persistentIndexList();
+    std::vector<ListItem*> heldRows;
+    heldRows.reserve(size_t(held.size()));
+    for (const QModelIndex& index : held) heldRows.push_back(rowAt(index));
     const int column = sortKey_;
     const bool descending = sortOrder_ == lvwDescending;
+    const rt::TextOrder& order = rt::TextOrder::current();
     // Texts compared as texts in the program's order of texts; equal texts keep their order.
-    std::stable_sort(rows.begin(), rows.end(), [column, descending](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-        const int order = rt::compareText(static_cast<ListItem*>(a)->subItem(column),
-                                          static_cast<ListItem*>(b)->subItem(column));
-        return descending ? order > 0 : order < 0;
+    std::stable_sort(rows_.begin(), rows_.end(), [&](const ListItem* a, const ListItem* b) {
+        const int c = order.compare(a->cell(column), b->cell(column));
+        return descending ? c > 0 : c < 0;
     });
-    addTopLevelItems(rows);
-    if (current) setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-    if (selected) selected->setSelected(true);
+    for (size_t i = 0; i < rows_.size(); ++i) rows_[i]->row_ = int(i);
+    QModelIndexList moved;
+    moved.reserve(held.size());
+    for (qsizetype i = 0; i < held.size(); ++i)
+        moved << (heldRows[size_t(i)] ? model_->index(heldRows[size_t(i)]->row_, held[i].column()) : QModelIndex());
+    model_->changePersistentIndexList(held, moved);
+    emit model_->layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void ListView::keyPressEvent(QKeyEvent* event) {
-    QTreeWidgetItem* before = currentItem();
+    ListItem* before = currentItem();
     const bool space = event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;
     const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
     const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
     // A list that shows no chosen row (freshly filled, or just reached) has its first row,
     // or the row it marks, picked by the first arrow or Space, rather than the one after it.
-    if ((space || arrow) && plain && selectedItems().isEmpty() && topLevelItemCount() > 0) {
-        auto* row = dynamic_cast<ListItem*>(before ? before : topLevelItem(0));
-        if (row) {
-            event->accept();
-            setSelectedItem(row);
-            scrollToItem(row);
-            emit itemClick(row);
-            return;
-        }
+    if ((space || arrow) && plain && !selectionModel()->hasSelection() && itemCount() > 0) {
+        ListItem* row = before ? before : item(0);
+        event->accept();
+        setSelectedItem(row);
+        scrollToItem(row);
+        emit itemClick(row);
+        return;
     }
-    QTreeWidget::keyPressEvent(event);
-    QTreeWidgetItem* after = currentItem();
+    QTreeView::keyPressEvent(event);
+    ListItem* after = currentItem();
     // Moving to another row picks it, and so does Space on the row at hand, as a click
     // would (the only row of a list, or the row still highlighted after a Clear).
-    if (after && (after != before || (space && after->isSelected())))
-        if (auto* row = dynamic_cast<ListItem*>(after)) emit itemClick(row);
+    if (after && (after != before || (space && selectionModel()->isRowSelected(after->row_, QModelIndex()))))
+        emit itemClick(after);
 }
 
 }  // namespace ui

@@ -5,39 +5,51 @@
 #include "platform/ui/appearance.h"
 
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QSet>
-#include <QTreeWidget>
+#include <QStringList>
+#include <QTreeView>
+#include <vector>
 
 namespace ui {
 
 class ListView;
 
-// One row. Column 0 is the row's text; sub-item i is column i (i >= 1).
-class ListItem : public QTreeWidgetItem {
+// One row. Column 0 is the row's text; sub-item i is column i (i >= 1). A row belongs to
+// at most one list; deleting a row that is in a list takes it out of the list.
+class ListItem {
 public:
     explicit ListItem(const QString& key = QString(), const QString& text = QString());
-    ~ListItem() override;
+    ~ListItem();
+    ListItem(const ListItem&) = delete;
+    ListItem& operator=(const ListItem&) = delete;
 
     QString key() const { return key_; }
-    using QTreeWidgetItem::text;
-    QString text() const { return QTreeWidgetItem::text(0); }
-    using QTreeWidgetItem::setText;
-    void setText(const QString& text) { QTreeWidgetItem::setText(0, text); }
+    QString text() const { return subItem(0); }
+    // The text of a column: 0 the row's text, i sub-item i.
+    QString text(int column) const { return subItem(column); }
+    void setText(const QString& text) { setSubItem(0, text); }
     // Sub-items beyond the list's columns are kept but not shown.
     QString subItem(int index) const;
     void setSubItem(int index, const QString& text);
     // Sub-items 1, 2 ... from the texts in order, as setSubItem one after another would.
     void setSubItems(const QStringList& texts);
     // Position in the list (0 for the first row), -1 when not in a list.
-    int index() const;
-    ListView* listView() const;
+    int index() const { return row_; }
+    ListView* listView() const { return view_; }
 
 private:
     friend class ListView;
+    const QString& cell(int column) const;
     QString key_;
+    QStringList cells_;  // the text, then the sub-items
+    ListView* view_ = nullptr;
+    int row_ = -1;
 };
 
-class ListView : public QTreeWidget {
+// The rows are one array of the list's own model: no item objects of the view's, no
+// change reported per cell while a row is made apart from the list.
+class ListView : public QTreeView {
     Q_OBJECT
 public:
     enum SortOrder : int { lvwAscending = 0, lvwDescending = 1 };
@@ -48,6 +60,7 @@ public:
     // Columns. Column 0 is always left-aligned, as in the Windows list view.
     int addColumn(const QString& title, int widthTwips, Alignment alignment = vbLeftJustify);
     void clearColumns();
+    int columnCount() const { return int(titles_.size()); }
     int columnWidthTwips(int column) const;
     Alignment columnAlignment(int column) const;
     QString columnTitle(int column) const;
@@ -56,8 +69,12 @@ public:
     ListItem* addItem(const QString& key, const QString& text);
     ListItem* item(int index) const;  // nullptr outside the list
     ListItem* findKey(const QString& key) const;
-    int itemCount() const { return topLevelItemCount(); }
+    int itemCount() const { return int(rows_.size()); }
     void clear();  // removes every row (the columns stay); pointers to rows become invalid
+    // Takes the row out of the list (nullptr outside it); it is then the caller's.
+    ListItem* takeItem(int index);
+    // Puts a row made apart (or taken out) in at that place, its key checked as addItem does.
+    void insertItem(int index, ListItem* row);
 
     // Rows made apart from the list and put into it at once: one insertion for them all in
     // place of one per row, and no change reported per cell while their cells are set.
@@ -76,12 +93,17 @@ public:
 
     private:
         ListView* view_;
-        QList<QTreeWidgetItem*> rows_;
+        std::vector<ListItem*> rows_;
         QSet<QString> keys_;
     };
 
     ListItem* selectedItem() const;
     void setSelectedItem(ListItem* item);  // nullptr: none
+    // The row the keyboard is on (marked, not necessarily selected).
+    ListItem* currentItem() const;
+    void setCurrentItem(ListItem* item, QItemSelectionModel::SelectionFlags command);
+    QRect visualItemRect(const ListItem* item) const;
+    void scrollToItem(const ListItem* item);
 
     // Sorting as the Windows list view does it: setting sorted to true sorts the rows
     // by the text of column sortKey in sortOrder (the order of texts, rt::compareText:
@@ -104,18 +126,25 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void sortNow();
-    // The rows by key, so that adding a row need not search every earlier one. The model
-    // reports every row that enters or leaves (added, taken, deleted, cleared), and the
-    // table follows it; rows with an empty key are not in it.
+    class Rows;
     friend class ListItem;
-    void keepKeys(int first, int last);
-    void dropKeys(int first, int last);
+    ListItem* rowAt(const QModelIndex& index) const;
+    QModelIndex indexOf(const ListItem* row) const;
+    void sortNow();
+    // Puts rows in at that place: one insertion, their keys kept for findKey.
+    void insertRows(int at, const std::vector<ListItem*>& rows);
+    void cellChanged(ListItem* row, int column);
     void dropKey(const ListItem* row);
+
+    Rows* model_;
+    std::vector<ListItem*> rows_;  // the list's rows, owned
+    // The rows by key, so that adding a row need not search every earlier one; rows with an
+    // empty key are not in it.
     QHash<QString, ListItem*> keys_;
     int sortKey_ = 0;
     SortOrder sortOrder_ = lvwAscending;
     bool sorted_ = false;
+    QStringList titles_;
     QList<Alignment> alignments_;
     QList<int> widthsTwips_;
 };

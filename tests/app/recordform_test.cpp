@@ -134,7 +134,7 @@ protected:
     }
     QStringList column(int c) const {
         QStringList texts;
-        for (int i = 0; i < form->list->itemCount(); ++i) texts << form->list->item(i)->QTreeWidgetItem::text(c);
+        for (int i = 0; i < form->list->itemCount(); ++i) texts << form->list->item(i)->text(c);
         return texts;
     }
     void clickHeader(int c) {

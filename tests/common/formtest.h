@@ -29,7 +29,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -149,8 +149,8 @@ protected:
     }
 
     // A list view's row and header clicked as a user clicks them, and a column's texts.
-    static void clickRow(QTreeWidget* list, int row) {
-        QTreeWidgetItem* item = list->topLevelItem(row);
+    static void clickRow(ui::ListView* list, int row) {
+        ui::ListItem* item = list->item(row);
         ASSERT_NE(item, nullptr) << "no row " << row;
         list->scrollToItem(item);
         QApplication::processEvents();
@@ -158,7 +158,7 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, inside);
         QApplication::processEvents();
     }
-    static void clickHeader(QTreeWidget* list, int column) {
+    static void clickHeader(QTreeView* list, int column) {
         QHeaderView* header = list->header();
         list->horizontalScrollBar()->setValue(header->sectionPosition(column));
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -166,9 +166,9 @@ protected:
                                  header->height() / 2));
         QApplication::processEvents();
     }
-    static QStringList column(const QTreeWidget* list, int c) {
+    static QStringList column(const ui::ListView* list, int c) {
         QStringList texts;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) texts << list->topLevelItem(i)->text(c);
+        for (int i = 0; i < list->itemCount(); ++i) texts << list->item(i)->text(c);
         return texts;
     }
 

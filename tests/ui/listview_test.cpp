@@ -112,6 +112,53 @@ TEST_F(ListViewTest, SortsByTextInBothOrders) {
     }
 }
 
+// What the view shows is read from the rows: after a sort, a cell set in the list, a row
+// taken out, each shown row is the row at that place, whole, and the keyboard's row and the
+// selection stay on their rows.
+TEST_F(ListViewTest, TheViewShowsEachRowWholeWhereverItGoes) {
+    const QAbstractItemModel* shown = list.model();
+    auto shownRows = [&] {
+        QStringList rows;
+        for (int r = 0; r < shown->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < shown->columnCount(); ++c) cells << shown->index(r, c).data().toString();
+            rows << cells.join('|');
+        }
+        return rows;
+    };
+    auto rows = [&] {
+        QStringList made;
+        for (int r = 0; r < list.itemCount(); ++r)
+            made << QStringList({list.item(r)->text(), list.item(r)->subItem(1), list.item(r)->subItem(2)}).join('|');
+        return made;
+    };
+    ASSERT_EQ(shown->columnCount(), 3);
+    EXPECT_EQ(shown->headerData(2, Qt::Horizontal).toString(), "Quantity");
+    EXPECT_TRUE(shown->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+    EXPECT_TRUE(shown->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+    list.setSelectedItem(list.findKey("DR-1"));
+    list.setCurrentItem(list.findKey("DR-1"), QItemSelectionModel::NoUpdate);
+
+    sortBy(1, ui::ListView::lvwDescending);
+    EXPECT_EQ(shownRows(), QStringList({"DR-2|smith|9", "DR-1|jones|100", "DR-3|Baker|9", "DR-10|Adams|10"}));
+    EXPECT_EQ(list.currentItem(), list.findKey("DR-1"));
+    EXPECT_EQ(list.currentIndex().row(), 1);
+    EXPECT_EQ(list.selectedItem(), list.findKey("DR-1"));
+
+    QSignalSpy changed(shown, &QAbstractItemModel::dataChanged);
+    list.findKey("DR-3")->setSubItem(2, "12");
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(shown->index(2, 2).data().toString(), "12");
+    list.findKey("DR-3")->setSubItem(7, "kept, not shown");
+    EXPECT_EQ(list.findKey("DR-3")->subItem(7), "kept, not shown");
+
+    delete list.takeItem(0);
+    EXPECT_EQ(shownRows(), rows());
+    EXPECT_EQ(shownRows(), QStringList({"DR-1|jones|100", "DR-3|Baker|12", "DR-10|Adams|10"}));
+    EXPECT_EQ(list.selectedItem(), list.findKey("DR-1"));
+    for (int r = 0; r < list.itemCount(); ++r) EXPECT_EQ(list.item(r)->index(), r);
+}
+
 TEST(ListViewOrder, NamesSortInTheLanguagesOrderCaseIgnored) {
     ui::ListView list;
     list.addColumn("ID", 900);
@@ -223,10 +270,10 @@ TEST_F(ListViewTest, AKeyLeavesWithItsRowHoweverTheRowGoes) {
     };
     const std::vector<Case> cases = {
         {"deleted", [](ui::ListView& l) { delete l.findKey("DR-10"); }, {"DR-10"}},
-        {"taken", [](ui::ListView& l) { delete l.takeTopLevelItem(l.findKey("DR-1")->index()); }, {"DR-1"}},
-        {"removed by its parent", [](ui::ListView& l) { delete l.invisibleRootItem()->takeChild(0); }, {"DR-2"}},
+        {"taken", [](ui::ListView& l) { delete l.takeItem(l.findKey("DR-1")->index()); }, {"DR-1"}},
+        {"taken first", [](ui::ListView& l) { delete l.takeItem(0); }, {"DR-2"}},
+        {"taken last", [](ui::ListView& l) { delete l.takeItem(l.itemCount() - 1); }, {"DR-3"}},
         {"cleared", [](ui::ListView& l) { l.clear(); }, {"DR-2", "DR-10", "DR-1", "DR-3"}},
-        {"cleared as a tree", [](ui::ListView& l) { static_cast<QTreeWidget&>(l).clear(); }, {"DR-2", "DR-10", "DR-1", "DR-3"}},
     };
     for (const Case& c : cases) {
         fill();
@@ -254,14 +301,18 @@ TEST_F(ListViewTest, KeysFollowTheirRowsThroughSortingAndMoves) {
 
     // A row taken out and put back in another place is found there; while out, its key is free.
     ui::ListItem* row = list.findKey("DR-10");
-    list.takeTopLevelItem(row->index());
+    list.takeItem(row->index());
     EXPECT_EQ(list.findKey("DR-10"), nullptr);
-    list.insertTopLevelItem(0, row);
+    EXPECT_EQ(row->listView(), nullptr);
+    EXPECT_EQ(row->index(), -1);
+    list.insertItem(0, row);
+    EXPECT_EQ(row->index(), 0);
+    EXPECT_EQ(list.item(1)->index(), 1);
     EXPECT_EQ(list.findKey("DR-10"), row);
     EXPECT_THROW(list.addItem("DR-10", "again"), rt::Error);
 
     // A row taken out and deleted later leaves nothing behind.
-    list.takeTopLevelItem(row->index());
+    list.takeItem(row->index());
     delete row;
     EXPECT_EQ(list.findKey("DR-10"), nullptr);
     list.addItem("DR-10", "new");
@@ -301,7 +352,7 @@ TEST_F(ListViewTest, ClicksRaiseItemAndColumnEvents) {
 
     // So does Space on the row at hand, selected or not yet (the only row, say), as a click.
     list.setSelectedItem(nullptr);
-    list.setCurrentItem(list.item(0), 0, QItemSelectionModel::NoUpdate);
+    list.setCurrentItem(list.item(0), QItemSelectionModel::NoUpdate);
     items.clear();
     QTest::keyClick(&list, Qt::Key_Space);
     ASSERT_EQ(items.count(), 1);
