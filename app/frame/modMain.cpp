@@ -1,6 +1,7 @@
 // Start-up and shut-down.
 #include "app/frame/modMain.h"
 
+#include "app/doses/doses.h"
 #include "app/forms.h"
 #include "app/frame/frmAddOwner.h"
 #include "app/frame/frmMain.h"
@@ -251,6 +252,7 @@ void Main() {
             }
         },
         [] { OfferBackup(); },
+        [] { doses::install(); },
         [] { LoadOwnerProfile(); },
         [&s] {
             // The reports join the menus and the emergency exit before the main window loads.
