@@ -8,6 +8,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/textorder.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHash>
@@ -323,11 +324,30 @@ bool undoDose(Dose& dose) {
 
 // ---- the events ----
 
+namespace {
+
+// The engine's count of the commits to a database file (its header's bytes 24 to 27).
+quint32 changeCounter(const QString& file) {
+    QFile f(file);
+    if (file.isEmpty() || !f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray header = f.read(28);
+    if (header.size() < 28) return 0;
+    return quint32(uchar(header[24])) << 24 | quint32(uchar(header[25])) << 16 | quint32(uchar(header[26])) << 8 |
+           quint32(uchar(header[27]));
+}
+
+}  // namespace
+
 DoseEvents::DoseEvents() {
     settle_ = new QTimer(this);
     settle_->setSingleShot(true);
     settle_->setInterval(150);
-    connect(settle_, &QTimer::timeout, this, [this] { emit databaseChanged(); });
+    connect(settle_, &QTimer::timeout, this, [this] {
+        const quint32 now = changeCounter(watchedDatabase());
+        if (now == known_) return;
+        known_ = now;
+        emit databaseChanged();
+    });
 }
 
 DoseEvents& events() {
@@ -346,9 +366,11 @@ ClockWatch* DoseEvents::clock() {
 void DoseEvents::watchDatabase(const QString& file) {
     if (watcher_ && watcher_->files().contains(file)) return;
     delete watcher_.data();
+    settle_->stop();
     if (file.isEmpty()) return;
     watcher_ = new QFileSystemWatcher(this);
     watcher_->addPath(file);
+    known_ = changeCounter(file);
     connect(watcher_.data(), &QFileSystemWatcher::fileChanged, this, [this](const QString& changed) {
         // A file put in place of the old one is watched in its place.
         if (watcher_ && !watcher_->files().contains(changed) && QFileInfo::exists(changed)) watcher_->addPath(changed);
@@ -360,13 +382,9 @@ QString DoseEvents::watchedDatabase() const {
     return watcher_ && !watcher_->files().isEmpty() ? watcher_->files().front() : QString();
 }
 
-void DoseEvents::ownWrite() { sinceOwnWrite_.start(); }
+void DoseEvents::ownWrite() { known_ = changeCounter(watchedDatabase()); }
 
-void DoseEvents::fileChanged() {
-    // The dose record's own marks are told by `marked`; what the engine writes for them
-    // comes in a moment after.
-    if (sinceOwnWrite_.isValid() && sinceOwnWrite_.elapsed() < 1000) return;
-    settle_->start();
-}
+// The engine writes a commit in several steps: the file is read once it has settled.
+void DoseEvents::fileChanged() { settle_->start(); }
 
 }  // namespace doses

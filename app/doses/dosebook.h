@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -77,7 +76,9 @@ private:
 
     QPointer<QFileSystemWatcher> watcher_;
     QTimer* settle_ = nullptr;
-    QElapsedTimer sinceOwnWrite_;
+    // The database's change counter as last seen or written here: a change of the file that
+    // leaves it as it was is the dose record's own.
+    quint32 known_ = 0;
     ClockWatch* clock_ = nullptr;
 };
 
