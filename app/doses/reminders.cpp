@@ -159,10 +159,8 @@ void Reminders::plan() {
             keep.sort();
             writeSetting(kAppointmentsValue, keep.join(QLatin1Char(';')));
         }
+        announce(p);
     }
-    for (const Reminder& r : p.reminders) announce(r);
-    if (!p.missed.empty()) announceMissed(p.missed);
-    for (const AppointmentNotice& n : p.appointments) announceAppointment(n);
 
     plannedFor_ = p.wakeAt;
     const qint64 wait = std::clamp<qint64>(p.wakeAt - now.toMSecsSinceEpoch(), 0, 25LL * 3600 * 1000);
@@ -170,61 +168,72 @@ void Reminders::plan() {
     emit planned();
 }
 
-void Reminders::announce(const Reminder& reminder) {
-    ui::Notification n;
-    n.summary = reminder.userName;
-    n.body = reminderBody(reminder);
-    n.actions = {{QStringLiteral("taken"), QStringLiteral("Taken")}, {QStringLiteral("open"), QStringLiteral("Open")}};
-    n.icon = programPath(QStringLiteral("images\\RX.png"));
+void Reminders::announce(const Plan& p) {
+    auto round = std::make_shared<Round>();
+    round->waiting = int(p.reminders.size() + p.appointments.size()) + (p.missed.empty() ? 0 : 1);
+    const QString icon = programPath(QStringLiteral("images\\RX.png"));
     QPointer<Reminders> self = this;
-    notifier().notify(
-        n, [self, reminder](uint32_t id) {
+
+    for (const Reminder& reminder : p.reminders) {
+        ui::Notification n;
+        n.summary = reminder.userName;
+        n.body = reminderBody(reminder);
+        n.actions = {{QStringLiteral("taken"), QStringLiteral("Taken")}, {QStringLiteral("open"), QStringLiteral("Open")}};
+        n.icon = icon;
+        send(round, n, [self, reminder](uint32_t id) {
             if (self) self->shown_[id] = reminder;
-        },
-        [self, reminder] {
-            if (self) self->withoutService(reminder.doses);
+        }, [reminder](Round& r) {
+            r.open.insert(r.open.end(), reminder.doses.begin(), reminder.doses.end());
+            r.alarm = true;
         });
+    }
+    if (!p.missed.empty()) {
+        // One notice, and the window with those doses chosen, served or not.
+        const std::vector<Dose> missed = p.missed;
+        const QString text = missedText(int(missed.size()));
+        ui::Notification n;
+        n.summary = appTitle();
+        n.body = text;
+        n.icon = icon;
+        send(round, n, [self, missed](uint32_t) {
+            if (self) self->open(missed);
+        }, [missed, text](Round& r) {
+            r.boxes << text;
+            r.open.insert(r.open.begin(), missed.begin(), missed.end());
+        });
+    }
+    for (const AppointmentNotice& notice : p.appointments) {
+        ui::Notification n;
+        n.summary = appointmentTitle(notice.appointment);
+        n.body = appointmentBody(notice);
+        n.icon = icon;
+        const QString box = n.summary + QStringLiteral("\r\n\r\n") + QString(n.body).replace(kBreak, QStringLiteral("\r\n"));
+        send(round, n, {}, [box](Round& r) {
+            r.boxes << box;
+            r.alarm = true;
+        });
+    }
 }
 
-void Reminders::announceMissed(const std::vector<Dose>& missed) {
-    const QString text = missedText(int(missed.size()));
-    ui::Notification n;
-    n.summary = appTitle();
-    n.body = text;
-    n.icon = programPath(QStringLiteral("images\\RX.png"));
+void Reminders::send(const std::shared_ptr<Round>& round, const ui::Notification& n,
+                     std::function<void(uint32_t)> shown, std::function<void(Round&)> unanswered) {
     QPointer<Reminders> self = this;
     notifier().notify(
-        n, [self, missed](uint32_t) {
-            if (self) self->open(missed);
+        n, [self, round, shown](uint32_t id) {
+            if (shown) shown(id);
+            if (self && --round->waiting == 0) self->settle(*round);
         },
-        [self, missed, text] {
-            rt::tryStep([&] { ui::MsgBox(text, ui::vbInformation | ui::vbOKOnly, appTitle()); });
-            if (self) self->open(missed);
+        [self, round, unanswered] {
+            if (unanswered) unanswered(*round);
+            if (self && --round->waiting == 0) self->settle(*round);
         });
 }
 
-void Reminders::announceAppointment(const AppointmentNotice& notice) {
-    ui::Notification n;
-    n.summary = appointmentTitle(notice.appointment);
-    n.body = appointmentBody(notice);
-    n.icon = programPath(QStringLiteral("images\\RX.png"));
-    notifier().notify(n, {}, [text = n.summary + QStringLiteral("\r\n\r\n") + QString(n.body).replace(kBreak, QStringLiteral("\r\n"))] {
-        playAlarm();
+void Reminders::settle(Round& round) {
+    if (round.alarm) playAlarm();
+    for (const QString& text : round.boxes)
         rt::tryStep([&] { ui::MsgBox(text, ui::vbInformation | ui::vbOKOnly, appTitle()); });
-    });
-}
-
-// Several users' reminders of one hour that found no service open the window once.
-void Reminders::withoutService(const std::vector<Dose>& doses) {
-    const bool first = pendingOpen_.empty();
-    pendingOpen_.insert(pendingOpen_.end(), doses.begin(), doses.end());
-    if (!first) return;
-    QTimer::singleShot(0, this, [this] {
-        std::vector<Dose> chosen;
-        chosen.swap(pendingOpen_);
-        open(chosen);
-        playAlarm();
-    });
+    open(round.open);
 }
 
 void Reminders::open(const std::vector<Dose>& doses) {

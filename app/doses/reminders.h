@@ -17,6 +17,7 @@
 
 namespace ui {
 class Notifier;
+struct Notification;
 }
 
 namespace doses {
@@ -50,11 +51,20 @@ signals:
     void planned();
 
 private:
+    // What one plan announces, settled once every notification of it has its answer: what
+    // found no service is told in the window (and boxes), with one alarm.
+    struct Round {
+        int waiting = 0;
+        std::vector<Dose> open;      // doses to choose in Today's Doses
+        QStringList boxes;           // notices no service took
+        bool alarm = false;
+    };
+
     ui::Notifier& notifier();
-    void announce(const Reminder& reminder);
-    void announceMissed(const std::vector<Dose>& missed);
-    void announceAppointment(const AppointmentNotice& notice);
-    void withoutService(const std::vector<Dose>& doses);
+    void announce(const Plan& plan);
+    void send(const std::shared_ptr<Round>& round, const ui::Notification& n,
+              std::function<void(uint32_t id)> shown, std::function<void(Round&)> unanswered);
+    void settle(Round& round);
     void actionInvoked(uint32_t id, const QString& key);
     void open(const std::vector<Dose>& doses);
 
@@ -65,7 +75,6 @@ private:
     std::unique_ptr<ui::Notifier> notifier_;
     std::map<uint32_t, Reminder> shown_;
     Opener opener_;
-    std::vector<Dose> pendingOpen_;  // doses to choose when the service did not answer
     bool started_ = false;
 };
 
