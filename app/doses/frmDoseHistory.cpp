@@ -61,7 +61,7 @@ frmDoseHistory::frmDoseHistory(QWidget* parent) : app::RecordForm(QStringLiteral
     datTo = new ui::DatePicker(this);
     datTo->setObjectName(QStringLiteral("datTo"));
     datTo->setGeometry(ui::twipsRect(2160, 1140, 3900, 360));
-    lblFrom = captionLabel(QStringLiteral(" &From"), datFrom);
+    lblFrom = captionLabel(QStringLiteral(" Fro&m"), datFrom);
     lblFrom->setObjectName(QStringLiteral("lblFrom"));
     lblFrom->setFont(arial(9.75, true));
     lblFrom->setGeometry(ui::twipsRect(180, 720, 1920, 360));
