@@ -40,7 +40,11 @@ std::vector<Param> doseKey(const QString& id, const Date& day, int16_t hour) {
 }  // namespace
 
 Boolean Pill::AddDoseTable() {
-    // A table that is there already is left as it is: nothing else is touched.
+    // A database that cannot be read is left to the reads that follow, which say why; one
+    // that has the table is left as it is.
+    const RecordsetPtr found = read("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'tblDoses';");
+    if (!found || !found->isOpen()) return rt::False;
+    if (!found->eof()) return rt::True;
     return write({"AddDoseTable", Extra::LibraryErrorBox}, nullptr, {{kCreateDoses, {}}, {kIndexDoses, {}}});
 }
 

@@ -83,7 +83,8 @@ public:
 
     // Beyond the six tables: the doses marked taken or skipped (tblDoses), each found by its
     // schedule's key, the day and the hour (0 to 23) it was due.
-    // Adds the table to a database made before it; true when it is there after the call.
+    // Adds the table to a database made before it, in one transaction; true when it is there
+    // after the call. A database that cannot be read gives false and shows nothing.
     virtual Boolean AddDoseTable() = 0;
     // The schedules of one weekday ("Sun" .. "Sat") with their keys, copies and 24 hours,
     // by user name; any other text runs no query.

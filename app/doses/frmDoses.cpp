@@ -77,6 +77,8 @@ frmDoses::frmDoses(QWidget* parent) : app::RecordForm(QStringLiteral("frmDoses")
     cmdExit->setGeometry(ui::twipsRect(8760, top, 1695, 555));
 
     setTabChain({cmdPrevious, datDay, cmdNext, lvDoses, cmdTaken, cmdSkipped, cmdUndo, cmdExport, cmdExit});
+    // Enter after a date typed goes on to its doses.
+    addEnterChain({datDay, lvDoses});
 
     connect(cmdPrevious, &QPushButton::clicked, this, [this] { setDay(day_.addDays(-1)); });
     connect(cmdNext, &QPushButton::clicked, this, [this] { setDay(day_.addDays(1)); });

@@ -71,7 +71,7 @@ protected:
 TEST_F(RemindersTest, AtTheHourEachUserGetsOneNotificationAndTakenMarksExactlyTheirDoses) {
     withService();
     announcedThrough(at(7));
-    setNow(at(7, 59, 59, 800), true);
+    setNow(at(7, 59, 59, 200), true);
     start();
     EXPECT_EQ(reminders->plannedFor(), ms(at(8)));
     EXPECT_EQ(sent(), 0u);
@@ -100,7 +100,7 @@ TEST_F(RemindersTest, AtTheHourEachUserGetsOneNotificationAndTakenMarksExactlyTh
 TEST_F(RemindersTest, OpenBringsTodaysDosesForwardWithThatUsersDosesChosen) {
     withService();
     announcedThrough(at(7));
-    setNow(at(7, 59, 59, 900), true);
+    setNow(at(7, 59, 59, 200), true);
     start();
     ASSERT_TRUE(waitUntil([&] { return sent() == 2; }, 5000));
     EXPECT_EQ(doses(), nullptr);
@@ -118,7 +118,7 @@ TEST_F(RemindersTest, OpenBringsTodaysDosesForwardWithThatUsersDosesChosen) {
 TEST_F(RemindersTest, WithoutAServiceTodaysDosesComesForwardWithTheHoursDosesChosenAndTheAlarmPlays) {
     ui::SoundRecorder sounds;
     announcedThrough(at(7));
-    setNow(at(7, 59, 59, 900), true);
+    setNow(at(7, 59, 59, 200), true);
     start();
     ASSERT_TRUE(waitUntil([&] { return doses() != nullptr; }, 5000));
     EXPECT_EQ(chosenKeys(doses()), (QStringList{"D-2@8", "D-1@8", "D-3@8"}));
@@ -194,13 +194,15 @@ TEST_F(RemindersTest, AfterASleepTheHourReachedIsRemindedAndTheHoursSleptThrough
 TEST_F(RemindersTest, AClockSetBackAnnouncesNoHourTwice) {
     withService();
     announcedThrough(at(7));
-    setNow(at(7, 59, 59, 900), true);
+    setNow(at(7, 59, 59, 200), true);
     start();
     ASSERT_TRUE(waitUntil([&] { return sent() == 2; }, 5000));
-    setNow(at(7, 59, 59, 800), true);
+    setNow(at(7, 59, 59, 0), true);
     emit doses::events().clockChanged();
     EXPECT_EQ(reminders->plannedFor(), ms(at(8)));
-    waitUntil([] { return false; }, 600);
+    // Eight o'clock comes again.
+    waitUntil([] { return false; }, 1500);
+    EXPECT_EQ(reminders->plannedFor(), ms(at(9)));
     EXPECT_EQ(sent(), 2u);
 }
 
@@ -215,7 +217,7 @@ TEST_F(RemindersTest, TheHourSummerTimeSkipsIsRemindedWithTheNextHourThatExists)
     add({"D-7", "User-4", "Cy Park", "M-7", "Insulin", "Injection", 4, {2}, {"Sun"}});
     add({"D-8", "User-4", "Cy Park", "M-8", "Zinc", "Tablet", 1, {3}, {"Sun"}});
     announcedThrough(QDateTime(spring, QTime(1, 0)));
-    setNow(QDateTime::fromMSecsSinceEpoch(doses::hourStart(spring, 3) - 150), true);
+    setNow(QDateTime::fromMSecsSinceEpoch(doses::hourStart(spring, 3) - 800), true);
     start();
     EXPECT_EQ(reminders->plannedFor(), doses::hourStart(spring, 3));
     ASSERT_TRUE(waitUntil([&] { return sent() == 1; }, 5000));
@@ -258,7 +260,7 @@ TEST_F(RemindersTest, AnAppointmentIsAnnouncedTheDayBeforeAndOnItsDayOnceEach) {
     EXPECT_EQ(sent(), 1u);
 
     // Midnight comes.
-    setNow(QDateTime(day(), QTime(23, 59, 59, 850)), true);
+    setNow(QDateTime(day(), QTime(23, 59, 59, 200)), true);
     emit doses::events().clockChanged();
     ASSERT_TRUE(waitUntil([&] { return sent() == 3; }, 5000));
     EXPECT_EQ(notification(1).body, "Today, Wednesday, December 16, 2026, at 10:30 AM\nDr. Grey, City Clinic");

@@ -210,11 +210,11 @@ TEST_F(TodaysDosesTest, ADeletedSchedulesMarkStaysOnItsDayUntilUndone) {
 }
 
 TEST_F(TodaysDosesTest, TheHoursPassingTurnDueIntoMissedWithNoOneAsking) {
-    setNow(QDateTime(day(), QTime(10, 59, 59, 850)), true);
+    setNow(QDateTime(day(), QTime(10, 59, 58, 500)), true);
     frmDoses* form = openDoses();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(texts(form, DoseModel::StateColumn)[3], "Due");
-    EXPECT_TRUE(waitUntil([&] { return texts(form, DoseModel::StateColumn)[3] == "Missed"; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return texts(form, DoseModel::StateColumn)[3] == "Missed"; }, 6000));
     EXPECT_EQ(texts(form, DoseModel::StateColumn)[4], "Due");
 }
 
