@@ -5,6 +5,7 @@
 #include "platform/registry/registry.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/datetext.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/textorder.h"
 
@@ -108,7 +109,7 @@ std::vector<Dose> readMarks(const QDate& from, const QDate& to) {
             d.hour = int(number(row[size_t(hour)]));
             d.state = text(row[size_t(state)]) == QLatin1String("SKIPPED") ? State::Skipped : State::Taken;
             const rt::Variant& at = row[size_t(marked)];
-            if (!at.isNull() && !at.isEmpty()) rt::tryStep([&] { d.marked = at.toDate().toQDateTime(); });
+            if (!at.isNull() && !at.isEmpty()) rt::tryStep([&] { d.marked = at.toDate(); });
             d.scheduled = false;
             if (d.day.isValid() && d.hour >= 0 && d.hour < 24) out.push_back(std::move(d));
         }
@@ -174,31 +175,36 @@ struct MarkKey {
 size_t qHash(const MarkKey& k, size_t seed = 0) { return ::qHash(k.dailyId, seed) ^ size_t(k.hour); }
 
 // One day's doses: the schedules' doses by hour in the schedules' order (user, medication),
-// each with its mark, and the marks no schedule gives placed among them by user.
+// each with its mark, and the marks no schedule gives placed among them by user. `hours`
+// is room the caller lends for the hours, emptied here.
 void mergeDay(const QDate& day, const std::vector<ScheduleRow>& schedules, std::vector<Dose>::const_iterator marks,
-              std::vector<Dose>::const_iterator marksEnd, const Since& since, const QDate& today,
-              const QDateTime& now, std::vector<Dose>& out) {
+              std::vector<Dose>::const_iterator marksEnd, const Since& since, const QDateTime& now,
+              std::array<std::vector<Dose>, 24>& hours, std::vector<Dose>& out) {
     QHash<MarkKey, const Dose*> byKey;
     byKey.reserve(marksEnd - marks);
     for (auto m = marks; m != marksEnd; ++m) byKey.insert(MarkKey{m->dailyId, m->hour}, &*m);
+    for (auto& h : hours) h.clear();
 
-    std::array<std::vector<Dose>, 24> hours;
-    const qint64 nowMs = now.toMSecsSinceEpoch();
+    // Before today every hour is over, after it none has begun; only today asks the clock.
+    const QDate today = now.date();
     std::array<State, 24> unmarked;
-    for (int h = 0; h < 24; ++h) unmarked[size_t(h)] = hourPassed(day, h, nowMs) ? State::Missed : State::Due;
+    for (int h = 0; h < 24; ++h)
+        unmarked[size_t(h)] = day < today    ? State::Missed
+                              : day > today  ? State::Due
+                                             : unmarkedState(day, h, now);
     for (const ScheduleRow& s : schedules) {
         if (since.of(s.rowId, today) > day) continue;
         for (uint32_t left = s.hours; left; left &= left - 1) {
             const int h = __builtin_ctz(left);
-            Dose d = doseOf(s, day, h);
-            if (const Dose* mark = byKey.take(MarkKey{s.dailyId, h})) {
+            std::vector<Dose>& at = hours[size_t(h)];
+            if (const Dose* mark = byKey.isEmpty() ? nullptr : byKey.take(MarkKey{s.dailyId, h})) {
                 // A mark keeps the names it was made with.
-                d = *mark;
-                d.scheduled = true;
+                at.push_back(*mark);
+                at.back().scheduled = true;
             } else {
-                d.state = unmarked[size_t(h)];
+                at.push_back(doseOf(s, day, h));
+                at.back().state = unmarked[size_t(h)];
             }
-            hours[size_t(h)].push_back(std::move(d));
         }
     }
     // What is left are marks of schedules changed or deleted since, taken in their order.
@@ -229,8 +235,19 @@ QString dayText(const QDate& day) {
 }
 
 QString hourText(int hour) {
-    const int twelve = hour % 12 == 0 ? 12 : hour % 12;
-    return QStringLiteral("%1:00 %2").arg(twelve).arg(hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+    static const std::array<QString, 24> texts = [] {
+        std::array<QString, 24> t;
+        for (int h = 0; h < 24; ++h)
+            t[size_t(h)] = QStringLiteral("%1:00 %2").arg(h % 12 == 0 ? 12 : h % 12).arg(h < 12 ? "AM" : "PM");
+        return t;
+    }();
+    return hour >= 0 && hour < 24 ? texts[size_t(hour)] : QString();
+}
+
+QString markedText(const Dose& d) {
+    if (!d.isMarked()) return QString();
+    if (d.marked.toQDate() == d.day) return rt::timeText(d.marked);
+    return rt::shortDateText(d.marked) + QLatin1Char(' ') + rt::timeText(d.marked);
 }
 
 QString stateText(State state) {
@@ -259,9 +276,12 @@ std::vector<Dose> dosesOfDay(const QDate& day, const QDateTime& now) {
     const std::vector<ScheduleRow> schedules = readSchedules(dayText(day));
     const std::vector<Dose> marks = readMarks(day, day);
     Since since;
-    const QDate today = now.date();
-    since.saw(highestRow(schedules), today);
-    mergeDay(day, schedules, marks.begin(), marks.end(), since, today, now, out);
+    since.saw(highestRow(schedules), now.date());
+    std::array<std::vector<Dose>, 24> hours;
+    size_t doses = marks.size();
+    for (const ScheduleRow& s : schedules) doses += size_t(__builtin_popcount(s.hours));
+    out.reserve(doses);
+    mergeDay(day, schedules, marks.begin(), marks.end(), since, now, hours, out);
     return out;
 }
 
@@ -278,14 +298,18 @@ std::vector<Dose> dosesOfRange(const QDate& from, const QDate& to, const QDateTi
     }
     const std::vector<Dose> marks = readMarks(from, to);
     Since since;
-    const QDate today = now.date();
-    since.saw(top, today);
+    since.saw(top, now.date());
+    size_t perWeek = 0;
+    for (const auto& schedules : week)
+        for (const ScheduleRow& s : schedules) perWeek += size_t(__builtin_popcount(s.hours));
+    out.reserve(perWeek * size_t(from.daysTo(to) + 7) / 7 + marks.size() / 8);
+    std::array<std::vector<Dose>, 24> hours;
     auto m = marks.begin();
     for (QDate day = from; day <= to; day = day.addDays(1)) {
         while (m != marks.end() && m->day < day) ++m;
         auto end = m;
         while (end != marks.end() && end->day == day) ++end;
-        mergeDay(day, week[size_t(day.dayOfWeek() % 7)], m, end, since, today, now, out);
+        mergeDay(day, week[size_t(day.dayOfWeek() % 7)], m, end, since, now, hours, out);
         m = end;
     }
     return out;
@@ -301,9 +325,7 @@ bool markDose(Dose& dose, State state) {
     if (!ok) return false;
     events().ownWrite();
     dose.state = state;
-    // To the whole second, as the store keeps it.
-    const QDateTime now = rt::currentDateTime();
-    dose.marked = now.addMSecs(-(now.toMSecsSinceEpoch() % 1000));
+    dose.marked = rt::Date::now();  // to the second, as the store keeps it
     emit events().marked(dose);
     return true;
 }
@@ -317,7 +339,7 @@ bool undoDose(Dose& dose) {
     if (!ok) return false;
     events().ownWrite();
     dose.state = unmarkedState(dose.day, dose.hour, rt::currentDateTime());
-    dose.marked = QDateTime();
+    dose.marked = rt::Date();
     emit events().marked(dose);
     return true;
 }

@@ -27,6 +27,10 @@ QString stateText(State state);
 // A state as the record store keeps a mark: "TAKEN", "SKIPPED".
 QString storedState(State state);
 
+// When a dose was marked, as the lists show it: the time of day, with the date before it
+// where that is not the dose's own day; "" without a mark.
+QString markedText(const Dose& dose);
+
 // The state of a dose without a mark at `now`.
 State unmarkedState(const QDate& day, int hour, const QDateTime& now);
 

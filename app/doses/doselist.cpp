@@ -1,8 +1,6 @@
 #include "app/doses/doselist.h"
 
 #include "app/doses/dosebook.h"
-#include "platform/runtime/date.h"
-#include "platform/runtime/datetext.h"
 #include "platform/ui/units.h"
 
 #include <QHeaderView>
@@ -38,11 +36,7 @@ QString DoseModel::cellText(const Dose& d, int column) {
     case Dosage: return d.dosage;
     case Qty: return QString::number(d.qty);
     case StateColumn: return stateText(d.state);
-    case Marked: {
-        if (!d.marked.isValid()) return QString();
-        const rt::Date at = rt::Date::fromQDateTime(d.marked);
-        return d.marked.date() == d.day ? rt::timeText(at) : rt::shortDateText(at) + QLatin1Char(' ') + rt::timeText(at);
-    }
+    case Marked: return markedText(d);
     default: return QString();
     }
 }

@@ -120,14 +120,6 @@ QString rangeText(const QDate& from, const QDate& to) {
            rt::shortDateText(rt::Date::fromQDate(to));
 }
 
-// When a dose was marked, as the list prints it: the time of day, with the date before it
-// where it is not the dose's own day.
-QString markedText(const Dose& d) {
-    if (!d.marked.isValid()) return QString();
-    const rt::Date at = rt::Date::fromQDateTime(d.marked);
-    return d.marked.date() == d.day ? rt::timeText(at) : rt::shortDateText(at) + QLatin1Char(' ') + rt::timeText(at);
-}
-
 QString shareText(int taken, int scheduled) {
     if (scheduled == 0) return QString();
     return QString::number(qRound(100.0 * taken / scheduled)) + QStringLiteral(" %");
@@ -264,9 +256,13 @@ std::shared_ptr<Layout> historyLayout(const QDate& from, const QDate& to, const 
     framedRow(gh, summaryColumns(), 1440, 360, false, Source::Parent);
     framedRow(gh, doseColumns(), 1944, 360, true, Source::Child);
 
+    // The day-by-day lines under their framed captions, a rule under each: a year of doses
+    // is many pages, and every item placed costs its share.
     Section& d = L.detail;
     d.height = 360;
-    framedRow(d, doseColumns(), 0, 360, false, Source::Child);
+    for (const Column& c : doseColumns())
+        d.items.push_back(box(QString::fromLatin1(c.box), QString::fromLatin1(c.field), Source::Child, c.left, 36, c.width,
+                              285, font(), Align::Center, c.format));
     d.items.push_back(hline(144, 360, kRuleLength));
 
     Section& gf = L.groupFooter;
@@ -324,23 +320,53 @@ PreviewWindow* showHistoryReport(const QDate& from, const QDate& to) {
 
 QByteArray dosesCsv(const std::vector<Dose>& doses) {
     QByteArray out;
-    out.reserve(int(doses.size()) * 80 + 100);
+    out.reserve(qsizetype(doses.size()) * 96 + 64);
     out += "Date,Hour,User,Medication,Dosage,Quantity,State,Time Marked\r\n";
+    // A year holds few names and days many times over: each is written out once.
+    QHash<QString, QByteArray> fields;
+    auto field = [&](const QString& text) -> const QByteArray& {
+        auto found = fields.constFind(text);
+        if (found != fields.constEnd()) return *found;
+        QByteArray f;
+        addField(f, text);
+        return *fields.insert(text, f);
+    };
+    auto digits = [](char* at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10) at[i] = char('0' + value % 10);
+    };
+    QDate lastDay;
+    char day[11] = "0000-00-00";
     for (const Dose& d : doses) {
-        out += d.day.toString(Qt::ISODate).toLatin1();
+        if (d.day != lastDay) {
+            lastDay = d.day;
+            digits(day, d.day.year(), 4);
+            digits(day + 5, d.day.month(), 2);
+            digits(day + 8, d.day.day(), 2);
+        }
+        char hour[7] = ",00:00";
+        digits(hour + 1, d.hour, 2);
+        out.append(day, 10).append(hour, 6).append(',');
+        out += field(d.userName);
         out += ',';
-        out += QByteArray::number(d.hour).rightJustified(2, '0') + ":00,";
-        addField(out, d.userName);
+        out += field(d.pillName);
         out += ',';
-        addField(out, d.pillName);
-        out += ',';
-        addField(out, d.dosage);
+        out += field(d.dosage);
         out += ',';
         out += QByteArray::number(d.qty);
         out += ',';
         out += stateText(d.state).toLatin1();
         out += ',';
-        if (d.marked.isValid()) out += d.marked.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+        if (d.isMarked()) {
+            const rt::ShownDateTime at = rt::toWholeSecond(d.marked);
+            char marked[20] = "0000-00-00 00:00:00";
+            digits(marked, at.date.year(), 4);
+            digits(marked + 5, at.date.month(), 2);
+            digits(marked + 8, at.date.day(), 2);
+            digits(marked + 11, at.time.hour(), 2);
+            digits(marked + 14, at.time.minute(), 2);
+            digits(marked + 17, at.time.second(), 2);
+            out.append(marked, 19);
+        }
         out += "\r\n";
     }
     return out;

@@ -1,6 +1,8 @@
 #pragma once
 // The reminder planner: which doses and appointments to announce at a moment, and the
 // next moment to look again. Pure logic over the wall clock: the caller gives the time.
+#include "platform/runtime/date.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSet>
@@ -29,7 +31,7 @@ struct Dose {
     QDate day;
     int hour = 0;
     State state = State::Due;
-    QDateTime marked;        // when it was marked; invalid without a mark
+    rt::Date marked;         // when it was marked, to the second (with a mark only)
     bool scheduled = true;   // false: a mark the schedules no longer give (changed or deleted)
 
     bool isMarked() const { return state == State::Taken || state == State::Skipped; }
