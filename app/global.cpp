@@ -7,10 +7,11 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/textcut.h"
-#include "platform/ui/controls.h"
 #include "platform/ui/mdi.h"
 #include "platform/ui/pointer.h"
+#include "platform/ui/richtextbox.h"
 #include "platform/ui/system.h"
+#include "platform/ui/textbox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,21 +70,10 @@ QPointer<QMdiArea>& mdiArea() {
 
 QString appTitle() { return QStringLiteral("Corvane"); }
 
-int appMajor() {
-#ifdef CORVANE_VERSION_MAJOR
-    return CORVANE_VERSION_MAJOR;
-#else
-    return 7;
-#endif
-}
+// From the build's one version (the top-level CMakeLists.txt).
+int appMajor() { return CORVANE_VERSION_MAJOR; }
 
-int appMinor() {
-#ifdef CORVANE_VERSION_MINOR
-    return CORVANE_VERSION_MINOR;
-#else
-    return 0;
-#endif
-}
+int appMinor() { return CORVANE_VERSION_MINOR; }
 
 QString versionText() { return QStringLiteral("%1.%2.2").arg(appMajor()).arg(appMinor()); }
 
@@ -148,7 +138,7 @@ QString fieldText(const rt::Variant& value) {
 }
 
 void CloseSharedRecordset() {
-    rt::tryStep([] {
+    rt::tryStep(rt::lcApp, [] {
         if (rsShared && rsShared->isOpen()) rsShared->close();
     });
     rsShared.reset();
@@ -158,7 +148,7 @@ void TrimTextControls(QWidget* form) {
     if (!form) return;
     const QList<QWidget*> controls = form->findChildren<QWidget*>();
     for (QWidget* control : controls) {
-        rt::tryStep([control] {
+        rt::tryStep(rt::lcApp, [control] {
             if (auto* rich = qobject_cast<ui::RichTextBox*>(control)) {
                 const QString text = rich->text();
                 const QString trimmed = rt::trimBlanks(text);
@@ -173,7 +163,7 @@ void TrimTextControls(QWidget* form) {
 }
 
 bool Pause(int16_t seconds) {
-    rt::tryStep([seconds] {
+    rt::tryStep(rt::lcApp, [seconds] {
         auto wholeSecond = [] {
             QDateTime t = rt::currentDateTime();
             const QTime time = t.time();
@@ -197,11 +187,11 @@ void setListReportShower(ListReportShower shower) { listShower() = std::move(sho
 const ListReportShower& listReportShower() { return listShower(); }
 
 void EndProgram() {
-    rt::tryStep([] { if (openFilesCloser()) openFilesCloser()(); });
-    rt::tryStep([] { if (reportReleaser()) reportReleaser()(); });
-    rt::tryStep([] { if (objPill) objPill.reset(); });
-    rt::tryStep([] { QDir::setCurrent(programFolder()); });
-    rt::tryStep([] { ui::setScreenPointer(ui::vbDefault); });
+    rt::tryStep(rt::lcApp, [] { if (openFilesCloser()) openFilesCloser()(); });
+    rt::tryStep(rt::lcApp, [] { if (reportReleaser()) reportReleaser()(); });
+    rt::tryStep(rt::lcApp, [] { if (objPill) objPill.reset(); });
+    rt::tryStep(rt::lcApp, [] { QDir::setCurrent(programFolder()); });
+    rt::tryStep(rt::lcApp, [] { ui::setScreenPointer(ui::vbDefault); });
     std::fflush(nullptr);
     if (endProgramExit()) endProgramExit()();
     // No event of any window may run any more: leave without unwinding Qt.
@@ -226,7 +216,7 @@ QString ReadRegistryString(const QString& keyPath, const QString& valueName, int
                            int16_t localMachine, int16_t performanceData, int16_t users,
                            int16_t trailingBackslash) {
     QString result;
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcApp, [&] {
         char buffer[255] = {};
         uint32_t size = sizeof buffer;
         const reg::HKEY hive = SelectRegistryHive(classesRoot, currentConfig, currentUser, dynData,
@@ -255,7 +245,7 @@ QMdiArea* mainMdiArea() { return mdiArea().data(); }
 void setMainMdiArea(QMdiArea* area) { mdiArea() = area; }
 
 void cascadeChildWindows() {
-    rt::tryStep([] {
+    rt::tryStep(rt::lcApp, [] {
         if (QMdiArea* area = mainMdiArea()) ui::cascade(area);
     });
 }

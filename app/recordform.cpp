@@ -95,7 +95,7 @@ protected:
         }
         // The override keeps the menu bar from taking the key; the press that follows clicks.
         event->accept();
-        if (event->type() == QEvent::KeyPress) rt::tryStep([button] { button->click(); });
+        if (event->type() == QEvent::KeyPress) rt::tryStep(rt::lcApp, [button] { button->click(); });
         return true;
     }
 
@@ -137,16 +137,16 @@ RecordForm::~RecordForm() {
 
 void RecordForm::runLoad() {
     if (captionAndIcon_) {
-        rt::tryStep([this] { setWindowTitle(formCaption()); });
-        rt::tryStep([this] { setWindowIcon(ui::loadIcon(programPath(QStringLiteral("images\\quenmark.ico")))); });
+        rt::tryStep(rt::lcApp, [this] { setWindowTitle(formCaption()); });
+        rt::tryStep(rt::lcApp, [this] { setWindowIcon(ui::loadIcon(programPath(QStringLiteral("images\\quenmark.ico")))); });
     }
-    rt::tryStep([] { newPill(); });
+    rt::tryStep(rt::lcApp, [] { newPill(); });
     // The notes box of a record form takes no more than the notes column holds.
-    rt::tryStep([this] {
+    rt::tryStep(rt::lcApp, [this] {
         if (rtBox && rtBox->maxLength() == 0) rtBox->setMaxLength(kNotesMaxLength);
     });
     loaded_ = true;
-    rt::tryStep([this] { formLoad(); });
+    rt::tryStep(rt::lcApp, [this] { formLoad(); });
     defaultPointer();
 }
 
@@ -202,7 +202,7 @@ ui::GraphicalButton* RecordForm::makeButton(ButtonKind kind, QWidget* parent) {
     f.setBold(true);
     button->setFont(f);
     if (kind == ButtonKind::Exit)
-        connect(button, &QPushButton::clicked, this, [this] { rt::tryStep([this] { unloadForm(); }); });
+        connect(button, &QPushButton::clicked, this, [this] { rt::tryStep(rt::lcApp, [this] { unloadForm(); }); });
     return button;
 }
 
@@ -210,7 +210,7 @@ void RecordForm::colourOnFocus(QWidget* field, ui::Label* label) {
     if (!field || !label) return;
     QPointer<ui::Label> target = label;
     ui::onFocus(field, [target](bool got) {
-        rt::tryStep([&] {
+        rt::tryStep(rt::lcApp, [&] {
             if (!target) return;
             target->setBold(got);
             target->setForeColor(ui::color(got ? kFocusBlue : kBlack));
@@ -231,7 +231,7 @@ void RecordForm::addEnterLink(QWidget* from, QWidget* to, EnterKey key) {
     ui::onKeyPress(from, [next, swallow](int& keyAscii) {
         if (keyAscii != 13) return;
         // As Tab moves it: the next field's text is selected, so typing replaces it.
-        rt::tryStep([&] { if (next) next->setFocus(Qt::TabFocusReason); });
+        rt::tryStep(rt::lcApp, [&] { if (next) next->setFocus(Qt::TabFocusReason); });
         if (swallow) keyAscii = 0;
     });
 }
@@ -259,7 +259,7 @@ void RecordForm::pairLists(ui::ComboBox* visible, ui::ComboBox* hidden) {
     if (!visible || !hidden) return;
     QPointer<ui::ComboBox> v = visible, h = hidden;
     auto follow = [v, h] {
-        rt::tryStep([&] {
+        rt::tryStep(rt::lcApp, [&] {
             if (v && h) h->setListIndex(v->listIndex());
         });
     };
@@ -285,14 +285,14 @@ bool RecordForm::selectByKey(ui::ComboBox* visible, ui::ComboBox* companion, con
     if (!visible || !companion) return false;
     const int at = positionOfKey(visible, companion, key, text);
     // The name stored with the record stays in sight while no entry stands for it.
-    rt::tryStep([&] { visible->setPlaceholderText(at < 0 ? text : QString()); });
-    rt::tryStep([&] { visible->setListIndex(at); });
-    rt::tryStep([&] { companion->setListIndex(at); });
+    rt::tryStep(rt::lcApp, [&] { visible->setPlaceholderText(at < 0 ? text : QString()); });
+    rt::tryStep(rt::lcApp, [&] { visible->setListIndex(at); });
+    rt::tryStep(rt::lcApp, [&] { companion->setListIndex(at); });
     return at >= 0;
 }
 
 void RecordForm::forgetUnlisted(ui::ComboBox* list) {
-    if (list) rt::tryStep([&] { list->setPlaceholderText(QString()); });
+    if (list) rt::tryStep(rt::lcApp, [&] { list->setPlaceholderText(QString()); });
 }
 
 namespace {
@@ -356,12 +356,12 @@ private:
 void RecordForm::fillCombos(const std::function<data::RecordsetPtr()>& load, const std::vector<ComboFill>& lists) {
     hourglass();
     rsShared.reset();
-    rt::tryStep([&] { rsShared = load(); });
+    rt::tryStep(rt::lcApp, [&] { rsShared = load(); });
     // Every list's texts are gathered first and put in at once: a sorted list then sorts its
     // items once rather than placing each one in the middle of the others.
     std::vector<QStringList> texts(lists.size());
     if (rsShared && !lists.empty() && lists.front().list) {
-        rt::tryStep([&] {
+        rt::tryStep(rt::lcApp, [&] {
             std::vector<int> columns(lists.size());
             std::vector<ColumnFormat> formats;
             for (size_t i = 0; i < lists.size(); ++i) {
@@ -380,11 +380,11 @@ void RecordForm::fillCombos(const std::function<data::RecordsetPtr()>& load, con
                 // row whose name cannot be read is left out of all of them, a companion's value
                 // that cannot be read leaves its item empty.
                 QString name;
-                if (rt::tryStep([&] { name = textOf(0); })) {
+                if (rt::tryStep(rt::lcApp, [&] { name = textOf(0); })) {
                     texts[0] << name;
                     for (size_t i = 1; i < lists.size(); ++i) {
                         QString text;
-                        rt::tryStep([&] { text = textOf(i); });
+                        rt::tryStep(rt::lcApp, [&] { text = textOf(i); });
                         texts[i] << text;
                     }
                 }
@@ -395,13 +395,13 @@ void RecordForm::fillCombos(const std::function<data::RecordsetPtr()>& load, con
     ui::ComboBox* lead = lists.empty() ? nullptr : lists.front().list;
     if (lead && !texts[0].isEmpty()) {
         std::vector<int> placed;
-        rt::tryStep([&] { placed = lead->addItems(texts[0]); });
+        rt::tryStep(rt::lcApp, [&] { placed = lead->addItems(texts[0]); });
         // An unsorted companion of a sorted list takes each item where the sorted list put its own.
         const bool follow = lead->sorted() && placed.size() == size_t(texts[0].size());
         for (size_t i = 1; i < lists.size(); ++i) {
             ui::ComboBox* list = lists[i].list;
             if (!list) continue;
-            rt::tryStep([&] {
+            rt::tryStep(rt::lcApp, [&] {
                 if (follow && !list->sorted()) list->insertAt(texts[i], placed);
                 else list->addItems(texts[i]);
             });
@@ -423,20 +423,18 @@ void RecordForm::fillRows(ui::ListView* list, const std::function<data::Recordse
     std::optional<rt::Error> failure;
     // A template, not a std::function: one is made per cell.
     auto attempt = [&](auto&& step) {
-        if (!onError) return rt::tryStep(step);
+        if (!onError) return rt::tryStep(rt::lcApp, step);
         try {
             step();
             return true;
-        } catch (const rt::Error& e) {
-            failure = e;
-        } catch (const std::exception& e) {
-            failure = rt::Error(51, QString::fromLocal8Bit(e.what()));
+        } catch (const std::exception&) {
+            failure = rt::currentError();
         }
         return false;
     };
     hourglass();
     rsShared.reset();
-    rt::tryStep([&] { rsShared = load(); });
+    rt::tryStep(rt::lcApp, [&] { rsShared = load(); });
     if (rsShared && list) {
         // The rows are made whole apart from the list and put into it at once; the columns
         // are looked up once. A column the rows lack raises what reading it by name raises.
@@ -481,7 +479,7 @@ void RecordForm::fillRows(ui::ListView* list, const std::function<data::Recordse
                 }
             });
         }
-        rt::tryStep([&] { rows.add(); });
+        rt::tryStep(rt::lcApp, [&] { rows.add(); });
     }
     CloseSharedRecordset();
     defaultPointer();
@@ -554,14 +552,14 @@ void RecordForm::sortOnColumnClick(ui::ListView* list) {
 
 void RecordForm::sortByColumn(ui::ListView* list, int column) {
     hourglass();
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcApp, [&] {
         list->setSortOrder(list->sortOrder() == ui::ListView::lvwAscending ? ui::ListView::lvwDescending
                                                                           : ui::ListView::lvwAscending);
     });
-    rt::tryStep([&] { list->setSortKey(column); });
-    rt::tryStep([&] { list->setSorted(true); });
+    rt::tryStep(rt::lcApp, [&] { list->setSortKey(column); });
+    rt::tryStep(rt::lcApp, [&] { list->setSorted(true); });
     // Rows added later must not be placed by this sort.
-    rt::tryStep([&] { list->setSorted(false); });
+    rt::tryStep(rt::lcApp, [&] { list->setSorted(false); });
     defaultPointer();
 }
 
@@ -569,13 +567,13 @@ std::optional<QString> RecordForm::newRecordId(const QString& prefix,
                                                const std::function<data::RecordsetPtr()>& fetch,
                                                const QString& field) {
     rsShared.reset();
-    rt::tryStep([&] { rsShared = fetch(); });
+    rt::tryStep(rt::lcApp, [&] { rsShared = fetch(); });
     if (!rsShared) {
         CloseSharedRecordset();
         return std::nullopt;
     }
     double highest = 0;
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcApp, [&] {
         if (!(rsShared->eof() && rsShared->bof())) {
             const rt::Variant& value = rsShared->field(field);
             if (!value.isNull() && !value.isEmpty()) highest = value.toDouble();
@@ -589,15 +587,15 @@ std::optional<QString> RecordForm::newRecordId(const QString& prefix,
 bool RecordForm::runChecks(const std::vector<FieldCheck>& checks) {
     for (const FieldCheck& check : checks) {
         bool failed = false;
-        rt::tryStep([&] { failed = check.fails && check.fails(); });
+        rt::tryStep(rt::lcApp, [&] { failed = check.fails && check.fails(); });
         if (!failed) continue;
         box(check.text, ui::vbCritical);
-        rt::tryStep([&] { if (check.focus) check.focus->setFocus(Qt::OtherFocusReason); });
+        rt::tryStep(rt::lcApp, [&] { if (check.focus) check.focus->setFocus(Qt::OtherFocusReason); });
         if (check.selectText)
-            rt::tryStep([&] {
+            rt::tryStep(rt::lcApp, [&] {
                 if (auto* text = qobject_cast<QLineEdit*>(check.focus)) text->selectAll();
             });
-        if (check.then) rt::tryStep([&] { check.then(); });
+        if (check.then) rt::tryStep(rt::lcApp, [&] { check.then(); });
         return false;
     }
     return true;
@@ -605,21 +603,17 @@ bool RecordForm::runChecks(const std::vector<FieldCheck>& checks) {
 
 void RecordForm::runSave(const std::vector<FieldCheck>& checks, const std::function<bool()>& perform,
                          const ResultBoxes& boxes) {
-    rt::tryStep([this] { TrimTextControls(this); });
+    rt::tryStep(rt::lcApp, [this] { TrimTextControls(this); });
     if (!runChecks(checks)) return;
     bool ok = false;
     if (!boxes.onError) {
-        rt::tryStep([&] { ok = perform && perform(); });
+        rt::tryStep(rt::lcApp, [&] { ok = perform && perform(); });
     } else {
         try {
             ok = perform && perform();
-        } catch (const rt::Error& e) {
+        } catch (const std::exception&) {
             defaultPointer();
-            boxes.onError(e);
-            return;
-        } catch (const std::exception& e) {
-            defaultPointer();
-            boxes.onError(rt::Error(51, QString::fromLocal8Bit(e.what())));
+            boxes.onError(rt::currentError());
             return;
         }
     }
@@ -643,7 +637,7 @@ void RecordForm::runDelete(const QString& id, const std::function<bool(const QSt
                            const ResultBoxes& boxes, const QString& noSelection) {
     if (!recordSelected(id, noSelection)) return;
     bool ok = false;
-    rt::tryStep([&] { ok = member && member(id); });
+    rt::tryStep(rt::lcApp, [&] { ok = member && member(id); });
     showResult(ok, boxes);
 }
 
@@ -651,7 +645,7 @@ void RecordForm::showResult(bool ok, const ResultBoxes& boxes) {
     // Every step after a box runs with this form possibly gone (No unloads it later).
     QPointer<RecordForm> self = this;
     auto run = [&](const std::function<void()>& chosen, void (RecordForm::*fallback)()) {
-        rt::tryStep([&] {
+        rt::tryStep(rt::lcApp, [&] {
             if (chosen) chosen();
             else if (self) (self->*fallback)();
         });
@@ -681,11 +675,11 @@ int32_t RecordForm::box(const QString& prompt, int32_t buttons, const QString& t
 }
 
 void RecordForm::hourglass() {
-    rt::tryStep([this] { ui::setPointer(this, ui::vbHourglass); });
+    rt::tryStep(rt::lcApp, [this] { ui::setPointer(this, ui::vbHourglass); });
 }
 
 void RecordForm::defaultPointer() {
-    rt::tryStep([this] { ui::setPointer(this, ui::vbDefault); });
+    rt::tryStep(rt::lcApp, [this] { ui::setPointer(this, ui::vbDefault); });
 }
 
 }  // namespace app

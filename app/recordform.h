@@ -6,10 +6,17 @@
 #include "platform/data/recordset.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/variant.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/controlarray.h"
-#include "platform/ui/controls.h"
+#include "platform/ui/datepicker.h"
+#include "platform/ui/graphicalbutton.h"
+#include "platform/ui/label.h"
 #include "platform/ui/listview.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/optionbutton.h"
+#include "platform/ui/richtextbox.h"
+#include "platform/ui/textbox.h"
 
 #include <QString>
 #include <QStringList>
@@ -283,8 +290,8 @@ private:
 
 // Runs a handler step by step: every failing step is passed over.
 template <class... Steps>
-void steps(Steps&&... s) {
-    (rt::tryStep(std::forward<Steps>(s)), ...);
+void steps(rt::LogCategory category, Steps&&... s) {
+    (rt::tryStep(category, std::forward<Steps>(s)), ...);
 }
 
 }  // namespace app

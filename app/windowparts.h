@@ -1,6 +1,6 @@
 #pragma once
 // Small pieces the program's fixed windows build themselves from.
-#include "platform/ui/controls.h"
+#include "platform/ui/label.h"
 
 #include <QColor>
 #include <QFont>

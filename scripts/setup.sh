@@ -22,8 +22,9 @@ build_packages=(
   xvfb xauth poppler-utils
 )
 
-# Making the Debian package and testing it: dpkg-shlibdeps, desktop-file-validate.
-build_packages+=(dpkg-dev desktop-file-utils)
+# Making the Debian package and testing it: dpkg-shlibdeps, desktop-file-validate, lintian,
+# appstreamcli, and man for the manual page.
+build_packages+=(dpkg-dev desktop-file-utils lintian appstream man-db)
 
 missing=()
 for p in "${run_packages[@]}" "${build_packages[@]}"; do

@@ -27,22 +27,22 @@ QString deleteQuestionText(const QString& question) {
 }
 
 void showConnectionFailureBox() {
-    rt::tryStep([] { ui::MsgBox(connectionFailureText(), ui::vbCritical | ui::vbOKOnly, kPillsTitle); });
+    rt::tryStep(rt::lcStore, [] { ui::MsgBox(connectionFailureText(), ui::vbCritical | ui::vbOKOnly, kPillsTitle); });
 }
 
 void showLibraryErrorBox(int32_t number, const QString& description, const QString& function) {
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcStore, [&] {
         ui::MsgBox(libraryErrorText(number, description, function), ui::vbCritical | ui::vbOKOnly, kPillsTitle);
     });
 }
 
 void showErrorDetailBox(int32_t number, const QString& description) {
-    rt::tryStep([&] { ui::MsgBox(errorDetailText(number, description), ui::vbOKOnly, kPillsTitle); });
+    rt::tryStep(rt::lcStore, [&] { ui::MsgBox(errorDetailText(number, description), ui::vbOKOnly, kPillsTitle); });
 }
 
 bool askDeleteQuestion(const QString& question) {
     ui::MsgBoxResult answer = ui::vbNo;
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcStore, [&] {
         answer = ui::MsgBox(deleteQuestionText(question), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2,
                             kWarningTitle);
     });

@@ -49,8 +49,8 @@ data::Connection& need(const ConnectionPtr& c) {
 // closed. Each step only where it applies; a failing step is passed over.
 void settle(const ConnectionPtr& c) {
     if (!c) return;
-    if (c->inTransaction()) rt::tryStep([&] { c->rollbackTrans(); });
-    if (c->isOpen()) rt::tryStep([&] { c->close(); });
+    if (c->inTransaction()) rt::tryStep(rt::lcStore, [&] { c->rollbackTrans(); });
+    if (c->isOpen()) rt::tryStep(rt::lcStore, [&] { c->close(); });
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ void Pill::initialize(const ConnectionMaker& makeConnection) {
     } catch (...) {
         const Failure f = currentFailure();
         if (conDataBase_) {
-            rt::tryStep([&] { conDataBase_->clearErrors(); });
+            rt::tryStep(rt::lcStore, [&] { conDataBase_->clearErrors(); });
             conDataBase_.reset();
         }
         showConnectionFailureBox();
@@ -94,7 +94,7 @@ Pill::~Pill() {
     if (conDataBase_) {
         // Every member has closed it already; a connection put in from outside is the
         // putter's to close.
-        rt::tryStep([&] { conDataBase_->clearErrors(); });
+        rt::tryStep(rt::lcStore, [&] { conDataBase_->clearErrors(); });
         conDataBase_.reset();
     }
 }
@@ -109,13 +109,13 @@ void* Pill::findInterface(const com::IID& iid) {
 RecordsetPtr Pill::read(const char* sql, std::vector<rt::Variant> params) {
     const ConnectionPtr c = conDataBase_;
     RecordsetPtr rs;
-    rt::tryStep([&] { need(c).open(); });
+    rt::tryStep(rt::lcStore, [&] { need(c).open(); });
     // On a connection that did not open every further step can only fail, and each failure
     // would put "closed" over the engine's reason in the connection's errors.
     if (c && c->isOpen()) {
-        rt::tryStep([&] { c->beginTrans(); });
-        rt::tryStep([&] { rs = c->query(QString::fromUtf8(sql), params); });
-        rt::tryStep([&] { c->commitTrans(); });
+        rt::tryStep(rt::lcStore, [&] { c->beginTrans(); });
+        rt::tryStep(rt::lcStore, [&] { rs = c->query(QString::fromUtf8(sql), params); });
+        rt::tryStep(rt::lcStore, [&] { c->commitTrans(); });
     }
     // The recordset holds its rows already: it is detached by being made.
     settle(c);
@@ -179,15 +179,15 @@ Boolean Pill::write(const WriteMember& member, const FieldArray* fields, std::in
 Boolean Pill::remove(const char* sql, const char* question, const QString& id) {
     const ConnectionPtr c = conDataBase_;
     // Every step runs whatever the one before did; the question is always asked.
-    const bool opened = rt::tryStep([&] { need(c).open(); });
-    const bool begun = rt::tryStep([&] { need(c).beginTrans(); });
-    const bool deleted = rt::tryStep([&] { need(c).execute(QString::fromUtf8(sql), {rt::Variant(id)}); });
+    const bool opened = rt::tryStep(rt::lcStore, [&] { need(c).open(); });
+    const bool begun = rt::tryStep(rt::lcStore, [&] { need(c).beginTrans(); });
+    const bool deleted = rt::tryStep(rt::lcStore, [&] { need(c).execute(QString::fromUtf8(sql), {rt::Variant(id)}); });
     const bool yes = askDeleteQuestion(QString::fromUtf8(question));
     if (!yes) {
         settle(c);
         return rt::False;
     }
-    const bool committed = rt::tryStep([&] { need(c).commitTrans(); });
+    const bool committed = rt::tryStep(rt::lcStore, [&] { need(c).commitTrans(); });
     settle(c);
     // Yes reports success only when the delete was committed: a database that could not
     // be opened or a delete that failed is no deleted record.

@@ -88,7 +88,7 @@ QString frmAboutCorvane::browserCommand() {
 }
 
 void frmAboutCorvane::cmdQuenmark_Click() {
-    rt::tryStep([] {
+    rt::tryStep(rt::lcFrame, [] {
         // The setting may name the site without its scheme, as the report footers print it.
         QString address = makerWebAddress();
         if (!address.contains(QLatin1String("://"))) address.prepend(QLatin1String("http://"));

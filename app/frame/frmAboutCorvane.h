@@ -1,6 +1,8 @@
 #pragma once
 // The About window: product, version, the About text and the way to the maker's web page.
-#include "platform/ui/controls.h"
+#include "platform/ui/graphicalbutton.h"
+#include "platform/ui/label.h"
+#include "platform/ui/richtextbox.h"
 
 #include <QDialog>
 #include <QString>

@@ -124,19 +124,19 @@ QString OwnerForm::reminderText() const {
 }
 
 void OwnerForm::cmdSave_Click() {
-    rt::tryStep([this] { TrimTextControls(this); });
+    rt::tryStep(rt::lcFrame, [this] { TrimTextControls(this); });
     if (!ValidateFields()) return;
 
     QStringList fields;
-    rt::tryStep([&] { fields = ownerArray(); });
-    rt::tryStep([this] {
+    rt::tryStep(rt::lcFrame, [&] { fields = ownerArray(); });
+    rt::tryStep(rt::lcFrame, [this] {
         if (optBox[0]->value()) blnDailyReminder = true;
         else if (optBox[1]->value()) blnDailyReminder = false;
     });
     bool ok = false;
-    rt::tryStep([&] { ok = callMember(fields); });
+    rt::tryStep(rt::lcFrame, [&] { ok = callMember(fields); });
     // The name follows the attempt, whatever the store answered.
-    rt::tryStep([&] { strOwnerName = fields.value(7); });
+    rt::tryStep(rt::lcFrame, [&] { strOwnerName = fields.value(7); });
     fields.clear();
 
     app::ResultBoxes boxes;
@@ -195,7 +195,7 @@ void frmAddOwner::closeEvent(QCloseEvent* event) {
     }
     event->ignore();
     ui::MsgBoxResult answer = ui::vbNo;
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcFrame, [&] {
         answer = ui::MsgBox(QStringLiteral("This form must be completed before Corvane can continue! ") +
                                 QStringLiteral("\r\n\r\n") +
                                 QStringLiteral("Do you want to close the Corvane program now? "),

@@ -72,9 +72,9 @@ using Check = data::RecordsetPtr (pills::_Pill::*)();
 // counts as an empty result. rsShared is released either way.
 bool hasRecords(Check member) {
     rsShared = data::Recordset::create({}, {});
-    rt::tryStep([member] { rsShared = (currentPill().*member)(); });
+    rt::tryStep(rt::lcFrame, [member] { rsShared = (currentPill().*member)(); });
     bool empty = true;
-    rt::tryStep([&empty] { empty = !rsShared || (rsShared->eof() && rsShared->bof()); });
+    rt::tryStep(rt::lcFrame, [&empty] { empty = !rsShared || (rsShared->eof() && rsShared->bof()); });
     CloseSharedRecordset();
     return !empty;
 }
@@ -93,7 +93,7 @@ void frmMain::openWhenFound(Check check, bool hourglassFirst, const QString& mes
         messageBox(message, ui::vbExclamation);
         return;
     }
-    rt::tryStep([&form] { forms::showChildForm(form); });
+    rt::tryStep(rt::lcFrame, [&form] { forms::showChildForm(form); });
 }
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
@@ -222,7 +222,7 @@ void frmMain::load() {
             return;
         } catch (const rt::Error& e) {
             if (e.number() == rt::errObjectNotSet || e.number() == rt::errNoInterface) {
-                rt::tryStep([] { ui::shell(QStringLiteral("regsvr32.exe /s pills.dll"), ui::vbHide); });
+                rt::tryStep(rt::lcFrame, [] { ui::shell(QStringLiteral("regsvr32.exe /s pills.dll"), ui::vbHide); });
             } else {
                 ui::setScreenPointer(ui::vbDefault);
                 ui::MsgBox(errorText(e), ui::vbOKOnly, appTitle());
@@ -276,18 +276,18 @@ void frmMain::messageBox(const QString& prompt, int32_t icon) {
 }
 
 void frmMain::hourglass() {
-    rt::tryStep([this] { ui::setPointer(this, ui::vbHourglass); });
+    rt::tryStep(rt::lcFrame, [this] { ui::setPointer(this, ui::vbHourglass); });
 }
 
 void frmMain::defaultPointer() {
-    rt::tryStep([this] { ui::setPointer(this, ui::vbDefault); });
+    rt::tryStep(rt::lcFrame, [this] { ui::setPointer(this, ui::vbDefault); });
 }
 
 // ---- File ----
 
 void frmMain::mnuFileAddDoctor_Click() {
     defaultPointer();
-    rt::tryStep([] { forms::showChildForm(QStringLiteral("frmAddDoc")); });
+    rt::tryStep(rt::lcFrame, [] { forms::showChildForm(QStringLiteral("frmAddDoc")); });
 }
 
 void frmMain::mnuFileAddMedication_Click() {
@@ -309,11 +309,11 @@ void frmMain::mnuFileAddReminder_Click() {
         messageBox(kMsgD, ui::vbExclamation);
         return;
     }
-    rt::tryStep([] { forms::showChildForm(QStringLiteral("frmAddReminder")); });
+    rt::tryStep(rt::lcFrame, [] { forms::showChildForm(QStringLiteral("frmAddReminder")); });
 }
 
 void frmMain::mnuFileAddNewUser_Click() {
-    rt::tryStep([] { forms::showChildForm(QStringLiteral("frmAddUser")); });
+    rt::tryStep(rt::lcFrame, [] { forms::showChildForm(QStringLiteral("frmAddUser")); });
 }
 
 void frmMain::mnuFileExit_Click() { close(); }
@@ -333,7 +333,7 @@ void frmMain::mnuUtilsUpdateAppointments_Click() {
 }
 
 void frmMain::mnuUtilsUpdateUser_Click() {
-    rt::tryStep([] { forms::showChildForm(QStringLiteral("frmUpdateUser")); });
+    rt::tryStep(rt::lcFrame, [] { forms::showChildForm(QStringLiteral("frmUpdateUser")); });
 }
 
 void frmMain::mnuUtilDeleteSchedules_Click() {
@@ -342,7 +342,7 @@ void frmMain::mnuUtilDeleteSchedules_Click() {
 
 void frmMain::mnuUtilsEditUserProfile_Click() {
     defaultPointer();
-    rt::tryStep([] { forms::showChildForm(QStringLiteral("frmUpdateOwner")); });
+    rt::tryStep(rt::lcFrame, [] { forms::showChildForm(QStringLiteral("frmUpdateOwner")); });
 }
 
 // ---- Schedules ----
@@ -351,9 +351,9 @@ void frmMain::showSchedule(const QString& day, const QString& dayName, bool erro
     auto command = [&] {
         rsShared = data::Recordset::create({}, {});
         if (errorBox) rsShared = currentPill().LoadReminder(day);  // a raised error goes to the box
-        else rt::tryStep([&] { rsShared = currentPill().LoadReminder(day); });
+        else rt::tryStep(rt::lcFrame, [&] { rsShared = currentPill().LoadReminder(day); });
         bool empty = true;
-        rt::tryStep([&] { empty = !rsShared || (rsShared->eof() && rsShared->bof()); });
+        rt::tryStep(rt::lcFrame, [&] { empty = !rsShared || (rsShared->eof() && rsShared->bof()); });
         if (empty) {
             CloseSharedRecordset();
             messageBox(QStringLiteral("No medication scheduled for %1! ").arg(dayName), ui::vbInformation);
@@ -363,11 +363,11 @@ void frmMain::showSchedule(const QString& day, const QString& dayName, bool erro
         QString text = day;
         if (dayScheduleShower()) {
             if (errorBox) dayScheduleShower()(text);
-            else rt::tryStep([&] { dayScheduleShower()(text); });
+            else rt::tryStep(rt::lcFrame, [&] { dayScheduleShower()(text); });
         }
     };
     if (!errorBox) {
-        rt::tryStep(command);
+        rt::tryStep(rt::lcFrame, command);
         return;
     }
     try {
@@ -409,7 +409,7 @@ void frmMain::mnuReports_Click(ListReport report) {
     }
     // The pointer is back to normal before the report's command runs.
     defaultPointer();
-    if (listReportShower()) rt::tryStep([&] { listReportShower()(report); });
+    if (listReportShower()) rt::tryStep(rt::lcFrame, [&] { listReportShower()(report); });
 }
 
 void frmMain::mnuReportsDoses_Click() {
@@ -418,15 +418,15 @@ void frmMain::mnuReportsDoses_Click() {
 
 // ---- Window ----
 
-void frmMain::mnuWindowCascade_Click() { rt::tryStep([this] { ui::cascade(area_); }); }
-void frmMain::mnuWindowH_Click() { rt::tryStep([this] { ui::tileHorizontally(area_); }); }
-void frmMain::mnuWindowV_Click() { rt::tryStep([this] { ui::tileVertically(area_); }); }
-void frmMain::mnuWindowArrangeIcons_Click() { rt::tryStep([this] { ui::arrangeIcons(area_); }); }
+void frmMain::mnuWindowCascade_Click() { rt::tryStep(rt::lcFrame, [this] { ui::cascade(area_); }); }
+void frmMain::mnuWindowH_Click() { rt::tryStep(rt::lcFrame, [this] { ui::tileHorizontally(area_); }); }
+void frmMain::mnuWindowV_Click() { rt::tryStep(rt::lcFrame, [this] { ui::tileVertically(area_); }); }
+void frmMain::mnuWindowArrangeIcons_Click() { rt::tryStep(rt::lcFrame, [this] { ui::arrangeIcons(area_); }); }
 
 // ---- Help ----
 
 void frmMain::mnuHelpShowHelp_Click() {
-    rt::tryStep([] {
+    rt::tryStep(rt::lcFrame, [] {
         ui::shellExecute(QStringLiteral("open"), QStringLiteral("hh.exe"),
                          programFolder() + QStringLiteral("\\Help\\corvane help.chm"), QString(),
                          ui::SW_SHOWNORMAL);
@@ -434,15 +434,15 @@ void frmMain::mnuHelpShowHelp_Click() {
 }
 
 void frmMain::mnuHelpAbout_Click() {
-    rt::tryStep([] { forms::showModalForm(QStringLiteral("frmAboutCorvane")); });
+    rt::tryStep(rt::lcFrame, [] { forms::showModalForm(QStringLiteral("frmAboutCorvane")); });
 }
 
 // ---- Closing ----
 
 void frmMain::closeEvent(QCloseEvent* event) {
     // Closing asks nothing: every child window goes with the main window.
-    rt::tryStep([] { forms::closeAllForms(); });
-    rt::tryStep([this] {
+    rt::tryStep(rt::lcFrame, [] { forms::closeAllForms(); });
+    rt::tryStep(rt::lcFrame, [this] {
         for (QMdiSubWindow* sub : area_->subWindowList()) delete sub;
     });
     event->accept();

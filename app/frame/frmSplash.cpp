@@ -71,31 +71,31 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
 }
 
 void frmSplash::load() {
-    rt::tryStep([] { ui::setScreenPointer(ui::vbHourglass); });
-    rt::tryStep([this] {
+    rt::tryStep(rt::lcFrame, [] { ui::setScreenPointer(ui::vbHourglass); });
+    rt::tryStep(rt::lcFrame, [this] {
         lblVersion->setCaption(versionText());
         // Sized to its text, its right edge where the text ends.
         lblVersion->adjustSize();
     });
-    rt::tryStep([this] { lblOwnerName->setCaption(strOwnerName); });
-    rt::tryStep([this] { Image1->setPixmap(ui::loadPicture(programPath(QStringLiteral("images\\RX.wmf")))); });
-    rt::tryStep([this] { proBar->setVisible(true); });
-    rt::tryStep([this] {
+    rt::tryStep(rt::lcFrame, [this] { lblOwnerName->setCaption(strOwnerName); });
+    rt::tryStep(rt::lcFrame, [this] { Image1->setPixmap(ui::loadPicture(programPath(QStringLiteral("images\\RX.wmf")))); });
+    rt::tryStep(rt::lcFrame, [this] { proBar->setVisible(true); });
+    rt::tryStep(rt::lcFrame, [this] {
         centerOnScreen(this);
         show();
     });
     AnimateProgress();
-    rt::tryStep([] { ui::setScreenPointer(ui::vbDefault); });
+    rt::tryStep(rt::lcFrame, [] { ui::setScreenPointer(ui::vbDefault); });
 }
 
 void frmSplash::AnimateProgress() {
-    rt::tryStep([this] {
+    rt::tryStep(rt::lcFrame, [this] {
         proBar->setMin(0);
         proBar->setMax(16);
     });
     for (int value = 0; value <= 16; value += 2) {
-        rt::tryStep([this, value] { proBar->setValue(value); });
+        rt::tryStep(rt::lcFrame, [this, value] { proBar->setValue(value); });
         if (value < 16) Pause(0);
     }
-    rt::tryStep([this] { ui::setPointer(this, ui::vbDefault); });
+    rt::tryStep(rt::lcFrame, [this] { ui::setPointer(this, ui::vbDefault); });
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The splash window shown during start-up, with its progress bar.
-#include "platform/ui/controls.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/label.h"
+#include "platform/ui/progressbar.h"
 
 #include <QWidget>
 

@@ -14,14 +14,14 @@ void frmUpdateOwner::formLoad() { LoadOwnerFields(); }
 void frmUpdateOwner::LoadOwnerFields() {
     hourglass();
     rsShared.reset();
-    rt::tryStep([] { rsShared = currentPill().LoadOwner(); });
+    rt::tryStep(rt::lcFrame, [] { rsShared = currentPill().LoadOwner(); });
     static const char* const columns[] = {"LName", "FName", "Address", "City", "State", "Zip", "Email"};
-    rt::tryStep([this] {
+    rt::tryStep(rt::lcFrame, [this] {
         if (!rsShared || (rsShared->eof() && rsShared->bof())) return;
         rsShared->moveFirst();
         while (!rsShared->eof()) {
             for (int i = 0; i < 7; ++i) {
-                rt::tryStep([&] {
+                rt::tryStep(rt::lcFrame, [&] {
                     const rt::Variant& value = rsShared->field(QString::fromLatin1(columns[i]));
                     if (!value.isNull() && !value.isEmpty()) txtBox[i]->setText(value.toString());
                 });
@@ -31,7 +31,7 @@ void frmUpdateOwner::LoadOwnerFields() {
     });
     CloseSharedRecordset();
     // The choice is not read back: the form always opens on YES.
-    rt::tryStep([this] { optBox[0]->setValue(true); });
+    rt::tryStep(rt::lcFrame, [this] { optBox[0]->setValue(true); });
     defaultPointer();
 }
 

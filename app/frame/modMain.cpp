@@ -60,8 +60,8 @@ const bool formsRegistered = [] {
     return true;
 }();
 
-void hourglass() { rt::tryStep([] { ui::setScreenPointer(ui::vbHourglass); }); }
-void defaultPointer() { rt::tryStep([] { ui::setScreenPointer(ui::vbDefault); }); }
+void hourglass() { rt::tryStep(rt::lcFrame, [] { ui::setScreenPointer(ui::vbHourglass); }); }
+void defaultPointer() { rt::tryStep(rt::lcFrame, [] { ui::setScreenPointer(ui::vbDefault); }); }
 
 bool isEmptyResult(const data::RecordsetPtr& rs) { return !rs || !rs->isOpen() || (rs->eof() && rs->bof()); }
 
@@ -82,7 +82,7 @@ QString backupRefusedText(const data::BackupResult& result) {
     QString text = QStringLiteral("No copy of your database was made: ") + why + QStringLiteral(". ");
     if (!result.description.isEmpty()) text += kCrLf + kCrLf + QStringLiteral("Reason: ") + result.description;
     bool earlier = false;
-    rt::tryStep([&] { earlier = QFileInfo(existingPath(QStringLiteral("DataBackup\\pills.kvn"))).isFile(); });
+    rt::tryStep(rt::lcFrame, [&] { earlier = QFileInfo(existingPath(QStringLiteral("DataBackup\\pills.kvn"))).isFile(); });
     const QString folder = programFolder() + QStringLiteral("/DataBackup folder");
     text += kCrLf + kCrLf +
             (earlier ? QStringLiteral("The earlier copy in the ") + folder + QStringLiteral(" was kept. ")
@@ -94,7 +94,7 @@ QString backupRefusedText(const data::BackupResult& result) {
 // recorded nothing).
 data::ProviderError storeFailure() {
     data::ProviderError failure;
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcFrame, [&] {
         const pills::ConnectionPtr c = currentPill().conDataBase();
         if (c && !c->errors().empty()) failure = c->errors().front();
     });
@@ -112,7 +112,7 @@ data::ProviderError storeFailure() {
                : QStringLiteral("Another program may be using it, or it may be damaged. If closing other programs "
                                 "does not help, refer to the help file for instructions on restoring your backup copy. ");
     defaultPointer();
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcFrame, [&] {
         ui::MsgBox(QStringLiteral("The database cannot be read now. ") + kCrLf + kCrLf + QStringLiteral("Reason: ") +
                        (failure.description.isEmpty() ? QStringLiteral("the owner profile could not be read")
                                                       : failure.description) +
@@ -124,10 +124,10 @@ data::ProviderError storeFailure() {
 
 // Everything start-up left on the screen or in memory goes: nothing of the program stays.
 void discardWindows() {
-    rt::tryStep([] { forms::closeAllForms(); });
-    rt::tryStep([] { delete S().mainWindow.data(); });
-    rt::tryStep([] { delete S().ownerForm.data(); });
-    rt::tryStep([] {
+    rt::tryStep(rt::lcFrame, [] { forms::closeAllForms(); });
+    rt::tryStep(rt::lcFrame, [] { delete S().mainWindow.data(); });
+    rt::tryStep(rt::lcFrame, [] { delete S().ownerForm.data(); });
+    rt::tryStep(rt::lcFrame, [] {
         QList<QPointer<QWidget>> windows;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (!w->parentWidget()) windows << w;
@@ -142,7 +142,7 @@ void watchMainWindow(QWidget* window) {
     QObject::connect(window, &QObject::destroyed, qApp, [] {
         if (S().state != startup::State::Running) return;
         S().state = startup::State::Ended;
-        rt::tryStep([] { delete S().ownerForm.data(); });
+        rt::tryStep(rt::lcFrame, [] { delete S().ownerForm.data(); });
         if (S().programEnd) S().programEnd();
         else QCoreApplication::exit(0);
     });
@@ -170,10 +170,10 @@ void awaitRegistration(int64_t tool) {
 // The start-up error handler's report of a failure it does not pass over.
 void reportFailure(int32_t number, const QString& description) {
     hourglass();
-    rt::tryStep([&] { startup::appendStartupLogEntry(number, description); });
+    rt::tryStep(rt::lcFrame, [&] { startup::appendStartupLogEntry(number, description); });
     defaultPointer();
     strProcedure = kProcedure;
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcFrame, [&] {
         ui::MsgBox(QStringLiteral("ERROR #") + QString::number(number) + kCrLf + kCrLf + description + kCrLf +
                        QStringLiteral("In the: ModMain code module") + kCrLf + QStringLiteral("Procedure: ") +
                        strProcedure,
@@ -183,18 +183,18 @@ void reportFailure(int32_t number, const QString& description) {
 
 void checkRefills(const rt::Date& date, const std::function<data::RecordsetPtr()>& member, const QString& dayText) {
     rsShared.reset();
-    rt::tryStep([&] { rsShared = member(); });
+    rt::tryStep(rt::lcFrame, [&] { rsShared = member(); });
     bool empty = true;
-    rt::tryStep([&] { empty = isEmptyResult(rsShared); });
+    rt::tryStep(rt::lcFrame, [&] { empty = isEmptyResult(rsShared); });
     if (empty) {
         defaultPointer();
         CloseSharedRecordset();
         return;
     }
-    rt::tryStep([] {
+    rt::tryStep(rt::lcFrame, [] {
         ui::sndPlaySound(programPath(QStringLiteral("sounds\\drumroll.wav")), ui::SND_ASYNC | ui::SND_NODEFAULT);
     });
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcFrame, [&] {
         ui::MsgBox(QStringLiteral("You have one or more prescriptions with a Refill Date scheduled ") + dayText +
                        rt::longDateText(date) + QStringLiteral(".  ") +
                        QStringLiteral("Check your daily schedules for this information. "),
@@ -215,13 +215,13 @@ void Main() {
 
     // Until the record store object is made, a failing step is passed over.
     hourglass();
-    rt::tryStep([] { ui::clipboardClear(); });
+    rt::tryStep(rt::lcFrame, [] { ui::clipboardClear(); });
 
     bool another = false;
-    rt::tryStep([&] { another = s.instanceTest ? s.instanceTest() : ui::isPrevInstance(); });
+    rt::tryStep(rt::lcFrame, [&] { another = s.instanceTest ? s.instanceTest() : ui::isPrevInstance(); });
     if (another) {
         defaultPointer();
-        rt::tryStep([] {
+        rt::tryStep(rt::lcFrame, [] {
             ui::MsgBox(appTitle() + QStringLiteral(" is already running on this computer! "),
                        ui::vbExclamation | ui::vbOKOnly, appTitle());
         });
@@ -235,9 +235,9 @@ void Main() {
     }
 
     int64_t tool = 0;
-    rt::tryStep([&] { tool = ui::shell(QStringLiteral("regsvr32.exe /s pills.dll"), ui::vbHide); });
-    rt::tryStep([&] { s.helpFile = programFolder() + QStringLiteral("\\Help\\corvane help.chm"); });
-    rt::tryStep([&] { awaitRegistration(tool); });
+    rt::tryStep(rt::lcFrame, [&] { tool = ui::shell(QStringLiteral("regsvr32.exe /s pills.dll"), ui::vbHide); });
+    rt::tryStep(rt::lcFrame, [&] { s.helpFile = programFolder() + QStringLiteral("\\Help\\corvane help.chm"); });
+    rt::tryStep(rt::lcFrame, [&] { awaitRegistration(tool); });
 
     // From here on a failure goes to the start-up error handler.
     const std::vector<std::function<void()>> sequence = {
@@ -256,7 +256,7 @@ void Main() {
         [] { LoadOwnerProfile(); },
         [&s] {
             // The reports join the menus and the emergency exit before the main window loads.
-            rt::tryStep([] { reports::install(); });
+            rt::tryStep(rt::lcFrame, [] { reports::install(); });
             s.mainWindow = loadMainWindow();
         },
         [] {
@@ -293,15 +293,10 @@ void Main() {
         try {
             step();
             continue;
-        } catch (const rt::Error& e) {
+        } catch (const std::exception&) {
+            const rt::Error e = rt::currentError();
             number = e.number();
             description = e.description();
-        } catch (const std::bad_alloc&) {
-            number = 7;
-            description = QStringLiteral("Out of memory");
-        } catch (const std::exception& e) {
-            number = 51;
-            description = QString::fromLocal8Bit(e.what());
         }
         if (number == rt::errFileNotFound || number == rt::errPathFileAccess) {
             defaultPointer();
@@ -319,19 +314,19 @@ void Main() {
 bool CheckDatabase() {
     bool exists = false;
     hourglass();
-    rt::tryStep([] {
+    rt::tryStep(rt::lcFrame, [] {
         // The report commands reach the database by a path relative to the current folder.
         if (QDir::currentPath() != programFolder()) QDir::setCurrent(programFolder());
     });
-    if (!rt::tryStep([&] { exists = QFileInfo(existingPath(QStringLiteral("med\\pills.kvn"))).isFile(); }))
+    if (!rt::tryStep(rt::lcFrame, [&] { exists = QFileInfo(existingPath(QStringLiteral("med\\pills.kvn"))).isFile(); }))
         exists = true;
-    rt::tryStep([] { ui::setScreenPointer(ui::vbArrow); });
+    rt::tryStep(rt::lcFrame, [] { ui::setScreenPointer(ui::vbArrow); });
     return exists;
 }
 
 void OfferBackup() {
     ui::MsgBoxResult answer = ui::vbYes;
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcFrame, [&] {
         answer = ui::MsgBox(QStringLiteral("Do you want to make a backup copy of your current ") +
                                 QStringLiteral("database before you begin?"),
                             ui::vbQuestion | ui::vbYesNo, appTitle());
@@ -340,7 +335,7 @@ void OfferBackup() {
     hourglass();
 
     bool haveBackup = false;
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcFrame, [&] {
         const QDir folder(existingPath(QStringLiteral("DataBackup")));
         haveBackup = folder.exists() &&
                      !folder.entryList({QStringLiteral("*.kvn"), QStringLiteral("*.KVN")}, QDir::Files).isEmpty();
@@ -349,7 +344,7 @@ void OfferBackup() {
     if (haveBackup) {
         copied = CopyDatabaseToBackup();
     } else {
-        rt::tryStep([] {
+        rt::tryStep(rt::lcFrame, [] {
             if (QFileInfo::exists(existingPath(QStringLiteral("DataBackup")))) throw rt::Error(rt::errPathFileAccess);
             if (!QDir(programFolder()).mkdir(QStringLiteral("DataBackup"))) throw rt::Error(rt::errPathFileAccess);
         });
@@ -359,10 +354,10 @@ void OfferBackup() {
     Pause(0);
     defaultPointer();
     if (!copied.made()) {
-        rt::tryStep([&] { ui::MsgBox(backupRefusedText(copied), ui::vbExclamation | ui::vbOKOnly, appTitle()); });
+        rt::tryStep(rt::lcFrame, [&] { ui::MsgBox(backupRefusedText(copied), ui::vbExclamation | ui::vbOKOnly, appTitle()); });
         return;
     }
-    rt::tryStep([] {
+    rt::tryStep(rt::lcFrame, [] {
         ui::MsgBox(QStringLiteral("A copy of your database has been placed in the ") + programFolder() +
                        QStringLiteral("/DataBackup folder ") + kCrLf + kCrLf +
                        QStringLiteral("Refer to the help file for instructions on restoring this ") +
@@ -372,24 +367,24 @@ void OfferBackup() {
 }
 
 data::BackupResult CopyDatabaseToBackup() {
-    rt::tryStep(processEvents);
-    rt::tryStep(processEvents);
+    rt::tryStep(rt::lcFrame, processEvents);
+    rt::tryStep(rt::lcFrame, processEvents);
     // Through the engine, not byte for byte: a copy taken beside a crash's journal, or of a
     // damaged file, would replace the good copy with a bad one.
     data::BackupResult result{data::BackupResult::Outcome::NotWritten, rt::errPathFileAccess,
                               rt::errorDescription(rt::errPathFileAccess)};
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcFrame, [&] {
         result = data::backupDatabase(existingPath(QStringLiteral("med\\pills.kvn")),
                                       existingPath(QStringLiteral("DataBackup")) + QStringLiteral("/pills.kvn"));
     });
-    rt::tryStep(processEvents);
+    rt::tryStep(rt::lcFrame, processEvents);
     return result;
 }
 
 void LoadOwnerProfile() {
     rsShared.reset();
     // The connection's errors then hold why the read failed, if it does.
-    rt::tryStep([] {
+    rt::tryStep(rt::lcFrame, [] {
         if (const pills::ConnectionPtr c = currentPill().conDataBase()) c->clearErrors();
     });
     data::ProviderError failure;
@@ -402,12 +397,12 @@ void LoadOwnerProfile() {
     // A read that failed gives no recordset; the owner may well be there (another program
     // holding the database, for one). Only an owner table read and found empty is a first use.
     bool readFailed = true;
-    rt::tryStep([&] { readFailed = !rsShared || !rsShared->isOpen(); });
+    rt::tryStep(rt::lcFrame, [&] { readFailed = !rsShared || !rsShared->isOpen(); });
     if (readFailed) endWithUnreadableDatabase(failure.description.isEmpty() ? storeFailure() : failure);
     bool firstUse = true;
-    rt::tryStep([&] { firstUse = rsShared->eof() && rsShared->bof(); });
+    rt::tryStep(rt::lcFrame, [&] { firstUse = rsShared->eof() && rsShared->bof(); });
     if (firstUse) {
-        rt::tryStep([] {
+        rt::tryStep(rt::lcFrame, [] {
             auto* form = new frmAddOwner();
             S().ownerForm = form;
             form->runLoad();
@@ -417,24 +412,24 @@ void LoadOwnerProfile() {
         CloseSharedRecordset();
         return;
     }
-    rt::tryStep([] {
+    rt::tryStep(rt::lcFrame, [] {
         rsShared->moveFirst();
         strOwnerName = fieldText(rsShared->field(QStringLiteral("FullName")));
     });
-    rt::tryStep([] { blnDailyReminder = fieldText(rsShared->field(QStringLiteral("Reminder"))) == QStringLiteral("YES"); });
+    rt::tryStep(rt::lcFrame, [] { blnDailyReminder = fieldText(rsShared->field(QStringLiteral("Reminder"))) == QStringLiteral("YES"); });
     CloseSharedRecordset();
     defaultPointer();
 }
 
 void CheckRefillsToday() {
     rt::Date date;
-    rt::tryStep([&] { date = rt::Date::today(); });
+    rt::tryStep(rt::lcFrame, [&] { date = rt::Date::today(); });
     checkRefills(date, [] { return currentPill().RefreshRefillsToday(); }, QStringLiteral("for today!  "));
 }
 
 void CheckRefillsTomorrow() {
     rt::Date date;
-    rt::tryStep([&] { date = rt::Date::today().addDays(1); });
+    rt::tryStep(rt::lcFrame, [&] { date = rt::Date::today().addDays(1); });
     checkRefills(date, [] { return currentPill().RefreshRefillsTomorrow(); }, QStringLiteral("for tomomorrow!  "));
 }
 

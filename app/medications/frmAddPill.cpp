@@ -10,14 +10,14 @@ frmAddPill::frmAddPill(QWidget* parent)
 }
 
 void frmAddPill::formLoad() {
-    app::steps([this] { datBox->setToday(); }, [this] { LoadDoctorCombo(); }, [this] { LoadUserCombo(); },
+    app::steps(rt::lcMedications, [this] { datBox->setToday(); }, [this] { LoadDoctorCombo(); }, [this] { LoadUserCombo(); },
                [this] { selectFirstEntries(); });
 }
 
 void frmAddPill::selectFirstEntries() {
     // In index order, so that each hidden companion follows its list and then is set itself.
     for (int i = 0; i <= 5; ++i) {
-        rt::tryStep([&] {
+        rt::tryStep(rt::lcMedications, [&] {
             cboBox[i]->setListIndex(-1);
             if (cboBox[i]->listCount() > 0) cboBox[i]->setListIndex(0);
         });
@@ -25,7 +25,7 @@ void frmAddPill::selectFirstEntries() {
 }
 
 void frmAddPill::clearForm() {
-    app::steps([this] { selectFirstEntries(); }, [this] { rtBox->setText(QString()); },
+    app::steps(rt::lcMedications, [this] { selectFirstEntries(); }, [this] { rtBox->setText(QString()); },
                [this] { datBox->setToday(); }, [this] { txtBox[0]->setFocus(Qt::OtherFocusReason); });
 }
 

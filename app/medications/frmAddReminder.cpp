@@ -167,11 +167,11 @@ frmAddReminder::frmAddReminder(QWidget* parent) : app::RecordForm(QStringLiteral
 }
 
 void frmAddReminder::formLoad() {
-    rt::tryStep([] { ui::clipboardClear(); });
+    rt::tryStep(rt::lcMedications, [] { ui::clipboardClear(); });
     hourglass();
-    app::steps([this] { LoadUserCombo(); }, [this] { LoadMedicationCombo(); }, [this] { LoadDoctorCombo(); },
+    app::steps(rt::lcMedications, [this] { LoadUserCombo(); }, [this] { LoadMedicationCombo(); }, [this] { LoadDoctorCombo(); },
                [this] { selectFirstEntries(); });
-    rt::tryStep([] { ui::setScreenPointer(ui::vbDefault); });
+    rt::tryStep(rt::lcMedications, [] { ui::setScreenPointer(ui::vbDefault); });
 }
 
 void frmAddReminder::LoadUserCombo() {
@@ -196,8 +196,8 @@ void frmAddReminder::LoadDoctorCombo() {
 
 void frmAddReminder::medicationPicked() {
     const int at = cboBox[1]->listIndex();
-    for (int i : {6, 7, 8, 10, 11}) rt::tryStep([&] { cboBox[i]->setListIndex(at); });
-    app::steps([this] { lblNextDate->setCaption(cboBox[6]->text()); },
+    for (int i : {6, 7, 8, 10, 11}) rt::tryStep(rt::lcMedications, [&] { cboBox[i]->setListIndex(at); });
+    app::steps(rt::lcMedications, [this] { lblNextDate->setCaption(cboBox[6]->text()); },
                [this] { txtBox[1]->setText(cboBox[7]->text()); },
                [this] {
                    // The physician who prescribed it, by key (names repeat), when the list
@@ -212,16 +212,16 @@ void frmAddReminder::medicationPicked() {
 
 void frmAddReminder::selectFirstEntries() {
     for (int i : {0, 1, 3})
-        rt::tryStep([&] {
+        rt::tryStep(rt::lcMedications, [&] {
             if (cboBox[i]->listCount() > 0) cboBox[i]->setListIndex(0);
         });
 }
 
 void frmAddReminder::clearForm() {
-    for (int i = 0; i <= 1; ++i) rt::tryStep([&] { txtBox[i]->setText(QString()); });
-    for (const auto& [index, check] : chkBox) rt::tryStep([&] { check->setValue(ui::CheckBox::vbUnchecked); });
-    for (const auto& [index, combo] : cboBox) rt::tryStep([&] { combo->setListIndex(-1); });
-    app::steps([this] { selectFirstEntries(); }, [this] { cboBox[0]->setFocus(Qt::OtherFocusReason); });
+    for (int i = 0; i <= 1; ++i) rt::tryStep(rt::lcMedications, [&] { txtBox[i]->setText(QString()); });
+    for (const auto& [index, check] : chkBox) rt::tryStep(rt::lcMedications, [&] { check->setValue(ui::CheckBox::vbUnchecked); });
+    for (const auto& [index, combo] : cboBox) rt::tryStep(rt::lcMedications, [&] { combo->setListIndex(-1); });
+    app::steps(rt::lcMedications, [this] { selectFirstEntries(); }, [this] { cboBox[0]->setFocus(Qt::OtherFocusReason); });
 }
 
 std::vector<app::FieldCheck> frmAddReminder::checks() {
@@ -350,7 +350,7 @@ void frmAddReminder::ShowScheduleReport(QString& dailyId) {
             else
                 errorBox(self, e);
         } catch (const std::exception& e) {
-            errorBox(self, rt::Error(51, QString::fromLocal8Bit(e.what())));
+            errorBox(self, rt::Error(rt::errInternal, QString::fromLocal8Bit(e.what())));
         }
         return false;
     };

@@ -55,7 +55,7 @@ const app::ListViewColumns& frmEditPill::pillColumns() {
 }
 
 void frmEditPill::formLoad() {
-    app::steps([this] { lblID->hide(); }, [this] { datBox->setToday(); }, [this] { LoadPillList(); },
+    app::steps(rt::lcMedications, [this] { lblID->hide(); }, [this] { datBox->setToday(); }, [this] { LoadPillList(); },
                [this] { LoadDoctorCombo(); }, [this] { LoadUserCombo(); });
 }
 
@@ -79,7 +79,7 @@ void frmEditPill::lvPills_Click() {
     hourglass();
     itmCurrent = row;
     auto cell = [row](int column) { return row->subItem(column); };
-    app::steps(
+    app::steps(rt::lcMedications, 
         [&] { lblID->setCaption(row->key()); },
         [&] { txtBox[0]->setText(cell(1)); },
         [&] { txtBox[1]->setText(cell(2)); },
@@ -131,7 +131,7 @@ bool frmEditPill::ValidateFields() { return runChecks(checks()); }
 
 void frmEditPill::clearAndReload() {
     clearForm();
-    rt::tryStep([this] { emptyListView(lvPills); });
+    rt::tryStep(rt::lcMedications, [this] { emptyListView(lvPills); });
     LoadPillList();
 }
 
@@ -161,8 +161,8 @@ void frmEditPill::cmdDelete_Click() {
 void frmEditPill::clearForm() {
     stored_ = {};
     for (int i : {2, 3}) forgetUnlisted(cboBox[i]);
-    for (int i = 0; i <= 5; ++i) rt::tryStep([&] { cboBox[i]->setListIndex(-1); });
-    for (int i = 0; i <= 5; ++i) rt::tryStep([&] { txtBox[i]->setText(QString()); });
-    app::steps([this] { lblID->setCaption(QString()); }, [this] { rtBox->setText(QString()); },
+    for (int i = 0; i <= 5; ++i) rt::tryStep(rt::lcMedications, [&] { cboBox[i]->setListIndex(-1); });
+    for (int i = 0; i <= 5; ++i) rt::tryStep(rt::lcMedications, [&] { txtBox[i]->setText(QString()); });
+    app::steps(rt::lcMedications, [this] { lblID->setCaption(QString()); }, [this] { rtBox->setText(QString()); },
                [this] { datBox->setToday(); }, [this] { lvPills->setFocus(Qt::OtherFocusReason); });
 }

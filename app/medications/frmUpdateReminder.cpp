@@ -74,7 +74,7 @@ void frmUpdateReminder::lvSchedule_Click() {
     if (!row) return;
     hourglass();
     itmCurrent = row;
-    app::steps([&] { lblData[0]->setCaption(row->key()); }, [&] { lblData[1]->setCaption(row->subItem(1)); },
+    app::steps(rt::lcMedications, [&] { lblData[0]->setCaption(row->key()); }, [&] { lblData[1]->setCaption(row->subItem(1)); },
                [&] { lblData[2]->setCaption(row->subItem(2)); }, [&] { lblData[3]->setCaption(row->subItem(3)); });
     defaultPointer();
 }
@@ -88,7 +88,7 @@ void frmUpdateReminder::cmdDelete_Click() {
     boxes.failure = QStringLiteral("Schedule Record was NOT Deleted! ");
     boxes.afterYes = [this] {
         clearForm();
-        rt::tryStep([this] { emptyListView(lvSchedule); });
+        rt::tryStep(rt::lcMedications, [this] { emptyListView(lvSchedule); });
         LoadScheduleList();
     };
     runDelete(lblData[0]->caption(), [](const QString& id) { return currentPill().DeleteSchedule(id) != rt::False; },
@@ -96,6 +96,6 @@ void frmUpdateReminder::cmdDelete_Click() {
 }
 
 void frmUpdateReminder::clearForm() {
-    for (int i = 0; i < 4; ++i) rt::tryStep([&] { lblData[i]->setCaption(QString()); });
-    rt::tryStep([this] { lvSchedule->setFocus(Qt::OtherFocusReason); });
+    for (int i = 0; i < 4; ++i) rt::tryStep(rt::lcMedications, [&] { lblData[i]->setCaption(QString()); });
+    rt::tryStep(rt::lcMedications, [this] { lvSchedule->setFocus(Qt::OtherFocusReason); });
 }

@@ -131,12 +131,12 @@ std::vector<app::FieldCheck> AppointmentForm::checks() {
 bool AppointmentForm::ValidateFields() { return runChecks(checks()); }
 
 void AppointmentForm::selectFirst(ui::ComboBox* list) {
-    rt::tryStep([&] { list->setListIndex(-1); });
-    rt::tryStep([&] { list->setListIndex(0); });
+    rt::tryStep(rt::lcPeople, [&] { list->setListIndex(-1); });
+    rt::tryStep(rt::lcPeople, [&] { list->setListIndex(0); });
 }
 
 void AppointmentForm::emptyTextBoxes() {
-    for (int i = 0; i < 7; ++i) rt::tryStep([&] { txtBox[i]->setText(QString()); });
+    for (int i = 0; i < 7; ++i) rt::tryStep(rt::lcPeople, [&] { txtBox[i]->setText(QString()); });
 }
 
 void AppointmentForm::focusDatePicker() {
@@ -146,7 +146,7 @@ void AppointmentForm::focusDatePicker() {
     if (!isVisible() || stepping_) return;
     // A list chosen from gives the focus back to itself as it closes: the move comes after.
     QPointer<ui::DatePicker> date = datBox;
-    QTimer::singleShot(0, datBox, [date] { rt::tryStep([&] { if (date) date->setFocus(Qt::OtherFocusReason); }); });
+    QTimer::singleShot(0, datBox, [date] { rt::tryStep(rt::lcPeople, [&] { if (date) date->setFocus(Qt::OtherFocusReason); }); });
 }
 
 bool AppointmentForm::eventFilter(QObject* watched, QEvent* event) {
@@ -163,15 +163,15 @@ bool AppointmentForm::showPhysician(const QString& docId) {
     // Several physicians may share the name, or differ in it only by case: the picked one is
     // the row of the picked key.
     bool found = false;
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcPeople, [&] {
         if (!(rsShared->eof() && rsShared->bof())) rsShared->moveFirst();
         while (!found && !rsShared->eof()) {
             if (!docId.isEmpty() && fieldText(rsShared->field(QStringLiteral("DocID"))) == docId) {
                 found = true;
                 for (int i = 0; i < 6; ++i)
-                    rt::tryStep([&] { txtBox[i]->setText(fieldText(rsShared->field(QString::fromLatin1(kCopied[i].column)))); });
+                    rt::tryStep(rt::lcPeople, [&] { txtBox[i]->setText(fieldText(rsShared->field(QString::fromLatin1(kCopied[i].column)))); });
                 // The physician record's user, by key, when it names one the list holds.
-                rt::tryStep([this] {
+                rt::tryStep(rt::lcPeople, [this] {
                     const QString userId = fieldText(rsShared->field(QStringLiteral("UserID")));
                     const int at = positionOfKey(cboBox[1], cboBox[2], userId,
                                                  fieldText(rsShared->field(QStringLiteral("UserName"))));
@@ -189,25 +189,25 @@ void AppointmentForm::physicianPick() {
     // The lists hold one physician per position: the picked key is the hidden one there.
     const int at = cboBox[0]->listIndex();
     QString docId;
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcPeople, [&] {
         if (at >= 0 && at < cboBox[3]->listCount()) docId = cboBox[3]->list(at);
     });
     rsShared.reset();
-    rt::tryStep([this] { rsShared = currentPill().LoadApptDocs(cboBox[0]->text()); });
+    rt::tryStep(rt::lcPeople, [this] { rsShared = currentPill().LoadApptDocs(cboBox[0]->text()); });
     const bool read = rsShared != nullptr;
     bool found = read && showPhysician(docId);
     CloseSharedRecordset();
     if (read && !found) {
         // Renamed since the list was filled: the record is found by its key among all.
-        rt::tryStep([this] { rsShared = currentPill().LoadDoctors(); });
+        rt::tryStep(rt::lcPeople, [this] { rsShared = currentPill().LoadDoctors(); });
         if (rsShared) {
             found = showPhysician(docId);
             // Gone: nothing of another physician stays in the boxes.
-            if (!found) for (int i = 0; i < 6; ++i) rt::tryStep([&] { txtBox[i]->setText(QString()); });
+            if (!found) for (int i = 0; i < 6; ++i) rt::tryStep(rt::lcPeople, [&] { txtBox[i]->setText(QString()); });
         }
         CloseSharedRecordset();
     }
-    rt::tryStep([&] { cboBox[3]->setListIndex(at); });
+    rt::tryStep(rt::lcPeople, [&] { cboBox[3]->setListIndex(at); });
     defaultPointer();
     if (style_ == Style::New) focusDatePicker();
 }

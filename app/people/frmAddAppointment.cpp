@@ -27,11 +27,11 @@ frmAddAppointment::frmAddAppointment(QWidget* parent)
 }
 
 void frmAddAppointment::formLoad() {
-    rt::tryStep([this] { datBox->setToday(); });
+    rt::tryStep(rt::lcPeople, [this] { datBox->setToday(); });
     LoadDoctorCombo();
     LoadUserCombo();
     selectFirstEntries();
-    rt::tryStep([this] { cboBox[1]->setFocus(Qt::OtherFocusReason); });
+    rt::tryStep(rt::lcPeople, [this] { cboBox[1]->setFocus(Qt::OtherFocusReason); });
 }
 
 void frmAddAppointment::selectFirstEntries() {
@@ -66,6 +66,6 @@ void frmAddAppointment::cmdSave_Click() {
 void frmAddAppointment::clearForm() {
     emptyTextBoxes();
     selectFirstEntries();
-    rt::tryStep([this] { rtBox->setText(QString()); });
-    rt::tryStep([this] { datBox->setToday(); });
+    rt::tryStep(rt::lcPeople, [this] { rtBox->setText(QString()); });
+    rt::tryStep(rt::lcPeople, [this] { datBox->setToday(); });
 }

@@ -23,7 +23,7 @@ frmAddDoc::frmAddDoc(QWidget* parent)
 }
 
 void frmAddDoc::formLoad() {
-    rt::tryStep([this] { txtBox[0]->setFocus(Qt::OtherFocusReason); });
+    rt::tryStep(rt::lcPeople, [this] { txtBox[0]->setFocus(Qt::OtherFocusReason); });
 }
 
 std::optional<QString> frmAddDoc::GetNewDocID() {
@@ -47,5 +47,5 @@ void frmAddDoc::cmdSave_Click() {
 
 void frmAddDoc::clearForm() {
     emptyFields();
-    rt::tryStep([this] { txtBox[0]->setFocus(Qt::OtherFocusReason); });
+    rt::tryStep(rt::lcPeople, [this] { txtBox[0]->setFocus(Qt::OtherFocusReason); });
 }

@@ -72,12 +72,12 @@ frmEditAppts::frmEditAppts(QWidget* parent)
 }
 
 void frmEditAppts::formLoad() {
-    rt::tryStep([this] { lblID->setCaption(QString()); });
-    rt::tryStep([this] { lblID->hide(); });
-    rt::tryStep([this] { datBox->setToday(); });
+    rt::tryStep(rt::lcPeople, [this] { lblID->setCaption(QString()); });
+    rt::tryStep(rt::lcPeople, [this] { lblID->hide(); });
+    rt::tryStep(rt::lcPeople, [this] { datBox->setToday(); });
     LoadApptList();
     LoadUserCombo();
-    rt::tryStep([this] { cboBox[1]->setFocus(Qt::OtherFocusReason); });
+    rt::tryStep(rt::lcPeople, [this] { cboBox[1]->setFocus(Qt::OtherFocusReason); });
 }
 
 namespace {
@@ -96,19 +96,19 @@ void frmEditAppts::LoadApptList() {
 }
 
 void frmEditAppts::refill() {
-    for (int i = 0; i < 4; ++i) rt::tryStep([&] { cboBox[i]->clear(); });
-    rt::tryStep([this] { lvAppts->clear(); });
+    for (int i = 0; i < 4; ++i) rt::tryStep(rt::lcPeople, [&] { cboBox[i]->clear(); });
+    rt::tryStep(rt::lcPeople, [this] { lvAppts->clear(); });
     LoadApptList();
     LoadUserCombo();
 }
 
 void frmEditAppts::lvAppts_Click() {
     ui::ListItem* row = nullptr;
-    rt::tryStep([&] { row = lvAppts->selectedItem(); });
+    rt::tryStep(rt::lcPeople, [&] { row = lvAppts->selectedItem(); });
     if (!row) return;
     hourglass();
     itmCurrent = row;
-    rt::tryStep([&] { lblID->setCaption(row->key()); });
+    rt::tryStep(rt::lcPeople, [&] { lblID->setCaption(row->key()); });
     // The appointment's own physician and user, by their keys: names repeat. One no longer
     // listed is chosen in neither list and keeps its stored name in sight. The picks run as
     // the lists move; then the details stored with the appointment replace the physician's
@@ -116,13 +116,13 @@ void frmEditAppts::lvAppts_Click() {
     stored_ = {row->subItem(kDocIdCell), row->subItem(1), row->subItem(12), row->subItem(11)};
     selectByKey(cboBox[0], cboBox[3], stored_.docId, stored_.doctor);
     selectByKey(cboBox[1], cboBox[2], stored_.userId, stored_.userName);
-    for (int i = 0; i < 6; ++i) rt::tryStep([&] { txtBox[i]->setText(row->subItem(i + 4)); });
-    rt::tryStep([&] { txtBox[6]->setText(row->subItem(3)); });
-    rt::tryStep([&] {
+    for (int i = 0; i < 6; ++i) rt::tryStep(rt::lcPeople, [&] { txtBox[i]->setText(row->subItem(i + 4)); });
+    rt::tryStep(rt::lcPeople, [&] { txtBox[6]->setText(row->subItem(3)); });
+    rt::tryStep(rt::lcPeople, [&] {
         rt::Date date;
         if (rt::parseDate(row->subItem(2), &date)) datBox->setValue(date);
     });
-    rt::tryStep([&] { rtBox->setText(row->subItem(10)); });
+    rt::tryStep(rt::lcPeople, [&] { rtBox->setText(row->subItem(10)); });
     defaultPointer();
 }
 
@@ -171,9 +171,9 @@ void frmEditAppts::clearForm() {
     stored_ = {};
     for (int i : {0, 1}) forgetUnlisted(cboBox[i]);
     emptyTextBoxes();
-    rt::tryStep([this] { lblID->setCaption(QString()); });
-    rt::tryStep([this] { lblID->hide(); });
-    for (int i = 0; i < 4; ++i) rt::tryStep([&] { cboBox[i]->setListIndex(-1); });
-    rt::tryStep([this] { rtBox->setText(QString()); });
-    rt::tryStep([this] { datBox->setToday(); });
+    rt::tryStep(rt::lcPeople, [this] { lblID->setCaption(QString()); });
+    rt::tryStep(rt::lcPeople, [this] { lblID->hide(); });
+    for (int i = 0; i < 4; ++i) rt::tryStep(rt::lcPeople, [&] { cboBox[i]->setListIndex(-1); });
+    rt::tryStep(rt::lcPeople, [this] { rtBox->setText(QString()); });
+    rt::tryStep(rt::lcPeople, [this] { datBox->setToday(); });
 }

@@ -59,10 +59,10 @@ frmEditDoc::frmEditDoc(QWidget* parent)
 }
 
 void frmEditDoc::formLoad() {
-    rt::tryStep([this] { lblID->setCaption(QString()); });
-    rt::tryStep([this] { lblID->hide(); });
+    rt::tryStep(rt::lcPeople, [this] { lblID->setCaption(QString()); });
+    rt::tryStep(rt::lcPeople, [this] { lblID->hide(); });
     LoadDocList();
-    rt::tryStep([this] { lvDocs->setFocus(Qt::OtherFocusReason); });
+    rt::tryStep(rt::lcPeople, [this] { lvDocs->setFocus(Qt::OtherFocusReason); });
 }
 
 void frmEditDoc::LoadDocList() {
@@ -70,20 +70,20 @@ void frmEditDoc::LoadDocList() {
 }
 
 void frmEditDoc::refill() {
-    rt::tryStep([this] { lvDocs->clear(); });
+    rt::tryStep(rt::lcPeople, [this] { lvDocs->clear(); });
     LoadDocList();
 }
 
 void frmEditDoc::lvDocs_Click() {
     ui::ListItem* row = nullptr;
-    rt::tryStep([&] { row = lvDocs->selectedItem(); });
+    rt::tryStep(rt::lcPeople, [&] { row = lvDocs->selectedItem(); });
     if (!row) return;
     hourglass();
     itmCurrent = row;
-    rt::tryStep([&] { lblID->setCaption(row->key()); });
-    for (int i = 0; i < 9; ++i) rt::tryStep([&] { txtBox[i]->setText(row->subItem(i + 1)); });
-    rt::tryStep([&] { rtBox->setText(row->subItem(10)); });
-    rt::tryStep([&] { txtBox[9]->setText(row->subItem(11)); });
+    rt::tryStep(rt::lcPeople, [&] { lblID->setCaption(row->key()); });
+    for (int i = 0; i < 9; ++i) rt::tryStep(rt::lcPeople, [&] { txtBox[i]->setText(row->subItem(i + 1)); });
+    rt::tryStep(rt::lcPeople, [&] { rtBox->setText(row->subItem(10)); });
+    rt::tryStep(rt::lcPeople, [&] { txtBox[9]->setText(row->subItem(11)); });
     defaultPointer();
 }
 
@@ -130,7 +130,7 @@ void frmEditDoc::cmdDelete_Click() {
 
 void frmEditDoc::clearForm() {
     emptyFields();
-    rt::tryStep([this] { lblID->setCaption(QString()); });
-    rt::tryStep([this] { lblID->hide(); });
-    rt::tryStep([this] { lvDocs->setFocus(Qt::OtherFocusReason); });
+    rt::tryStep(rt::lcPeople, [this] { lblID->setCaption(QString()); });
+    rt::tryStep(rt::lcPeople, [this] { lblID->hide(); });
+    rt::tryStep(rt::lcPeople, [this] { lvDocs->setFocus(Qt::OtherFocusReason); });
 }

@@ -98,8 +98,8 @@ QStringList PhysicianForm::physicianFields(const QString& docId) const {
 }
 
 void PhysicianForm::emptyFields() {
-    for (int i = 0; i < 10; ++i) rt::tryStep([&] { txtBox[i]->setText(QString()); });
-    rt::tryStep([this] { rtBox->setText(QString()); });
+    for (int i = 0; i < 10; ++i) rt::tryStep(rt::lcPeople, [&] { txtBox[i]->setText(QString()); });
+    rt::tryStep(rt::lcPeople, [this] { rtBox->setText(QString()); });
 }
 
 int PhysicianForm::buttonsTop() const { return fieldsTop_ + 10 * kRowStep + kRowHeight + 60; }

@@ -118,9 +118,9 @@ frmUpdateUser::frmUpdateUser(QWidget* parent) : app::RecordForm(QStringLiteral("
 
 void frmUpdateUser::formLoad() {
     LoadUserCombo();
-    rt::tryStep([this] { cboBox[0]->setListIndex(0); });
-    rt::tryStep([this] { cboBox[1]->setListIndex(0); });
-    rt::tryStep([this] { cboBox[0]->setFocus(Qt::OtherFocusReason); });
+    rt::tryStep(rt::lcPeople, [this] { cboBox[0]->setListIndex(0); });
+    rt::tryStep(rt::lcPeople, [this] { cboBox[1]->setListIndex(0); });
+    rt::tryStep(rt::lcPeople, [this] { cboBox[0]->setFocus(Qt::OtherFocusReason); });
 }
 
 void frmUpdateUser::LoadUserCombo() {
@@ -129,8 +129,8 @@ void frmUpdateUser::LoadUserCombo() {
 }
 
 void frmUpdateUser::ClearFields() {
-    for (int i = 0; i < 2; ++i) rt::tryStep([&] { txtBox[i]->setText(QString()); });
-    for (int i = 0; i < 2; ++i) rt::tryStep([&] { cboBox[i]->clear(); });
+    for (int i = 0; i < 2; ++i) rt::tryStep(rt::lcPeople, [&] { txtBox[i]->setText(QString()); });
+    for (int i = 0; i < 2; ++i) rt::tryStep(rt::lcPeople, [&] { cboBox[i]->clear(); });
 }
 
 void frmUpdateUser::clearAndReload() {

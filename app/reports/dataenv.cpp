@@ -86,10 +86,10 @@ void DataEnvironment::run(ReportId id, const QString& parameter) {
 void DataEnvironment::closeAll() {
     for (int i = 0; i < kReportCount; ++i) {
         data::RecordsetPtr& rs = recordsetOf(ReportId(i));
-        if (isOpen(rs)) rt::tryStep([&] { rs->close(); });
+        if (isOpen(rs)) rt::tryStep(rt::lcReports, [&] { rs->close(); });
         rs.reset();
     }
-    rt::tryStep([&] { conReport.close(); });
+    rt::tryStep(rt::lcReports, [&] { conReport.close(); });
 }
 
 DataEnvironment& dataReport() {

@@ -131,7 +131,7 @@ void showReport(ReportId id, const QString& dailyId) {
 }
 
 void showReportPassingOver(ReportId id, const QString& dailyId) {
-    showSteps(id, dailyId, [](auto&& f) { rt::tryStep(f); });
+    showSteps(id, dailyId, [](auto&& f) { rt::tryStep(rt::lcReports, f); });
 }
 
 void showPillsReport() { showReportPassingOver(ReportId::Pills); }
@@ -141,7 +141,7 @@ void showDocListReport() { showReportPassingOver(ReportId::DocList); }
 void showGenericReport(const QString& dailyId) { showReport(ReportId::Generic, dailyId); }
 
 void releaseReports() {
-    for (int i = 0; i < kReportCount; ++i) rt::tryStep([i] { unloadReport(ReportId(i)); });
+    for (int i = 0; i < kReportCount; ++i) rt::tryStep(rt::lcReports, [i] { unloadReport(ReportId(i)); });
     releaseDataReport();
 }
 
@@ -207,7 +207,7 @@ void ShowTodaysSchedule() {
         QString day = QString::fromLatin1(kDays[rt::Date::today().weekday() - 1].first);
         rsShared = currentPill().LoadReminder(day);
         bool empty = true;
-        rt::tryStep([&] { empty = !rsShared || (rsShared->eof() && rsShared->bof()); });
+        rt::tryStep(rt::lcReports, [&] { empty = !rsShared || (rsShared->eof() && rsShared->bof()); });
         if (empty) {
             CloseSharedRecordset();
             return;

@@ -121,8 +121,8 @@ BackupResult copyDatabase(const QString& source, const QString& target) {
     copy.close();
     copyPages(from, copy.fileName());
     // The pages are copied; ending the read cannot change them.
-    rt::tryStep([&] { from.commitTrans(); });
-    rt::tryStep([&] { from.close(); });
+    rt::tryStep(rt::lcData, [&] { from.commitTrans(); });
+    rt::tryStep(rt::lcData, [&] { from.close(); });
     // A copy readable by whoever may read the database, not only by its maker.
     if (!QFile::setPermissions(copy.fileName(), QFileInfo(source).permissions()))
         cannotWrite(rt::errorDescription(rt::errPathFileAccess));

@@ -19,7 +19,7 @@ public:
     T* operator[](int index) const {
         auto it = items_.find(index);
         if (it == items_.end())
-            throw rt::Error(340, QStringLiteral("Control array element '%1' doesn't exist").arg(index));
+            throw rt::Error(rt::errNoSuchControl, QStringLiteral("Control array element '%1' doesn't exist").arg(index));
         return it->second;
     }
     T* at(int index) const { return (*this)[index]; }

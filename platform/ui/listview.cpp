@@ -154,7 +154,7 @@ QString ListView::columnTitle(int column) const {
 
 ListItem* ListView::addItem(const QString& key, const QString& text) {
     if (!key.isEmpty() && findKey(key))
-        throw rt::Error(35602, QStringLiteral("Key is not unique in collection"));
+        throw rt::Error(rt::errKeyNotUnique);
     auto* item = new ListItem(key, text);
     addTopLevelItem(item);
     if (sorted_) sortNow();
@@ -165,7 +165,7 @@ ListView::Batch::~Batch() { qDeleteAll(rows_); }
 
 ListItem* ListView::Batch::addItem(const QString& key, const QString& text) {
     if (!key.isEmpty() && (keys_.contains(key) || (view_ && view_->findKey(key))))
-        throw rt::Error(35602, QStringLiteral("Key is not unique in collection"));
+        throw rt::Error(rt::errKeyNotUnique);
     auto* item = new ListItem(key, text);
     rows_.append(item);
     if (!key.isEmpty()) keys_.insert(key);

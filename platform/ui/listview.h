@@ -2,7 +2,7 @@
 // The list view in report view: columns with titles, widths in twips and alignment,
 // rows with a key, a text and sub-items, the selected row, and sorting by one
 // column's text in either direction.
-#include "platform/ui/controls.h"
+#include "platform/ui/appearance.h"
 
 #include <QHash>
 #include <QSet>

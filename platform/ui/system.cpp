@@ -96,8 +96,8 @@ QString pictureFile(const QString& path) {
     const QString other = findWithExtensions(exact, {QStringLiteral("png"), QStringLiteral("svg"),
                                                      QStringLiteral("jpg"), QStringLiteral("bmp")});
     if (!other.isEmpty()) return other;
-    if (exists) throw rt::Error(481, QStringLiteral("Invalid picture"));
-    throw rt::Error(53, QStringLiteral("File not found"));
+    if (exists) throw rt::Error(rt::errInvalidPicture);
+    throw rt::Error(rt::errFileNotFound);
 }
 
 // The folder a launcher started the program from: an installation shares one executable
@@ -135,7 +135,7 @@ QString resolvePath(const QString& path) {
 QPixmap loadPicture(const QString& path) {
     const QString file = pictureFile(path);
     QPixmap picture(file);
-    if (picture.isNull()) throw rt::Error(481, QStringLiteral("Invalid picture"));
+    if (picture.isNull()) throw rt::Error(rt::errInvalidPicture);
     return picture;
 }
 
@@ -143,7 +143,7 @@ QIcon loadIcon(const QString& path) {
     const QString file = pictureFile(path);
     QIcon icon(file);
     if (icon.availableSizes().isEmpty() && QPixmap(file).isNull())
-        throw rt::Error(481, QStringLiteral("Invalid picture"));
+        throw rt::Error(rt::errInvalidPicture);
     return icon;
 }
 

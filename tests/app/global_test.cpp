@@ -5,8 +5,11 @@
 #include "platform/registry/registry.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
-#include "platform/ui/controls.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/frame.h"
 #include "platform/ui/pointer.h"
+#include "platform/ui/richtextbox.h"
+#include "platform/ui/textbox.h"
 #include "tests/common/fakepill.h"
 
 #include <QApplication>

@@ -8,7 +8,8 @@
 #include "app/global.h"
 #include "app/recordform.h"
 #include "platform/runtime/clock.h"
-#include "platform/ui/controls.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/datepicker.h"
 #include "platform/ui/listview.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/system.h"
@@ -181,6 +182,22 @@ protected:
     static void click(QAbstractButton* button) {
         QTest::mouseClick(button, Qt::LeftButton);
         QApplication::processEvents();
+    }
+
+    // From now on every box shown takes the focus from the form while it is open and gives it
+    // back as it closes, as a real message box does (the window is activated again).
+    void boxesTakeTheFocus() {
+        responder.onShow([this](const ui::ShownBox&) {
+            QWidget box;
+            box.setFocusPolicy(Qt::StrongFocus);
+            box.show();
+            QApplication::setActiveWindow(&box);
+            box.setFocus(Qt::ActiveWindowFocusReason);
+            QApplication::processEvents();
+            box.hide();
+            QApplication::setActiveWindow(window.get());
+            QApplication::processEvents();
+        });
     }
 
     // The prompts of the boxes shown so far.

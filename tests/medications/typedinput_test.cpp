@@ -1,8 +1,11 @@
-// What a user types into the medication forms, key by key, is what the database file holds
-// afterwards: refill dates in the user's locale (month first, day first, the C fallback),
-// and numbers read strictly, a number its column cannot hold refused by its field's check.
+// What a user types into the record forms, key by key, is what the database file holds
+// afterwards: refill and appointment dates in the user's locale (month first, day first,
+// the C fallback), however the save is made, and numbers read strictly, a number its column
+// cannot hold refused by its field's check.
 #include "app/medications/frmAddPill.h"
 #include "app/medications/frmEditPill.h"
+#include "app/people/frmAddAppointment.h"
+#include "app/people/frmEditAppts.h"
 #include "platform/runtime/datetext.h"
 #include "tests/common/locale.h"
 #include "tests/medications/medtest.h"
@@ -59,6 +62,16 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), form->datBox);
         QTest::keyClicks(form->datBox, keys);
         QTest::keyClick(form->datBox, Qt::Key_Tab);
+    }
+
+    // The field before the picker in the Tab order, left with Tab as a keyboard user does.
+    static void tabInto(QWidget* field) {
+        QWidget* before = field->previousInFocusChain();
+        while (before != field && !(before->isVisible() && before->isEnabled() && (before->focusPolicy() & Qt::TabFocus)))
+            before = before->previousInFocusChain();
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), field);
     }
 
     // Every field typed so that every check passes, the date as the picker shows it.
@@ -206,7 +219,7 @@ TEST_F(TypedInput, NumbersOnTheNewMedicationFormAreReadStrictlyAndMustFitTheirCo
         fillValid(form);
         type(form->txtBox[c.box], QString::fromLatin1(c.typed));
         expectOutcome(form, c, "New Medication Record Saved! ", "1");
-        rt::tryStep([form] { form->unloadForm(); });
+        rt::tryStep(rt::lcMedications, [form] { form->unloadForm(); });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -240,9 +253,207 @@ TEST_F(TypedInput, NumbersOnTheUpdateFormAreReadStrictlyAndMustFitTheirColumns) 
         type(form->txtBox[5], "9.5");
         type(form->txtBox[c.box], QString::fromLatin1(c.typed));
         expectOutcome(form, c, "Medication Record Updated! ", "PillID = 'M-1'");
-        rt::tryStep([form] { form->unloadForm(); });
+        rt::tryStep(rt::lcMedications, [form] { form->unloadForm(); });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+// ---- dates typed into the four forms' date pickers
+
+// How the save is made once the date is typed: Alt+S with the focus still in the picker,
+// Enter in the picker and then on Save, a click on Save, or Alt+S after a first save was
+// refused by the date check and the date typed again straight after its box.
+enum class SaveBy { AltS, Enter, Click, AfterFailedCheck };
+
+const char* nameOf(SaveBy by) {
+    switch (by) {
+    case SaveBy::AltS: return "Alt+S";
+    case SaveBy::Enter: return "Enter";
+    case SaveBy::Click: return "click";
+    case SaveBy::AfterFailedCheck: return "after a failed check";
+    }
+    return "";
+}
+
+struct TypedDay {
+    const char* locale;
+    const char* keys;
+    QDate stored;  // null: refused by the date check, nothing stored
+};
+
+// One- and two-digit parts, four- and two-digit years, and years before the range. The
+// forms' day is 15 December 2026.
+const TypedDay kTypedDays[] = {
+    {"en_US", "4/5/2027", {2027, 4, 5}},
+    {"en_US", "04/05/2027", {2027, 4, 5}},
+    {"en_US", "12/20/26", {2026, 12, 20}},
+    {"en_US", "1/15/30", {2030, 1, 15}},
+    {"en_US", "1/15/99", {2099, 1, 15}},
+    {"en_US", "1/15/2006", {}},
+    {"en_GB", "5/4/2027", {2027, 4, 5}},
+    {"en_GB", "05/04/2027", {2027, 4, 5}},
+    {"en_GB", "20/12/26", {2026, 12, 20}},
+    {"en_GB", "15/1/30", {2030, 1, 15}},
+    {"en_GB", "15/04/2006", {}},
+    {"de_DE", "5.4.2027", {2027, 4, 5}},
+    {"de_DE", "05.04.2027", {2027, 4, 5}},
+    {"de_DE", "20.12.26", {2026, 12, 20}},
+    {"de_DE", "15.1.99", {2099, 1, 15}},
+    {"de_DE", "15.04.2006", {}},
+    {"C", "5 Apr 2027", {2027, 4, 5}},
+    {"C", "05 apr 2027", {2027, 4, 5}},
+    {"C", "20 Dec 26", {2026, 12, 20}},
+    {"C", "15 Jan 99", {2099, 1, 15}},
+    {"C", "15 Apr 2006", {}},
+};
+
+enum class DateForm { NewMedication, MedicationUpdate, NewAppointment, AppointmentUpdate };
+
+class TypedDates : public TypedInput, public ::testing::WithParamInterface<DateForm> {
+protected:
+    // What the form under test is and how it is made ready for a save.
+    struct Subject {
+        app::RecordForm* form = nullptr;
+        ui::DatePicker* picker = nullptr;
+        QPushButton* save = nullptr;
+        std::function<void()> prepare;  // before each date: the other fields as the checks want them
+        QString saved;                  // the start of the result box
+        QString dateRefused;            // the date check's text
+        QDate failing;                  // a date the check refuses
+        QString storedSql;              // the date of the record saved or updated
+        QString resetSql;               // puts the updated record's date back before a save
+    };
+
+    void SetUp() override {
+        TypedInput::SetUp();
+        addPill({"M-1", "Zinc", "Ann Lee", "User-1", "Dr. Zhou", "DR-1", QDate(2027, 1, 20)});
+        ASSERT_TRUE(exec("INSERT INTO tblAppts (ApptID, DocName, DocID, ApptDate, ApptTime, UserName, UserID) VALUES "
+                         "('A-1', 'Dr. Zhou', 'DR-1', julianday('2027-01-20'), '9:00', 'Ann Lee', 'User-1');"));
+        boxesTakeTheFocus();
+    }
+
+    Subject open(DateForm which) {
+        Subject s;
+        switch (which) {
+        case DateForm::NewMedication: {
+            auto* form = TypedInput::open<frmAddPill>("mnuFileAddMedication", "frmAddPill");
+            if (!form) return s;
+            fillValid(form);
+            s = {form, form->datBox, form->cmdSave, [] {}, "New Medication Record Saved! ",
+                 "The Refill date must be later than the current date! ", today(),
+                 "SELECT date(RefillDate) FROM tblPills ORDER BY ID DESC LIMIT 1;", QString()};
+            break;
+        }
+        case DateForm::MedicationUpdate: {
+            auto* form = TypedInput::open<frmEditPill>("mnuUtilsEditMedicationRecords", "frmEditPill");
+            if (!form) return s;
+            s = {form, form->datBox, form->cmdSave, [form] { clickRow(form->lvPills, rowOf(form->lvPills, "M-1")); },
+                 "Medication Record Updated! ", "The Refill date must be later than the current date! ", today(),
+                 "SELECT date(RefillDate) FROM tblPills WHERE PillID = 'M-1';",
+                 "UPDATE tblPills SET RefillDate = julianday('2027-01-20') WHERE PillID = 'M-1';"};
+            break;
+        }
+        case DateForm::NewAppointment: {
+            menu("mnuFileAddAppointment");
+            auto* form = openForm<frmAddAppointment>("frmAddAppointment");
+            if (!form) return s;
+            s = {form, form->datBox, form->cmdSave, [form] { type(form->txtBox[6], "9:00"); },
+                 "New Appointment Record Saved! ", "Appointment Date is earlier than the current date! ",
+                 today().addDays(-1), "SELECT date(ApptDate) FROM tblAppts ORDER BY ID DESC LIMIT 1;", QString()};
+            break;
+        }
+        case DateForm::AppointmentUpdate: {
+            menu("mnuUtilsUpdateAppointments");
+            auto* form = openForm<frmEditAppts>("frmEditAppts");
+            if (!form) return s;
+            s = {form, form->datBox, form->cmdSave, [form] { clickRow(form->lvAppts, rowOf(form->lvAppts, "A-1")); },
+                 "Appointment Record Updated! ", "Appointment Date is earlier than the current date! ",
+                 today().addDays(-1), "SELECT date(ApptDate) FROM tblAppts WHERE ApptID = 'A-1';",
+                 "UPDATE tblAppts SET ApptDate = julianday('2027-01-20') WHERE ApptID = 'A-1';"};
+            break;
+        }
+        }
+        return s;
+    }
+
+    // Types the date as the form's user does and saves as `by` says; the outcome is read
+    // back from the database file.
+    void saveTyped(const Subject& s, const TypedDay& c, SaveBy by) {
+        SCOPED_TRACE(std::string(c.locale) + " \"" + c.keys + "\" saved by " + nameOf(by));
+        s.prepare();
+        if (!s.resetSql.isEmpty()) {
+            ASSERT_TRUE(exec(s.resetSql));
+        }
+        const QList<Row> before = records();
+        responder.clear();
+        if (by == SaveBy::AfterFailedCheck) responder.answer(ui::vbOK);
+        responder.answer(ui::vbYes);
+        tabInto(s.picker);
+        QStringList expected;
+        if (by == SaveBy::AfterFailedCheck) {
+            QTest::keyClicks(s.picker, rt::shortDateText(rt::Date::fromQDate(s.failing)));
+            QTest::keyClick(s.picker, Qt::Key_S, Qt::AltModifier);
+            QApplication::processEvents();
+            ASSERT_EQ(prompts(), QStringList{s.dateRefused});
+            ASSERT_EQ(QApplication::focusWidget(), s.picker);
+            expected << s.dateRefused;
+        }
+        QTest::keyClicks(s.picker, QString::fromUtf8(c.keys));
+        switch (by) {
+        case SaveBy::AltS:
+        case SaveBy::AfterFailedCheck:
+            QTest::keyClick(s.picker, Qt::Key_S, Qt::AltModifier);
+            QApplication::processEvents();
+            break;
+        case SaveBy::Enter:
+            QTest::keyClick(s.picker, Qt::Key_Return);
+            enter(s.save);
+            break;
+        case SaveBy::Click: click(s.save); break;
+        }
+        if (!c.stored.isValid()) {
+            expected << s.dateRefused;
+            EXPECT_EQ(prompts(), expected);
+            EXPECT_EQ(QApplication::focusWidget(), s.picker);
+            EXPECT_EQ(records(), before);
+            return;
+        }
+        ASSERT_EQ(prompts().size(), expected.size() + 1) << prompts().join(" | ").toStdString();
+        EXPECT_TRUE(prompts().last().startsWith(s.saved)) << prompts().last().toStdString();
+        EXPECT_NE(records(), before);
+        EXPECT_EQ(rows(s.storedSql), QList<Row>({{c.stored.toString(Qt::ISODate)}}));
+    }
+
+    // Every medication and appointment as stored.
+    QList<Row> records() const { return rows("SELECT * FROM tblPills ORDER BY ID;") + rows("SELECT * FROM tblAppts ORDER BY ID;"); }
+};
+
+TEST_P(TypedDates, AreStoredAsTypedHoweverTheSaveIsMade) {
+    for (const char* name : {"en_US", "en_GB", "de_DE", "C"}) {
+        LocaleFor locale(name);
+        const Subject s = open(GetParam());
+        ASSERT_NE(s.form, nullptr);
+        for (SaveBy by : {SaveBy::AltS, SaveBy::Enter, SaveBy::Click, SaveBy::AfterFailedCheck})
+            for (const TypedDay& c : kTypedDays)
+                if (std::string(c.locale) == name) saveTyped(s, c, by);
+        rt::tryStep([&] { s.form->unloadForm(); });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+std::string formName(const ::testing::TestParamInfo<DateForm>& info) {
+    switch (info.param) {
+    case DateForm::NewMedication: return "frmAddPill";
+    case DateForm::MedicationUpdate: return "frmEditPill";
+    case DateForm::NewAppointment: return "frmAddAppointment";
+    case DateForm::AppointmentUpdate: return "frmEditAppts";
+    }
+    return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TypedDates,
+                         ::testing::Values(DateForm::NewMedication, DateForm::MedicationUpdate,
+                                           DateForm::NewAppointment, DateForm::AppointmentUpdate),
+                         formName);
 
 }  // namespace

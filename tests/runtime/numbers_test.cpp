@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QLoggingCategory>
+
 #include <cfloat>
 #include <cmath>
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -108,13 +114,19 @@ TEST(NumberText, ShortestWithinTheDigits) {
 
 TEST(Errors, StandardDescriptions) {
     const struct { int32_t number; const char* text; } cases[] = {
+        {5, "Invalid procedure call or argument"},
         {6, "Overflow"},
+        {7, "Out of memory"},
         {13, "Type mismatch"},
+        {51, "Internal error"},
         {53, "File not found"},
         {75, "Path/File access error"},
         {91, "Object variable or With block variable not set"},
         {430, "Class does not support Automation or does not support expected interface"},
+        {380, "Invalid property value"},
+        {481, "Invalid picture"},
         {482, "Printer error"},
+        {35602, "Key is not unique in collection"},
         {12345, ""},
     };
     for (const auto& c : cases) {
@@ -132,10 +144,74 @@ TEST(Errors, StandardDescriptions) {
 
 TEST(Errors, TryStepPassesAFailureOver) {
     int done = 0;
-    EXPECT_FALSE(rt::tryStep([] { throw rt::Error(rt::errFileNotFound); }));
-    EXPECT_FALSE(rt::tryStep([] { throw std::runtime_error("x"); }));
-    EXPECT_TRUE(rt::tryStep([&] { ++done; }));
+    EXPECT_FALSE(rt::tryStep(rt::lcRuntime, [] { throw rt::Error(rt::errFileNotFound); }));
+    EXPECT_FALSE(rt::tryStep(rt::lcRuntime, [] { throw std::runtime_error("x"); }));
+    EXPECT_TRUE(rt::tryStep(rt::lcRuntime, [&] { ++done; }));
     EXPECT_EQ(done, 1);
+}
+
+// What a step passed over leaves in the log: the layer's category, the number, the text
+// and the place of the step.
+struct LoggedMessage {
+    QtMsgType type;
+    QString category;
+    QString text;
+};
+std::vector<LoggedMessage>* logged = nullptr;
+
+class LogCapture {
+public:
+    LogCapture() {
+        logged = &messages;
+        previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            logged->push_back({type, QString::fromUtf8(context.category), text});
+        });
+    }
+    ~LogCapture() {
+        qInstallMessageHandler(previous_);
+        logged = nullptr;
+    }
+    std::vector<LoggedMessage> messages;
+
+private:
+    QtMessageHandler previous_;
+};
+
+TEST(Errors, AStepPassedOverIsLoggedWithItsNumberTextAndPlace) {
+    const struct {
+        rt::LogCategory category;
+        const char* name;
+        std::function<void()> step;
+        const char* expected;
+    } cases[] = {
+        {rt::lcStore, "corvane.store", [] { throw rt::Error(rt::errFileNotFound); }, "error 53 (File not found)"},
+        {rt::lcPeople, "corvane.app.people", [] { throw std::runtime_error("disk gone"); }, "error 51 (disk gone)"},
+        {rt::lcUi, "corvane.ui", [] { throw std::bad_alloc(); }, "error 7 (Out of memory)"},
+        {rt::lcData, "corvane.data", [] { throw 42; }, "error 51 (Internal error)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture capture;
+        const unsigned line = __LINE__ + 1;
+        EXPECT_FALSE(rt::tryStep(c.category, c.step));
+        ASSERT_EQ(capture.messages.size(), 1u);
+        const LoggedMessage& m = capture.messages.front();
+        EXPECT_EQ(m.type, QtWarningMsg);
+        EXPECT_EQ(m.category, QLatin1String(c.name));
+        EXPECT_TRUE(m.text.contains(QLatin1String(c.expected))) << m.text.toStdString();
+        // The place is the repository's path of the file that ran the step, and its line.
+        EXPECT_TRUE(m.text.endsWith(QStringLiteral("tests/runtime/numbers_test.cpp:%1").arg(line))) << m.text.toStdString();
+        EXPECT_FALSE(m.text.contains(QLatin1String(CORVANE_SOURCE_DIR))) << m.text.toStdString();
+    }
+}
+
+TEST(Errors, AStepThatSucceedsLogsNothingAndALayerCanBeSilenced) {
+    LogCapture capture;
+    EXPECT_TRUE(rt::tryStep(rt::lcApp, [] {}));
+    QLoggingCategory::setFilterRules(QStringLiteral("corvane.app.warning=false"));
+    EXPECT_FALSE(rt::tryStep(rt::lcApp, [] { throw rt::Error(rt::errOverflow); }));
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_TRUE(capture.messages.empty());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Walking a list view with the keyboard: a list that shows no chosen row has its first row
 // picked by the first Down, Up or Space; after that the arrows move one row at a time.
-#include "platform/ui/controls.h"
 #include "platform/ui/listview.h"
+#include "platform/ui/textbox.h"
 
 #include <QApplication>
 #include <QSignalSpy>

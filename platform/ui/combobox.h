@@ -1,0 +1,77 @@
+#pragma once
+// The drop-down lists of the forms: selection only or with typing, sorted or not.
+#include <QComboBox>
+#include <QStringList>
+#include <vector>
+
+namespace ui {
+
+// A drop-down list, with typing (editable) or selection only, sorted or in the order
+// added. Positions run from 0; listIndex() is -1 when nothing is selected.
+// click: an item was chosen (by the user, or by setListIndex / setText in code).
+// change: the text of an editable list was typed, or set by setText.
+class ComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    enum Style : int { vbComboDropdown = 0, vbComboDropdownList = 2 };
+    explicit ComboBox(Style style = vbComboDropdownList, QWidget* parent = nullptr);
+
+    Style style() const { return style_; }
+    bool editable() const { return style_ == vbComboDropdown; }
+    // A sorted list places each new item in the order of texts (rt::compareText).
+    void setSorted(bool sorted);
+    bool sorted() const { return sorted_; }
+
+    // Adds an item (at its sorted place when sorted); returns its position.
+    // A new item never changes what is selected.
+    int addItem(const QString& text);
+    // Adds the texts as addItem adds them one after another, in one insertion: a sorted list
+    // sorts them once, equal texts after the equal items already there and in the order
+    // given. Returns the position each text took, in the order given.
+    std::vector<int> addItems(const QStringList& texts);
+    // Puts text j in at place places[j] of the list that results, whether sorted or not; the
+    // items there fill the other places in their order. A list kept in step with a sorted
+    // one takes its new items this way, at the places the sorted list gave its own (were
+    // the two lists not of one length, each text goes after as many of the items here as
+    // stood before it there). Returns the position each text took.
+    std::vector<int> insertAt(const QStringList& texts, const std::vector<int>& places);
+    void removeItem(int index);
+    void clear();  // items and text
+    int listCount() const { return count(); }
+    QString list(int index) const { return itemText(index); }
+    // The position last added (VB's NewIndex), -1 before any.
+    int newIndex() const { return newIndex_; }
+
+    int listIndex() const { return currentIndex(); }
+    // -1 deselects (an editable list's text is emptied); other positions outside the
+    // list raise error 380.
+    void setListIndex(int index);
+
+    // The text of the edit field (editable) or of the selected item ("" for none).
+    QString text() const { return currentText(); }
+    // Editable: the text is set and the item with exactly that text, if any, selected.
+    // Selection only: selects the item with that text; error 383 when there is none.
+    void setText(const QString& text);
+
+    void showPopup() override;
+
+signals:
+    void click();
+    void change();
+
+private:
+    void restoreSelection(int index, const QString& text);
+    // Puts texts[j] for j in that order after the first before[j] items there (before is
+    // rising along the order). Returns the position each text took.
+    std::vector<int> insertInOrder(const QStringList& texts, const std::vector<int>& order,
+                                   const std::vector<int>& before);
+    // Replaces the items with these, the selection moved to selected (quietly).
+    void replaceItems(const QStringList& items, int selected, const QString& editText);
+    int popupIndex_ = -2;
+    Style style_;
+    bool sorted_ = false;
+    int newIndex_ = -1;
+    int quiet_ = 0;  // internal moves raise no events
+};
+
+}  // namespace ui
