@@ -33,13 +33,13 @@ QString text(const rt::Variant& v) {
 qint64 number(const rt::Variant& v) {
     if (v.isNull() || v.isEmpty()) return 0;
     qint64 n = 0;
-    rt::tryStep([&] { n = qint64(v.toDouble()); });
+    rt::tryStep(rt::lcDoses, [&] { n = qint64(v.toDouble()); });
     return n;
 }
 
 QDate dayOf(const rt::Variant& v) {
     QDate d;
-    if (!v.isNull() && !v.isEmpty()) rt::tryStep([&] { d = v.toDate().toQDate(); });
+    if (!v.isNull() && !v.isEmpty()) rt::tryStep(rt::lcDoses, [&] { d = v.toDate().toQDate(); });
     return d;
 }
 
@@ -54,9 +54,9 @@ struct ScheduleRow {
 std::vector<ScheduleRow> readSchedules(const QString& day) {
     std::vector<ScheduleRow> out;
     data::RecordsetPtr rs;
-    rt::tryStep([&] { rs = currentPill().LoadDaySchedules(day); });
+    rt::tryStep(rt::lcDoses, [&] { rs = currentPill().LoadDaySchedules(day); });
     if (!rs || !rs->isOpen()) return out;
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcDoses, [&] {
         const int id = rs->columnIndex(QStringLiteral("ID")), daily = rs->columnIndex(QStringLiteral("DailyID")),
                   user = rs->columnIndex(QStringLiteral("UserID")), name = rs->columnIndex(QStringLiteral("UserName")),
                   pill = rs->columnIndex(QStringLiteral("PillID")), med = rs->columnIndex(QStringLiteral("Med")),
@@ -85,9 +85,9 @@ std::vector<ScheduleRow> readSchedules(const QString& day) {
 std::vector<Dose> readMarks(const QDate& from, const QDate& to) {
     std::vector<Dose> out;
     data::RecordsetPtr rs;
-    rt::tryStep([&] { rs = currentPill().LoadDoses(rt::Date::fromQDate(from), rt::Date::fromQDate(to)); });
+    rt::tryStep(rt::lcDoses, [&] { rs = currentPill().LoadDoses(rt::Date::fromQDate(from), rt::Date::fromQDate(to)); });
     if (!rs || !rs->isOpen()) return out;
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcDoses, [&] {
         const int daily = rs->columnIndex(QStringLiteral("DailyID")), user = rs->columnIndex(QStringLiteral("UserID")),
                   name = rs->columnIndex(QStringLiteral("UserName")), pill = rs->columnIndex(QStringLiteral("PillID")),
                   pillName = rs->columnIndex(QStringLiteral("PillName")),
@@ -109,7 +109,7 @@ std::vector<Dose> readMarks(const QDate& from, const QDate& to) {
             d.hour = int(number(row[size_t(hour)]));
             d.state = text(row[size_t(state)]) == QLatin1String("SKIPPED") ? State::Skipped : State::Taken;
             const rt::Variant& at = row[size_t(marked)];
-            if (!at.isNull() && !at.isEmpty()) rt::tryStep([&] { d.marked = at.toDate(); });
+            if (!at.isNull() && !at.isEmpty()) rt::tryStep(rt::lcDoses, [&] { d.marked = at.toDate(); });
             d.scheduled = false;
             if (d.day.isValid() && d.hour >= 0 && d.hour < 24) out.push_back(std::move(d));
         }
@@ -145,7 +145,7 @@ public:
         else pairs_.emplace_back(highest, today);
         QStringList out;
         for (const auto& [id, day] : pairs_) out << QString::number(id) + QLatin1Char('@') + day.toString(Qt::ISODate);
-        rt::tryStep([&] { reg::writeValue(reg::HKEY_CURRENT_USER, kDosesKey, kSinceValue, out.join(QLatin1Char(';'))); });
+        rt::tryStep(rt::lcDoses, [&] { reg::writeValue(reg::HKEY_CURRENT_USER, kDosesKey, kSinceValue, out.join(QLatin1Char(';'))); });
     }
 
 private:
@@ -318,7 +318,7 @@ std::vector<Dose> dosesOfRange(const QDate& from, const QDate& to, const QDateTi
 bool markDose(Dose& dose, State state) {
     if (state != State::Taken && state != State::Skipped) return false;
     bool ok = false;
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcDoses, [&] {
         ok = currentPill().MarkDose(dose.dailyId, rt::Date::fromQDate(dose.day), int16_t(dose.hour),
                                     storedState(state)) != rt::False;
     });
@@ -333,7 +333,7 @@ bool markDose(Dose& dose, State state) {
 bool undoDose(Dose& dose) {
     if (!dose.isMarked()) return true;
     bool ok = false;
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcDoses, [&] {
         ok = currentPill().UnmarkDose(dose.dailyId, rt::Date::fromQDate(dose.day), int16_t(dose.hour)) != rt::False;
     });
     if (!ok) return false;

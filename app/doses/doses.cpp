@@ -41,9 +41,9 @@ protected:
 }  // namespace
 
 void install() {
-    rt::tryStep([] { currentPill().AddDoseTable(); });
-    rt::tryStep([] { events().watchDatabase(ui::resolvePath(programPath(QStringLiteral("med\\pills.kvn")))); });
-    rt::tryStep([] {
+    rt::tryStep(rt::lcDoses, [] { currentPill().AddDoseTable(); });
+    rt::tryStep(rt::lcDoses, [] { events().watchDatabase(ui::resolvePath(programPath(QStringLiteral("med\\pills.kvn")))); });
+    rt::tryStep(rt::lcDoses, [] {
         if (!qApp) return;
         qApp->installEventFilter(new MainWindowShown(qApp));
     });

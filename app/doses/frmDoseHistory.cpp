@@ -88,9 +88,9 @@ frmDoseHistory::frmDoseHistory(QWidget* parent) : app::RecordForm(QStringLiteral
 
 void frmDoseHistory::formLoad() {
     const rt::Date today = rt::Date::fromQDate(rt::currentDateTime().date());
-    rt::tryStep([&] { datFrom->setValue(today.addDays(-29)); });
-    rt::tryStep([&] { datTo->setValue(today); });
-    rt::tryStep([this] { datFrom->setFocus(Qt::OtherFocusReason); });
+    rt::tryStep(rt::lcDoses, [&] { datFrom->setValue(today.addDays(-29)); });
+    rt::tryStep(rt::lcDoses, [&] { datTo->setValue(today); });
+    rt::tryStep(rt::lcDoses, [this] { datFrom->setFocus(Qt::OtherFocusReason); });
 }
 
 QDate frmDoseHistory::from() const { return datFrom->value().toQDate(); }

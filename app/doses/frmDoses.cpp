@@ -102,7 +102,7 @@ frmDoses::frmDoses(QWidget* parent) : app::RecordForm(QStringLiteral("frmDoses")
 
 void frmDoses::formLoad() {
     setDay(rt::currentDateTime().date());
-    rt::tryStep([this] { lvDoses->setFocus(Qt::OtherFocusReason); });
+    rt::tryStep(rt::lcDoses, [this] { lvDoses->setFocus(Qt::OtherFocusReason); });
 }
 
 void frmDoses::setDay(const QDate& day) {
@@ -110,7 +110,7 @@ void frmDoses::setDay(const QDate& day) {
     const bool changed = day != day_;
     day_ = day;
     filling_ = true;
-    rt::tryStep([this] { datDay->setValue(rt::Date::fromQDate(day_)); });
+    rt::tryStep(rt::lcDoses, [this] { datDay->setValue(rt::Date::fromQDate(day_)); });
     filling_ = false;
     if (changed || lvDoses->doseModel()->rowCount() == 0) {
         hourglass();
@@ -142,14 +142,14 @@ void frmDoses::showDay(const QDate& day, const std::vector<Dose>& chosen) {
     for (int r = 0; r < model->rowCount(); ++r)
         if (keys.contains(keyOf(model->dose(r)))) rows.push_back(r);
     lvDoses->choose(rows);
-    rt::tryStep([this] { lvDoses->setFocus(Qt::OtherFocusReason); });
+    rt::tryStep(rt::lcDoses, [this] { lvDoses->setFocus(Qt::OtherFocusReason); });
 }
 
 std::vector<int> frmDoses::chosenOrSay() {
     std::vector<int> rows = lvDoses->chosenRows();
     if (rows.empty()) {
         box(kNoDoseChosen, ui::vbCritical);
-        rt::tryStep([this] { lvDoses->setFocus(Qt::OtherFocusReason); });
+        rt::tryStep(rt::lcDoses, [this] { lvDoses->setFocus(Qt::OtherFocusReason); });
     }
     return rows;
 }
@@ -173,7 +173,7 @@ void frmDoses::cmdUndo_Click() {
 }
 
 void frmDoses::cmdExport_Click() {
-    rt::tryStep([] {
+    rt::tryStep(rt::lcDoses, [] {
         if (auto* history = qobject_cast<frmDoseHistory*>(forms::showChildForm(QStringLiteral("frmDoseHistory"))))
             history->cmdExport->setFocus(Qt::OtherFocusReason);
     });

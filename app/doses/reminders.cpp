@@ -31,26 +31,26 @@ QPointer<Reminders>& theReminders() {
 
 QString readSetting(const QString& name) {
     QString value;
-    rt::tryStep([&] { value = reg::readValue(reg::HKEY_CURRENT_USER, kDosesKey, name).value_or(QString()); });
+    rt::tryStep(rt::lcDoses, [&] { value = reg::readValue(reg::HKEY_CURRENT_USER, kDosesKey, name).value_or(QString()); });
     return value;
 }
 
 void writeSetting(const QString& name, const QString& value) {
-    rt::tryStep([&] { reg::writeValue(reg::HKEY_CURRENT_USER, kDosesKey, name, value); });
+    rt::tryStep(rt::lcDoses, [&] { reg::writeValue(reg::HKEY_CURRENT_USER, kDosesKey, name, value); });
 }
 
 // The appointments of today and tomorrow.
 std::vector<Appointment> appointmentsAround(const QDate& today) {
     std::vector<Appointment> out;
     data::RecordsetPtr rs;
-    rt::tryStep([&] { rs = currentPill().LoadAppts(); });
+    rt::tryStep(rt::lcDoses, [&] { rs = currentPill().LoadAppts(); });
     if (!rs || !rs->isOpen()) return out;
-    rt::tryStep([&] {
+    rt::tryStep(rt::lcDoses, [&] {
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
             const rt::Variant& date = rs->field(QStringLiteral("ApptDate"));
             if (date.isNull() || date.isEmpty()) continue;
             Appointment a;
-            rt::tryStep([&] { a.date = date.toDate().toQDate(); });
+            rt::tryStep(rt::lcDoses, [&] { a.date = date.toDate().toQDate(); });
             if (a.date != today && a.date != today.addDays(1)) continue;
             a.apptId = fieldText(rs->field(QStringLiteral("ApptID")));
             a.userId = fieldText(rs->field(QStringLiteral("UserID")));
@@ -65,7 +65,7 @@ std::vector<Appointment> appointmentsAround(const QDate& today) {
 }
 
 void playAlarm() {
-    rt::tryStep([] {
+    rt::tryStep(rt::lcDoses, [] {
         ui::sndPlaySound(programPath(QStringLiteral("sounds\\drumroll.wav")), ui::SND_ASYNC | ui::SND_NODEFAULT);
     });
 }
@@ -232,12 +232,12 @@ void Reminders::send(const std::shared_ptr<Round>& round, const ui::Notification
 void Reminders::settle(Round& round) {
     if (round.alarm) playAlarm();
     for (const QString& text : round.boxes)
-        rt::tryStep([&] { ui::MsgBox(text, ui::vbInformation | ui::vbOKOnly, appTitle()); });
+        rt::tryStep(rt::lcDoses, [&] { ui::MsgBox(text, ui::vbInformation | ui::vbOKOnly, appTitle()); });
     open(round.open);
 }
 
 void Reminders::open(const std::vector<Dose>& doses) {
-    if (opener_ && !doses.empty()) rt::tryStep([&] { opener_(doses.front().day, doses); });
+    if (opener_ && !doses.empty()) rt::tryStep(rt::lcDoses, [&] { opener_(doses.front().day, doses); });
 }
 
 void Reminders::actionInvoked(uint32_t id, const QString& key) {

@@ -380,7 +380,7 @@ void frmMain::showSchedule(const QString& day, const QString& dayName, bool erro
 }
 
 void frmMain::mnuSchedulesDoses_Click() {
-    rt::tryStep([] { forms::showChildForm(QStringLiteral("frmDoses")); });
+    rt::tryStep(rt::lcFrame, [] { forms::showChildForm(QStringLiteral("frmDoses")); });
 }
 
 // ---- Reports ----
@@ -413,7 +413,7 @@ void frmMain::mnuReports_Click(ListReport report) {
 }
 
 void frmMain::mnuReportsDoses_Click() {
-    rt::tryStep([] { forms::showChildForm(QStringLiteral("frmDoseHistory")); });
+    rt::tryStep(rt::lcFrame, [] { forms::showChildForm(QStringLiteral("frmDoseHistory")); });
 }
 
 // ---- Window ----
