@@ -8,6 +8,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/textcut.h"
 #include "platform/ui/mdi.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/richtextbox.h"
 #include "platform/ui/system.h"
@@ -215,23 +216,22 @@ QString ReadRegistryString(const QString& keyPath, const QString& valueName, int
                            int16_t currentConfig, int16_t currentUser, int16_t dynData,
                            int16_t localMachine, int16_t performanceData, int16_t users,
                            int16_t trailingBackslash) {
+    // Every failure is only the empty result: the registry's calls answer with a status.
     QString result;
-    rt::tryStep(rt::lcApp, [&] {
-        char buffer[255] = {};
-        uint32_t size = sizeof buffer;
-        const reg::HKEY hive = SelectRegistryHive(classesRoot, currentConfig, currentUser, dynData,
-                                                  localMachine, performanceData, users);
-        reg::HKEY key = 0;
-        if (reg::regOpenKeyEx(hive, keyPath, 0, reg::KEY_ALL_ACCESS, &key) == reg::ERROR_SUCCESS) {
-            if (reg::regQueryValueEx(key, valueName, nullptr, buffer, &size) == reg::ERROR_SUCCESS &&
-                size >= 2 && size <= sizeof buffer) {
-                QString text = rt::trimBlanks(QString::fromUtf8(buffer, int(size) - 1));
-                if (trailingBackslash != 0 && !text.endsWith(QLatin1Char('\\'))) text += QLatin1Char('\\');
-                result = text;
-            }
+    char buffer[255] = {};
+    uint32_t size = sizeof buffer;
+    const reg::HKEY hive =
+        SelectRegistryHive(classesRoot, currentConfig, currentUser, dynData, localMachine, performanceData, users);
+    reg::HKEY key = 0;
+    if (reg::regOpenKeyEx(hive, keyPath, 0, reg::KEY_ALL_ACCESS, &key) == reg::ERROR_SUCCESS) {
+        if (reg::regQueryValueEx(key, valueName, nullptr, buffer, &size) == reg::ERROR_SUCCESS && size >= 2 &&
+            size <= sizeof buffer) {
+            QString text = rt::trimBlanks(QString::fromUtf8(buffer, int(size) - 1));
+            if (trailingBackslash != 0 && !text.endsWith(QLatin1Char('\\'))) text += QLatin1Char('\\');
+            result = text;
         }
-        reg::regCloseKey(key);
-    });
+    }
+    reg::regCloseKey(key);
     return result;
 }
 
@@ -239,6 +239,33 @@ QString makerWebAddress() {
     const QString address = ReadRegistryString(QStringLiteral("Software\\Quenmark\\Corvane"), QStringLiteral("WebSite"),
                                                0, 0, -1, 0, 0, 0, 0, 0);
     return address.isEmpty() ? QString::fromLatin1(kDefaultMakerWebAddress) : address;
+}
+
+namespace {
+
+// The box for a page the desktop could not open: where the page is, and why.
+void tellPageNotOpened(const QString& what, const QString& where, const QString& reason) {
+    const QString crLf = QStringLiteral("\r\n");
+    ui::setScreenPointer(ui::vbDefault);
+    ui::MsgBox(what + QStringLiteral(" could not be opened. ") + crLf + crLf + where + crLf +
+                   QStringLiteral("Open it with your web browser. ") + crLf + crLf + QStringLiteral("Reason: ") + reason,
+               ui::vbExclamation | ui::vbOKOnly, appTitle());
+}
+
+}  // namespace
+
+void openHelpFile(const QString& helpFile) {
+    const QString file = ui::helpViewerFile(helpFile);
+    ui::shellExecute(QStringLiteral("open"), QStringLiteral("hh.exe"), helpFile, QString(), ui::SW_SHOWNORMAL,
+                     [file](const QString& reason) {
+                         tellPageNotOpened(QStringLiteral("The help page"), QStringLiteral("It is the file ") + file, reason);
+                     });
+}
+
+void openWebPage(const QString& browserCommand, const QString& address) {
+    ui::shell(browserCommand + QLatin1Char(' ') + address, ui::vbNormalFocus, [address](const QString& reason) {
+        tellPageNotOpened(QStringLiteral("The web page"), QStringLiteral("Its address is ") + address, reason);
+    });
 }
 
 QMdiArea* mainMdiArea() { return mdiArea().data(); }

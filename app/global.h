@@ -41,6 +41,14 @@ QString makerWebAddress();
 // The maker's own address, where no setting names another.
 inline constexpr const char* kDefaultMakerWebAddress = "www.quenmark.com";
 
+// Opens the help file (a path written with "\", "...\Help\corvane help.chm") with the help
+// viewer. When the desktop cannot open it (its opener does not start, or fails), a box says
+// so and where the file is. A help file that is not there opens nothing and says nothing.
+void openHelpFile(const QString& helpFile);
+// Opens a web page with a browser command line. When the page cannot be opened, a box says
+// so and gives its address.
+void openWebPage(const QString& browserCommand, const QString& address);
+
 // The record store object, or error 91 when there is none.
 pills::_Pill& currentPill();
 

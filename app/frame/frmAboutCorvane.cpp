@@ -3,7 +3,6 @@
 
 #include "app/global.h"
 #include "app/windowparts.h"
-#include "platform/runtime/error.h"
 #include "platform/ui/system.h"
 #include "platform/ui/units.h"
 
@@ -88,10 +87,8 @@ QString frmAboutCorvane::browserCommand() {
 }
 
 void frmAboutCorvane::cmdQuenmark_Click() {
-    rt::tryStep(rt::lcFrame, [] {
-        // The setting may name the site without its scheme, as the report footers print it.
-        QString address = makerWebAddress();
-        if (!address.contains(QLatin1String("://"))) address.prepend(QLatin1String("http://"));
-        ui::shell(browserCommand() + QLatin1Char(' ') + address, ui::vbNormalFocus);
-    });
+    // The setting may name the site without its scheme, as the report footers print it.
+    QString address = makerWebAddress();
+    if (!address.contains(QLatin1String("://"))) address.prepend(QLatin1String("http://"));
+    openWebPage(browserCommand(), address);
 }

@@ -20,7 +20,8 @@ public:
     void load();
 
     void cmdOK_Click();
-    // Opens the maker's web page with the browser command; every failure is passed over.
+    // Opens the maker's web page with the browser command; when it cannot be opened, a box
+    // says so and gives the address.
     void cmdQuenmark_Click();
 
     static QString browserCommand();  // the registry's command for web pages, else the desktop's opener

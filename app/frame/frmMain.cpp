@@ -426,11 +426,7 @@ void frmMain::mnuWindowArrangeIcons_Click() { rt::tryStep(rt::lcFrame, [this] { 
 // ---- Help ----
 
 void frmMain::mnuHelpShowHelp_Click() {
-    rt::tryStep(rt::lcFrame, [] {
-        ui::shellExecute(QStringLiteral("open"), QStringLiteral("hh.exe"),
-                         programFolder() + QStringLiteral("\\Help\\corvane help.chm"), QString(),
-                         ui::SW_SHOWNORMAL);
-    });
+    rt::tryStep(rt::lcFrame, [] { openHelpFile(programFolder() + QStringLiteral("\\Help\\corvane help.chm")); });
 }
 
 void frmMain::mnuHelpAbout_Click() {

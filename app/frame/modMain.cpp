@@ -1,7 +1,11 @@
-// Start-up and shut-down.
+// The start-up sequence and the program's end: Main, the database test, the owner profile,
+// the start-up error handler and its log entry.
 #include "app/frame/modMain.h"
 
 #include "app/doses/doses.h"
+#include "app/frame/backupoffer.h"
+#include "app/frame/refillalarms.h"
+#include "app/frame/startupsteps.h"
 #include "app/forms.h"
 #include "app/frame/frmAddOwner.h"
 #include "app/frame/frmMain.h"
@@ -10,8 +14,9 @@
 #include "app/global.h"
 #include "app/reports/dayschedule.h"
 #include "app/reports/reportwindows.h"
-#include "platform/data/backup.h"
+#include "platform/com/com.h"
 #include "platform/data/connection.h"
+#include "platform/registry/registry.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/datetext.h"
 #include "platform/runtime/error.h"
@@ -32,9 +37,13 @@
 #include <cstdlib>
 #include <new>
 
+using startup::defaultPointer;
+using startup::existingPath;
+using startup::hourglass;
+using startup::kCrLf;
+
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kProcedure = QStringLiteral("SubMain Load Procedure");
 
 struct StartupState {
@@ -59,36 +68,6 @@ const bool formsRegistered = [] {
     forms::registerProgramForms();
     return true;
 }();
-
-void hourglass() { rt::tryStep(rt::lcFrame, [] { ui::setScreenPointer(ui::vbHourglass); }); }
-void defaultPointer() { rt::tryStep(rt::lcFrame, [] { ui::setScreenPointer(ui::vbDefault); }); }
-
-bool isEmptyResult(const data::RecordsetPtr& rs) { return !rs || !rs->isOpen() || (rs->eof() && rs->bof()); }
-
-// A path under the program folder as the file system has it (folder names in any case).
-QString existingPath(const QString& relative) { return ui::resolvePath(programPath(relative)); }
-
-void processEvents() { QCoreApplication::processEvents(); }
-
-// The box after Yes to the backup when no copy was made: why, and what is in the folder.
-QString backupRefusedText(const data::BackupResult& result) {
-    using Outcome = data::BackupResult::Outcome;
-    QString why;
-    switch (result.outcome) {
-    case Outcome::Unreadable: why = QStringLiteral("the database could not be read"); break;
-    case Outcome::FailedCheck: why = QStringLiteral("the database failed its check for damage"); break;
-    default: why = QStringLiteral("the copy could not be written"); break;
-    }
-    QString text = QStringLiteral("No copy of your database was made: ") + why + QStringLiteral(". ");
-    if (!result.description.isEmpty()) text += kCrLf + kCrLf + QStringLiteral("Reason: ") + result.description;
-    bool earlier = false;
-    rt::tryStep(rt::lcFrame, [&] { earlier = QFileInfo(existingPath(QStringLiteral("DataBackup\\pills.kvn"))).isFile(); });
-    const QString folder = programFolder() + QStringLiteral("/DataBackup folder");
-    text += kCrLf + kCrLf +
-            (earlier ? QStringLiteral("The earlier copy in the ") + folder + QStringLiteral(" was kept. ")
-                     : QStringLiteral("There is no earlier copy in the ") + folder + QStringLiteral(". "));
-    return text;
-}
 
 // Why the record store's latest read failed, as its connection recorded it (none when it
 // recorded nothing).
@@ -125,14 +104,12 @@ data::ProviderError storeFailure() {
 // Everything start-up left on the screen or in memory goes: nothing of the program stays.
 void discardWindows() {
     rt::tryStep(rt::lcFrame, [] { forms::closeAllForms(); });
-    rt::tryStep(rt::lcFrame, [] { delete S().mainWindow.data(); });
-    rt::tryStep(rt::lcFrame, [] { delete S().ownerForm.data(); });
-    rt::tryStep(rt::lcFrame, [] {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!w->parentWidget()) windows << w;
-        for (const QPointer<QWidget>& w : windows) delete w.data();
-    });
+    delete S().mainWindow.data();
+    delete S().ownerForm.data();
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!w->parentWidget()) windows << w;
+    for (const QPointer<QWidget>& w : windows) delete w.data();
 }
 
 // When the main window has gone the program ends; the hidden first-use form goes with it
@@ -142,10 +119,23 @@ void watchMainWindow(QWidget* window) {
     QObject::connect(window, &QObject::destroyed, qApp, [] {
         if (S().state != startup::State::Running) return;
         S().state = startup::State::Ended;
-        rt::tryStep(rt::lcFrame, [] { delete S().ownerForm.data(); });
+        delete S().ownerForm.data();
         if (S().programEnd) S().programEnd();
         else QCoreApplication::exit(0);
     });
+}
+
+// The record store object, made through its registration. When there is none because the
+// registry cannot be written, the failure says which file and why.
+void createRecordStore() {
+    try {
+        newPill();
+    } catch (const rt::Error& e) {
+        if (e.number() != com::errCantCreateObject) throw;
+        const QString problem = reg::storeProblem();
+        if (problem.isEmpty()) throw;
+        throw rt::Error(e.number(), QStringLiteral("The record store cannot be registered: ") + problem + QStringLiteral(". "));
+    }
 }
 
 QWidget* loadMainWindow() {
@@ -170,7 +160,7 @@ void awaitRegistration(int64_t tool) {
 // The start-up error handler's report of a failure it does not pass over.
 void reportFailure(int32_t number, const QString& description) {
     hourglass();
-    rt::tryStep(rt::lcFrame, [&] { startup::appendStartupLogEntry(number, description); });
+    startup::appendStartupLogEntry(number, description);  // a log that cannot be written is passed over
     defaultPointer();
     strProcedure = kProcedure;
     rt::tryStep(rt::lcFrame, [&] {
@@ -179,29 +169,6 @@ void reportFailure(int32_t number, const QString& description) {
                        strProcedure,
                    ui::vbCritical | ui::vbOKOnly, appTitle());
     });
-}
-
-void checkRefills(const rt::Date& date, const std::function<data::RecordsetPtr()>& member, const QString& dayText) {
-    rsShared.reset();
-    rt::tryStep(rt::lcFrame, [&] { rsShared = member(); });
-    bool empty = true;
-    rt::tryStep(rt::lcFrame, [&] { empty = isEmptyResult(rsShared); });
-    if (empty) {
-        defaultPointer();
-        CloseSharedRecordset();
-        return;
-    }
-    rt::tryStep(rt::lcFrame, [] {
-        ui::sndPlaySound(programPath(QStringLiteral("sounds\\drumroll.wav")), ui::SND_ASYNC | ui::SND_NODEFAULT);
-    });
-    rt::tryStep(rt::lcFrame, [&] {
-        ui::MsgBox(QStringLiteral("You have one or more prescriptions with a Refill Date scheduled ") + dayText +
-                       rt::longDateText(date) + QStringLiteral(".  ") +
-                       QStringLiteral("Check your daily schedules for this information. "),
-                   ui::vbExclamation | ui::vbOKOnly, appTitle() + QStringLiteral("  Refill Alarm "));
-    });
-    CloseSharedRecordset();
-    defaultPointer();
 }
 
 }  // namespace
@@ -215,7 +182,7 @@ void Main() {
 
     // Until the record store object is made, a failing step is passed over.
     hourglass();
-    rt::tryStep(rt::lcFrame, [] { ui::clipboardClear(); });
+    ui::clipboardClear();
 
     bool another = false;
     rt::tryStep(rt::lcFrame, [&] { another = s.instanceTest ? s.instanceTest() : ui::isPrevInstance(); });
@@ -225,6 +192,8 @@ void Main() {
             ui::MsgBox(appTitle() + QStringLiteral(" is already running on this computer! "),
                        ui::vbExclamation | ui::vbOKOnly, appTitle());
         });
+        // The box answered, the instance that runs comes to the front.
+        ui::activatePrevInstance();
         s.state = startup::State::Ended;
         if (s.processEnd) {
             s.processEnd();
@@ -234,14 +203,13 @@ void Main() {
         std::_Exit(0);
     }
 
-    int64_t tool = 0;
-    rt::tryStep(rt::lcFrame, [&] { tool = ui::shell(QStringLiteral("regsvr32.exe /s pills.dll"), ui::vbHide); });
-    rt::tryStep(rt::lcFrame, [&] { s.helpFile = programFolder() + QStringLiteral("\\Help\\corvane help.chm"); });
-    rt::tryStep(rt::lcFrame, [&] { awaitRegistration(tool); });
+    const int64_t tool = ui::shell(QStringLiteral("regsvr32.exe /s pills.dll"), ui::vbHide);
+    s.helpFile = programFolder() + QStringLiteral("\\Help\\corvane help.chm");
+    awaitRegistration(tool);
 
     // From here on a failure goes to the start-up error handler.
     const std::vector<std::function<void()>> sequence = {
-        [] { newPill(); },
+        [] { createRecordStore(); },
         [] {
             if (!CheckDatabase()) {
                 defaultPointer();
@@ -312,73 +280,12 @@ void Main() {
 // ---- The procedures ----
 
 bool CheckDatabase() {
-    bool exists = false;
     hourglass();
-    rt::tryStep(rt::lcFrame, [] {
-        // The report commands reach the database by a path relative to the current folder.
-        if (QDir::currentPath() != programFolder()) QDir::setCurrent(programFolder());
-    });
-    if (!rt::tryStep(rt::lcFrame, [&] { exists = QFileInfo(existingPath(QStringLiteral("med\\pills.kvn"))).isFile(); }))
-        exists = true;
-    rt::tryStep(rt::lcFrame, [] { ui::setScreenPointer(ui::vbArrow); });
+    // The report commands reach the database by a path relative to the current folder.
+    if (QDir::currentPath() != programFolder()) QDir::setCurrent(programFolder());
+    const bool exists = QFileInfo(existingPath(QStringLiteral("med\\pills.kvn"))).isFile();
+    ui::setScreenPointer(ui::vbArrow);
     return exists;
-}
-
-void OfferBackup() {
-    ui::MsgBoxResult answer = ui::vbYes;
-    rt::tryStep(rt::lcFrame, [&] {
-        answer = ui::MsgBox(QStringLiteral("Do you want to make a backup copy of your current ") +
-                                QStringLiteral("database before you begin?"),
-                            ui::vbQuestion | ui::vbYesNo, appTitle());
-    });
-    if (answer == ui::vbNo) return;
-    hourglass();
-
-    bool haveBackup = false;
-    rt::tryStep(rt::lcFrame, [&] {
-        const QDir folder(existingPath(QStringLiteral("DataBackup")));
-        haveBackup = folder.exists() &&
-                     !folder.entryList({QStringLiteral("*.kvn"), QStringLiteral("*.KVN")}, QDir::Files).isEmpty();
-    });
-    data::BackupResult copied;
-    if (haveBackup) {
-        copied = CopyDatabaseToBackup();
-    } else {
-        rt::tryStep(rt::lcFrame, [] {
-            if (QFileInfo::exists(existingPath(QStringLiteral("DataBackup")))) throw rt::Error(rt::errPathFileAccess);
-            if (!QDir(programFolder()).mkdir(QStringLiteral("DataBackup"))) throw rt::Error(rt::errPathFileAccess);
-        });
-        // After the folder, the same copy as when a backup exists.
-        copied = CopyDatabaseToBackup();
-    }
-    Pause(0);
-    defaultPointer();
-    if (!copied.made()) {
-        rt::tryStep(rt::lcFrame, [&] { ui::MsgBox(backupRefusedText(copied), ui::vbExclamation | ui::vbOKOnly, appTitle()); });
-        return;
-    }
-    rt::tryStep(rt::lcFrame, [] {
-        ui::MsgBox(QStringLiteral("A copy of your database has been placed in the ") + programFolder() +
-                       QStringLiteral("/DataBackup folder ") + kCrLf + kCrLf +
-                       QStringLiteral("Refer to the help file for instructions on restoring this ") +
-                       QStringLiteral("database in case your current database is lost or damaged. "),
-                   ui::vbInformation | ui::vbOKOnly, appTitle());
-    });
-}
-
-data::BackupResult CopyDatabaseToBackup() {
-    rt::tryStep(rt::lcFrame, processEvents);
-    rt::tryStep(rt::lcFrame, processEvents);
-    // Through the engine, not byte for byte: a copy taken beside a crash's journal, or of a
-    // damaged file, would replace the good copy with a bad one.
-    data::BackupResult result{data::BackupResult::Outcome::NotWritten, rt::errPathFileAccess,
-                              rt::errorDescription(rt::errPathFileAccess)};
-    rt::tryStep(rt::lcFrame, [&] {
-        result = data::backupDatabase(existingPath(QStringLiteral("med\\pills.kvn")),
-                                      existingPath(QStringLiteral("DataBackup")) + QStringLiteral("/pills.kvn"));
-    });
-    rt::tryStep(rt::lcFrame, processEvents);
-    return result;
 }
 
 void LoadOwnerProfile() {
@@ -396,12 +303,8 @@ void LoadOwnerProfile() {
     }
     // A read that failed gives no recordset; the owner may well be there (another program
     // holding the database, for one). Only an owner table read and found empty is a first use.
-    bool readFailed = true;
-    rt::tryStep(rt::lcFrame, [&] { readFailed = !rsShared || !rsShared->isOpen(); });
-    if (readFailed) endWithUnreadableDatabase(failure.description.isEmpty() ? storeFailure() : failure);
-    bool firstUse = true;
-    rt::tryStep(rt::lcFrame, [&] { firstUse = rsShared->eof() && rsShared->bof(); });
-    if (firstUse) {
+    if (!rsShared || !rsShared->isOpen()) endWithUnreadableDatabase(failure.description.isEmpty() ? storeFailure() : failure);
+    if (rsShared->eof() && rsShared->bof()) {
         rt::tryStep(rt::lcFrame, [] {
             auto* form = new frmAddOwner();
             S().ownerForm = form;
@@ -419,18 +322,6 @@ void LoadOwnerProfile() {
     rt::tryStep(rt::lcFrame, [] { blnDailyReminder = fieldText(rsShared->field(QStringLiteral("Reminder"))) == QStringLiteral("YES"); });
     CloseSharedRecordset();
     defaultPointer();
-}
-
-void CheckRefillsToday() {
-    rt::Date date;
-    rt::tryStep(rt::lcFrame, [&] { date = rt::Date::today(); });
-    checkRefills(date, [] { return currentPill().RefreshRefillsToday(); }, QStringLiteral("for today!  "));
-}
-
-void CheckRefillsTomorrow() {
-    rt::Date date;
-    rt::tryStep(rt::lcFrame, [&] { date = rt::Date::today().addDays(1); });
-    checkRefills(date, [] { return currentPill().RefreshRefillsTomorrow(); }, QStringLiteral("for tomomorrow!  "));
 }
 
 // ---- startup ----

@@ -1,8 +1,8 @@
 #pragma once
-// Start-up and shut-down of the program: Main and its procedures.
-#include "platform/data/backup.h"
-
+// Start-up and shut-down of the program: Main and its procedures. The backup it offers and
+// the refill alarms it sounds have files of their own (backupoffer.h, refillalarms.h).
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 class QWidget;
@@ -14,16 +14,9 @@ void Main();
 
 // Makes the program folder current; true when med/pills.kvn exists under it.
 bool CheckDatabase();
-// Asks for and makes the backup copy DataBackup/pills.kvn, and tells whether it was made.
-void OfferBackup();
-// The copy itself, replacing the backup that is there; a copy refused leaves it as it was.
-data::BackupResult CopyDatabaseToBackup();
 // The owner's name and pop-up choice, or the first-use owner form when the owner table is
 // empty. An owner read that fails ends the program (EndProgram) after telling why.
 void LoadOwnerProfile();
-// The refill alarms for today and for tomorrow.
-void CheckRefillsToday();
-void CheckRefillsTomorrow();
 
 namespace startup {
 

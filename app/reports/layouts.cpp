@@ -2,6 +2,7 @@
 #include "app/reports/layouts.h"
 
 #include "app/global.h"
+#include "platform/report/paper.h"
 
 #include <array>
 
@@ -16,19 +17,32 @@ QString& makerOverride() {
     return address;
 }
 
+// By ReportId.
 const std::array<ReportSettings, kReportCount> kSettings{{
-    {"rptPills", "  -  Medication", 14595, 2, {13485, 7080}, "Medication List By User"},
-    {"rptPillByDoc", "  -  Medication By Physician", 14595, 2, {12105, 6570}, "Medication By Physician"},
-    {"rptDocList", "  -  Physician List", 10620, 1, {11070, 7200}, "Physician List"},
-    {"rptAppointments", "  -  Appointments", 14595, 2, {13650, 8310}, "Appointment Schedule By User"},
-    {"rptSunday", "  -  Sunday Schedule", 11000, 1, {11700, 8400}, "Sunday Schedule"},
-    {"rptMonday", "  -  Monday Schedule", 11000, 1, {11700, 8400}, "Monday Schedule"},
-    {"rptTuesday", "  -  Tuesday Schedule", 11000, 1, {11700, 8400}, "Tuesday Schedule"},
-    {"rptWednesday", "  -  Wednesday Schedule", 11000, 1, {11700, 8400}, "Wednesday Schedule"},
-    {"rptThursday", "  -  Thursday Schedule", 11000, 1, {11700, 8400}, "Thursday Schedule"},
-    {"rptFriday", "  -  Friday Schedule", 11000, 1, {11700, 8400}, "Friday Schedule"},
-    {"rptSaturday", "  -  Saturday Schedule", 11000, 1, {11700, 8400}, "Saturday Schedule"},
-    {"rptGeneric", "  -  New Medication Schedule", 11000, 1, {11700, 8400}, "New Medication Schedule"},
+    {.name = "rptPills", .captionSuffix = "  -  Medication",
+     .width = 14595, .orientation = 2, .window = {13485, 7080}, .documentName = "Medication List By User"},
+    {.name = "rptPillByDoc", .captionSuffix = "  -  Medication By Physician",
+     .width = 14595, .orientation = 2, .window = {12105, 6570}, .documentName = "Medication By Physician"},
+    {.name = "rptDocList", .captionSuffix = "  -  Physician List",
+     .width = 10620, .orientation = 1, .window = {11070, 7200}, .documentName = "Physician List"},
+    {.name = "rptAppointments", .captionSuffix = "  -  Appointments",
+     .width = 14595, .orientation = 2, .window = {13650, 8310}, .documentName = "Appointment Schedule By User"},
+    {.name = "rptSunday", .captionSuffix = "  -  Sunday Schedule",
+     .width = 11000, .orientation = 1, .window = {11700, 8400}, .documentName = "Sunday Schedule"},
+    {.name = "rptMonday", .captionSuffix = "  -  Monday Schedule",
+     .width = 11000, .orientation = 1, .window = {11700, 8400}, .documentName = "Monday Schedule"},
+    {.name = "rptTuesday", .captionSuffix = "  -  Tuesday Schedule",
+     .width = 11000, .orientation = 1, .window = {11700, 8400}, .documentName = "Tuesday Schedule"},
+    {.name = "rptWednesday", .captionSuffix = "  -  Wednesday Schedule",
+     .width = 11000, .orientation = 1, .window = {11700, 8400}, .documentName = "Wednesday Schedule"},
+    {.name = "rptThursday", .captionSuffix = "  -  Thursday Schedule",
+     .width = 11000, .orientation = 1, .window = {11700, 8400}, .documentName = "Thursday Schedule"},
+    {.name = "rptFriday", .captionSuffix = "  -  Friday Schedule",
+     .width = 11000, .orientation = 1, .window = {11700, 8400}, .documentName = "Friday Schedule"},
+    {.name = "rptSaturday", .captionSuffix = "  -  Saturday Schedule",
+     .width = 11000, .orientation = 1, .window = {11700, 8400}, .documentName = "Saturday Schedule"},
+    {.name = "rptGeneric", .captionSuffix = "  -  New Medication Schedule",
+     .width = 11000, .orientation = 1, .window = {11700, 8400}, .documentName = "New Medication Schedule"},
 }};
 
 // ---- item builders ----
@@ -99,56 +113,70 @@ const QString kDayDate = QStringLiteral("MM/dd/yyyy");
 const QString kCorvane = QStringLiteral("Corvane");
 
 // The list reports' page header: title, "Page %p of %P" at the left, the date at the right, a rule.
-struct PageHeaderSpec {
-    QString title;
-    QRect titleRect;
+struct ListPageHeader {
+    const char* title;
+    QRect titleBox;
     double titleSize;
-    int pageW, pW, ofL, ofW, bigPL, bigPW;
-    bool bigPCentred;
-    QRect dateRect;
+    int pageWidth;                // "Page"
+    int numberWidth;              // "%p"
+    int ofLeft, ofWidth;          // "of"
+    int countLeft, countWidth;    // "%P"
+    bool countCentred;
+    QRect dateBox;                // "%D"
     double dateSize;
     int ruleLength;
 };
 
-Section listPageHeader(const PageHeaderSpec& s) {
+Section listPageHeader(const ListPageHeader& h) {
     Section sec;
     sec.height = 870;
+    const QRect& t = h.titleBox;
+    const QRect& d = h.dateBox;
     sec.items = {
-        label(s.title, s.titleRect.x(), s.titleRect.y(), s.titleRect.width(), s.titleRect.height(), font(s.titleSize, true),
-              Align::Center, QStringLiteral("lblTitle")),
-        label(QStringLiteral("Page"), 144, 576, s.pageW, 285),
-        label(QStringLiteral("%p"), 576, 576, s.pW, 285, kReportFont, Align::Center, QStringLiteral("lblPageNumber")),
-        label(QStringLiteral("of"), s.ofL, 576, s.ofW, 285, kReportFont, Align::Center),
-        label(QStringLiteral("%P"), s.bigPL, 576, s.bigPW, 285, kReportFont, s.bigPCentred ? Align::Center : Align::Left,
-              QStringLiteral("lblPageCount")),
-        label(QStringLiteral("%D"), s.dateRect.x(), s.dateRect.y(), s.dateRect.width(), s.dateRect.height(),
-              font(s.dateSize, true), Align::Right, QStringLiteral("lblDate")),
-        hline(144, 864, s.ruleLength),
+        label(QString::fromLatin1(h.title), t.x(), t.y(), t.width(), t.height(), font(h.titleSize, true), Align::Center,
+              QStringLiteral("lblTitle")),
+        label(QStringLiteral("Page"), 144, 576, h.pageWidth, 285),
+        label(QStringLiteral("%p"), 576, 576, h.numberWidth, 285, kReportFont, Align::Center, QStringLiteral("lblPageNumber")),
+        label(QStringLiteral("of"), h.ofLeft, 576, h.ofWidth, 285, kReportFont, Align::Center),
+        label(QStringLiteral("%P"), h.countLeft, 576, h.countWidth, 285, kReportFont,
+              h.countCentred ? Align::Center : Align::Left, QStringLiteral("lblPageCount")),
+        label(QStringLiteral("%D"), d.x(), d.y(), d.width(), d.height(), font(h.dateSize, true), Align::Right,
+              QStringLiteral("lblDate")),
+        hline(144, 864, h.ruleLength),
     };
     return sec;
 }
 
-// The column captions and text boxes of the two medication lists and the appointments.
-struct Column {
-    const char* caption;
-    int captionLeft, captionWidth, captionHeight;
-    const char* box;
+// A column of the two medication lists and the appointments: its caption in the group
+// header, at top 864, and its text box in the detail, at top 144.
+struct Caption {
+    const char* text;
+    int left, width;
+    int height = 285;
+};
+struct ColumnBox {
+    const char* name;
     const char* field;
-    int boxLeft, boxWidth, boxHeight;
-    Align align;
-    QString format;
+    int left, width;
+    int height = 285;
+    Align align = Align::Center;
+    QString format = {};
+};
+struct Column {
+    Caption caption;
+    ColumnBox box;
 };
 
 void addCaptions(Section& sec, const std::vector<Column>& cols) {
     for (const Column& c : cols)
-        sec.items.push_back(label(QString::fromLatin1(c.caption), c.captionLeft, 864, c.captionWidth, c.captionHeight,
-                                  font(8.25, true), Align::Center));
+        sec.items.push_back(label(QString::fromLatin1(c.caption.text), c.caption.left, 864, c.caption.width,
+                                  c.caption.height, font(8.25, true), Align::Center));
 }
 
 void addBoxes(Section& sec, const std::vector<Column>& cols) {
     for (const Column& c : cols)
-        sec.items.push_back(box(QString::fromLatin1(c.box), QString::fromLatin1(c.field), Source::Child, c.boxLeft, 144,
-                                c.boxWidth, c.boxHeight, kReportFont, c.align, c.format));
+        sec.items.push_back(box(QString::fromLatin1(c.box.name), QString::fromLatin1(c.box.field), Source::Child,
+                                c.box.left, 144, c.box.width, c.box.height, kReportFont, c.box.align, c.box.format));
 }
 
 void addVerticals(Section& sec, int top, const std::vector<int>& lefts, int length) {
@@ -159,19 +187,31 @@ void addVerticals(Section& sec, int top, const std::vector<int>& lefts, int leng
 
 void buildPills(Layout& L) {
     L.childCommand = QStringLiteral("cmdPills");
-    L.pageHeader = listPageHeader({QStringLiteral("Medication List By User"), QRect(5065, 0, 4464, 420), 15.75, 435, 285,
-                                   864, 285, 1152, 288, true, QRect(7344, 576, 7050, 285), 9, 14256});
+    L.pageHeader = listPageHeader({.title = "Medication List By User", .titleBox = {5065, 0, 4464, 420}, .titleSize = 15.75,
+                                   .pageWidth = 435, .numberWidth = 285, .ofLeft = 864, .ofWidth = 285,
+                                   .countLeft = 1152, .countWidth = 288, .countCentred = true,
+                                   .dateBox = {7344, 576, 7050, 285}, .dateSize = 9, .ruleLength = 14256});
     const std::vector<Column> cols = {
-        {"Medication", 144, 2445, 300, "txtPillName", "PillName", 144, 2448, 300, Align::Center, {}},
-        {"RX Number", 2592, 1440, 285, "txtPillNumber", "PillNumber", 2592, 1440, 285, Align::Center, {}},
-        {"Dosage", 4032, 1155, 285, "txtDosage", "Dosage", 4032, 1152, 285, Align::Center, {}},
-        {"Qty", 5184, 570, 300, "txtQty", "Qty", 5184, 576, 300, Align::Center, QStringLiteral("0")},
-        {"Schedule", 5760, 1440, 285, "txtSchedule", "Schedule", 5760, 1440, 285, Align::Center, {}},
-        {"Doctor", 7200, 2160, 285, "txtDoctor", "Doctor", 7200, 2160, 285, Align::Center, {}},
-        {"Pharmacy", 9360, 2310, 285, "txtPharmacy", "Pharmacy", 9360, 2304, 285, Align::Center, {}},
-        {"Refills", 11664, 720, 285, "txtRefills", "Refills", 11664, 720, 285, Align::Center, QStringLiteral("0")},
-        {"Refill Date", 12384, 1140, 285, "txtRefillDate", "RefillDate", 12384, 1140, 285, Align::Center, kListDate},
-        {"Cost", 13536, 870, 285, "txtCost", "Cost", 13536, 800, 285, Align::Right, kCurrency},
+        {.caption = {.text = "Medication", .left = 144, .width = 2445, .height = 300},
+         .box = {.name = "txtPillName", .field = "PillName", .left = 144, .width = 2448, .height = 300}},
+        {.caption = {.text = "RX Number", .left = 2592, .width = 1440},
+         .box = {.name = "txtPillNumber", .field = "PillNumber", .left = 2592, .width = 1440}},
+        {.caption = {.text = "Dosage", .left = 4032, .width = 1155},
+         .box = {.name = "txtDosage", .field = "Dosage", .left = 4032, .width = 1152}},
+        {.caption = {.text = "Qty", .left = 5184, .width = 570, .height = 300},
+         .box = {.name = "txtQty", .field = "Qty", .left = 5184, .width = 576, .height = 300, .format = QStringLiteral("0")}},
+        {.caption = {.text = "Schedule", .left = 5760, .width = 1440},
+         .box = {.name = "txtSchedule", .field = "Schedule", .left = 5760, .width = 1440}},
+        {.caption = {.text = "Doctor", .left = 7200, .width = 2160},
+         .box = {.name = "txtDoctor", .field = "Doctor", .left = 7200, .width = 2160}},
+        {.caption = {.text = "Pharmacy", .left = 9360, .width = 2310},
+         .box = {.name = "txtPharmacy", .field = "Pharmacy", .left = 9360, .width = 2304}},
+        {.caption = {.text = "Refills", .left = 11664, .width = 720},
+         .box = {.name = "txtRefills", .field = "Refills", .left = 11664, .width = 720, .format = QStringLiteral("0")}},
+        {.caption = {.text = "Refill Date", .left = 12384, .width = 1140},
+         .box = {.name = "txtRefillDate", .field = "RefillDate", .left = 12384, .width = 1140, .format = kListDate}},
+        {.caption = {.text = "Cost", .left = 13536, .width = 870},
+         .box = {.name = "txtCost", .field = "Cost", .left = 13536, .width = 800, .align = Align::Right, .format = kCurrency}},
     };
     const std::vector<int> lefts = {144, 2592, 4032, 5184, 5760, 7200, 9360, 11664, 12384, 13536, 14400};
 
@@ -214,19 +254,31 @@ void buildPills(Layout& L) {
 
 void buildPillByDoc(Layout& L) {
     L.childCommand = QStringLiteral("cmdPillByDoc");
-    L.pageHeader = listPageHeader({QStringLiteral("Medication By Physician"), QRect(4342, 0, 5910, 435), 18, 435, 285, 864,
-                                   285, 1152, 435, false, QRect(9936, 576, 4464, 285), 8.25, 14256});
+    L.pageHeader = listPageHeader({.title = "Medication By Physician", .titleBox = {4342, 0, 5910, 435}, .titleSize = 18,
+                                   .pageWidth = 435, .numberWidth = 285, .ofLeft = 864, .ofWidth = 285,
+                                   .countLeft = 1152, .countWidth = 435, .countCentred = false,
+                                   .dateBox = {9936, 576, 4464, 285}, .dateSize = 8.25, .ruleLength = 14256});
     const std::vector<Column> cols = {
-        {"Medication", 144, 2580, 285, "txtPillName", "PillName", 144, 2580, 300, Align::Center, {}},
-        {"RX Number", 2736, 1590, 285, "txtPillNumber", "PillNumber", 2736, 1584, 285, Align::Center, {}},
-        {"Dosage", 4320, 1155, 285, "txtDosage", "Dosage", 4320, 1152, 285, Align::Center, {}},
-        {"Qty", 5472, 585, 300, "txtQty", "Qty", 5472, 585, 300, Align::Center, QStringLiteral("0")},
-        {"Schedule", 6048, 1575, 285, "txtSchedule", "Schedule", 6048, 1575, 285, Align::Center, {}},
-        {"Pharmacy", 7632, 2295, 285, "txtPharmacy", "Pharmacy", 7632, 2304, 285, Align::Center, {}},
-        {"User Name", 9936, 1740, 300, "txtUserName", "UserName", 9936, 1728, 300, Align::Center, {}},
-        {"Refills", 11664, 720, 285, "txtRefills", "Refills", 11664, 720, 285, Align::Center, QStringLiteral("0")},
-        {"Refill Date", 12384, 1140, 285, "txtRefillDate", "RefillDate", 12384, 1140, 285, Align::Center, kListDate},
-        {"Cost", 13536, 855, 285, "txtCost", "Cost", 13536, 795, 285, Align::Right, kCurrency},
+        {.caption = {.text = "Medication", .left = 144, .width = 2580},
+         .box = {.name = "txtPillName", .field = "PillName", .left = 144, .width = 2580, .height = 300}},
+        {.caption = {.text = "RX Number", .left = 2736, .width = 1590},
+         .box = {.name = "txtPillNumber", .field = "PillNumber", .left = 2736, .width = 1584}},
+        {.caption = {.text = "Dosage", .left = 4320, .width = 1155},
+         .box = {.name = "txtDosage", .field = "Dosage", .left = 4320, .width = 1152}},
+        {.caption = {.text = "Qty", .left = 5472, .width = 585, .height = 300},
+         .box = {.name = "txtQty", .field = "Qty", .left = 5472, .width = 585, .height = 300, .format = QStringLiteral("0")}},
+        {.caption = {.text = "Schedule", .left = 6048, .width = 1575},
+         .box = {.name = "txtSchedule", .field = "Schedule", .left = 6048, .width = 1575}},
+        {.caption = {.text = "Pharmacy", .left = 7632, .width = 2295},
+         .box = {.name = "txtPharmacy", .field = "Pharmacy", .left = 7632, .width = 2304}},
+        {.caption = {.text = "User Name", .left = 9936, .width = 1740, .height = 300},
+         .box = {.name = "txtUserName", .field = "UserName", .left = 9936, .width = 1728, .height = 300}},
+        {.caption = {.text = "Refills", .left = 11664, .width = 720},
+         .box = {.name = "txtRefills", .field = "Refills", .left = 11664, .width = 720, .format = QStringLiteral("0")}},
+        {.caption = {.text = "Refill Date", .left = 12384, .width = 1140},
+         .box = {.name = "txtRefillDate", .field = "RefillDate", .left = 12384, .width = 1140, .format = kListDate}},
+        {.caption = {.text = "Cost", .left = 13536, .width = 855},
+         .box = {.name = "txtCost", .field = "Cost", .left = 13536, .width = 795, .align = Align::Right, .format = kCurrency}},
     };
     const std::vector<int> lefts = {144, 2736, 4320, 5472, 6048, 7632, 9936, 11664, 12384, 13536, 14400};
 
@@ -281,8 +333,11 @@ void buildPillByDoc(Layout& L) {
 // ---- rptDocList ----
 
 void buildDocList(Layout& L) {
-    L.pageHeader = listPageHeader({QStringLiteral("Physician List"), QRect(3150, 0, 4320, 420), 15.75, 435, 285, 864, 285,
-                                   1152, 435, false, QRect(6048, 576, 4320, 285), 8.25, 10215});
+    L.pageHeader = listPageHeader({.title = "Physician List", .titleBox = {3150, 0, 4320, 420}, .titleSize = 15.75,
+                                   .pageWidth = 435, .numberWidth = 285, .ofLeft = 864, .ofWidth = 285,
+                                   .countLeft = 1152, .countWidth = 435, .countCentred = false,
+                                   .dateBox = {6048, 576, 4320, 285}, .dateSize = 8.25, .ruleLength = 10215});
+    // The left column: a caption and, to its right, the text box of its field.
     struct Line {
         int top;
         const char* caption;
@@ -290,11 +345,15 @@ void buildDocList(Layout& L) {
         const char* field;
     };
     const Line lines[] = {
-        {144, "Physician", "txtDocName", "DocName"},     {432, "Clinic", "txtClinicName", "ClinicName"},
-        {720, "Address", "txtAddress1", "Address1"},     {1008, "Address", "txtAddress2", "Address2"},
-        {1296, "City", "txtCity", "City"},               {1584, "State", "txtState", "State"},
-        {1872, "Postal Code", "txtZip", "Zip"},          {2160, "Telephone", "txtPhone1", "Phone1"},
-        {2448, "Telephone", "txtPhone2", "Phone2"},
+        {.top = 144, .caption = "Physician", .box = "txtDocName", .field = "DocName"},
+        {.top = 432, .caption = "Clinic", .box = "txtClinicName", .field = "ClinicName"},
+        {.top = 720, .caption = "Address", .box = "txtAddress1", .field = "Address1"},
+        {.top = 1008, .caption = "Address", .box = "txtAddress2", .field = "Address2"},
+        {.top = 1296, .caption = "City", .box = "txtCity", .field = "City"},
+        {.top = 1584, .caption = "State", .box = "txtState", .field = "State"},
+        {.top = 1872, .caption = "Postal Code", .box = "txtZip", .field = "Zip"},
+        {.top = 2160, .caption = "Telephone", .box = "txtPhone1", .field = "Phone1"},
+        {.top = 2448, .caption = "Telephone", .box = "txtPhone2", .field = "Phone2"},
     };
     Section& d = L.detail;
     d.height = 2880;
@@ -322,15 +381,23 @@ void buildDocList(Layout& L) {
 
 void buildAppointments(Layout& L) {
     L.childCommand = QStringLiteral("cmdAppts");
-    L.pageHeader = listPageHeader({QStringLiteral("Appointment Schedule By User"), QRect(3699, 0, 7197, 432), 15.75, 420,
-                                   285, 864, 150, 1008, 285, true, QRect(9504, 576, 4905, 285), 8.25, 14250});
+    L.pageHeader = listPageHeader({.title = "Appointment Schedule By User", .titleBox = {3699, 0, 7197, 432}, .titleSize = 15.75,
+                                   .pageWidth = 420, .numberWidth = 285, .ofLeft = 864, .ofWidth = 150,
+                                   .countLeft = 1008, .countWidth = 285, .countCentred = true,
+                                   .dateBox = {9504, 576, 4905, 285}, .dateSize = 8.25, .ruleLength = 14250});
     const std::vector<Column> cols = {
-        {"Doctor", 144, 2730, 285, "txtDocName", "DocName", 144, 2736, 285, Align::Center, {}},
-        {"Clinic / Hospital", 2880, 2880, 300, "txtClinicName", "ClinicName", 2880, 2880, 300, Align::Center, {}},
-        {"Date", 5760, 1290, 285, "txtApptDate", "ApptDate", 5760, 1296, 285, Align::Center, {}},
-        {"Time", 7056, 1290, 285, "txtApptTime", "ApptTime", 7056, 1296, 285, Align::Center, {}},
-        {"UserName:", 8352, 1725, 285, "txtUserName", "UserName", 8352, 1728, 288, Align::Center, {}},
-        {"Notes", 10080, 4320, 285, "txtNotes", "Notes", 10224, 4032, 864, Align::Left, {}},
+        {.caption = {.text = "Doctor", .left = 144, .width = 2730},
+         .box = {.name = "txtDocName", .field = "DocName", .left = 144, .width = 2736}},
+        {.caption = {.text = "Clinic / Hospital", .left = 2880, .width = 2880, .height = 300},
+         .box = {.name = "txtClinicName", .field = "ClinicName", .left = 2880, .width = 2880, .height = 300}},
+        {.caption = {.text = "Date", .left = 5760, .width = 1290},
+         .box = {.name = "txtApptDate", .field = "ApptDate", .left = 5760, .width = 1296}},
+        {.caption = {.text = "Time", .left = 7056, .width = 1290},
+         .box = {.name = "txtApptTime", .field = "ApptTime", .left = 7056, .width = 1296}},
+        {.caption = {.text = "UserName:", .left = 8352, .width = 1725},
+         .box = {.name = "txtUserName", .field = "UserName", .left = 8352, .width = 1728, .height = 288}},
+        {.caption = {.text = "Notes", .left = 10080, .width = 4320},
+         .box = {.name = "txtNotes", .field = "Notes", .left = 10224, .width = 4032, .height = 864, .align = Align::Left}},
     };
 
     Section& gh = L.groupHeader;
@@ -378,31 +445,46 @@ struct DayVariant {
     bool generic;
 };
 
-DayVariant dayVariant(ReportId id) {
-    switch (id) {
-    case ReportId::Sunday: return {"cmdSunReminder", "Sunday Medication Schedule", 4032, 90, false, 10365, false};
-    case ReportId::Monday: return {"cmdMonReminder", "Monday Medication Schedule", 4032, 75, true, 10365, false};
-    case ReportId::Tuesday: return {"cmdTueReminder", "Tuesday Medication Schedule", 4176, 81, false, 10365, false};
-    case ReportId::Wednesday: return {"cmdWedReminder", "Wednesday Medication Schedule", 4032, 45, false, 10365, false};
-    case ReportId::Thursday: return {"cmdThuReminder", "Thursday Medication Schedule", 4032, 60, false, 10365, false};
-    case ReportId::Friday: return {"cmdFriReminder", "Friday Medication Schedule", 4032, 75, false, 10365, false};
-    case ReportId::Saturday: return {"cmdSatReminder", "Saturday Medication Schedule", 4032, 75, true, 10230, false};
-    default: return {"cmdGenericReport", "New  Medication  Schedule", 4032, 75, false, 10365, true};
-    }
-}
+// By ReportId, from rptSunday to rptGeneric.
+const DayVariant kDayVariants[] = {
+    {.child = "cmdSunReminder", .title = "Sunday Medication Schedule", .detailHeight = 4032, .footerHeight = 90,
+     .dateInReportFont = false, .footerRuleLength = 10365, .generic = false},
+    {.child = "cmdMonReminder", .title = "Monday Medication Schedule", .detailHeight = 4032, .footerHeight = 75,
+     .dateInReportFont = true, .footerRuleLength = 10365, .generic = false},
+    {.child = "cmdTueReminder", .title = "Tuesday Medication Schedule", .detailHeight = 4176, .footerHeight = 81,
+     .dateInReportFont = false, .footerRuleLength = 10365, .generic = false},
+    {.child = "cmdWedReminder", .title = "Wednesday Medication Schedule", .detailHeight = 4032, .footerHeight = 45,
+     .dateInReportFont = false, .footerRuleLength = 10365, .generic = false},
+    {.child = "cmdThuReminder", .title = "Thursday Medication Schedule", .detailHeight = 4032, .footerHeight = 60,
+     .dateInReportFont = false, .footerRuleLength = 10365, .generic = false},
+    {.child = "cmdFriReminder", .title = "Friday Medication Schedule", .detailHeight = 4032, .footerHeight = 75,
+     .dateInReportFont = false, .footerRuleLength = 10365, .generic = false},
+    {.child = "cmdSatReminder", .title = "Saturday Medication Schedule", .detailHeight = 4032, .footerHeight = 75,
+     .dateInReportFont = true, .footerRuleLength = 10230, .generic = false},
+    {.child = "cmdGenericReport", .title = "New  Medication  Schedule", .detailHeight = 4032, .footerHeight = 75,
+     .dateInReportFont = false, .footerRuleLength = 10365, .generic = true},
+};
 
-// The hour grid's cells, row by row: caption and column.
-const char* const kHours[24][2] = {
-    {"1:00 AM", "AM1"},  {"2:00 AM", "AM2"},   {"3:00 AM", "AM3"},   {"4:00 AM", "AM4"},
-    {"5:00 AM", "AM5"},  {"6:00 AM", "AM6"},   {"7:00 AM", "AM7"},   {"8:00 AM", "AM8"},
-    {"9:00 AM", "AM9"},  {"10:00 AM", "AM10"}, {"11:00 AM", "AM11"}, {"12:00 PM", "PM12"},
-    {"1:00 PM", "PM1"},  {"2:00 PM", "PM2"},   {"3:00 PM", "PM3"},   {"4:00 PM", "PM4"},
-    {"5:00 PM", "PM5"},  {"6:00 PM", "PM6"},   {"7:00 PM", "PM7"},   {"8:00 PM", "PM8"},
-    {"9:00 PM", "PM9"},  {"10:00 PM", "PM10"}, {"11:00 PM", "PM11"}, {"12:00 AM", "AM12"},
+const DayVariant& dayVariant(ReportId id) { return kDayVariants[size_t(id) - size_t(ReportId::Sunday)]; }
+
+// The hour grid's cells, row by row (six to a row): the hour's caption and its column.
+struct HourCell {
+    const char* caption;
+    const char* column;
+};
+const HourCell kHours[24] = {
+    {.caption = "1:00 AM", .column = "AM1"}, {.caption = "2:00 AM", .column = "AM2"}, {.caption = "3:00 AM", .column = "AM3"},
+    {.caption = "4:00 AM", .column = "AM4"}, {.caption = "5:00 AM", .column = "AM5"}, {.caption = "6:00 AM", .column = "AM6"},
+    {.caption = "7:00 AM", .column = "AM7"}, {.caption = "8:00 AM", .column = "AM8"}, {.caption = "9:00 AM", .column = "AM9"},
+    {.caption = "10:00 AM", .column = "AM10"}, {.caption = "11:00 AM", .column = "AM11"}, {.caption = "12:00 PM", .column = "PM12"},
+    {.caption = "1:00 PM", .column = "PM1"}, {.caption = "2:00 PM", .column = "PM2"}, {.caption = "3:00 PM", .column = "PM3"},
+    {.caption = "4:00 PM", .column = "PM4"}, {.caption = "5:00 PM", .column = "PM5"}, {.caption = "6:00 PM", .column = "PM6"},
+    {.caption = "7:00 PM", .column = "PM7"}, {.caption = "8:00 PM", .column = "PM8"}, {.caption = "9:00 PM", .column = "PM9"},
+    {.caption = "10:00 PM", .column = "PM10"}, {.caption = "11:00 PM", .column = "PM11"}, {.caption = "12:00 AM", .column = "AM12"},
 };
 
 void buildDay(Layout& L, ReportId id) {
-    const DayVariant v = dayVariant(id);
+    const DayVariant& v = dayVariant(id);
     L.childCommand = QString::fromLatin1(v.child);
 
     Section& ph = L.pageHeader;
@@ -445,8 +527,8 @@ void buildDay(Layout& L, ReportId id) {
     for (int cell = 0; cell < 24; ++cell) {
         const int x = 288 + 1440 * (cell % 6);
         const int y = 1008 + 720 * (cell / 6);
-        const QString column = QString::fromLatin1(kHours[cell][1]);
-        d.items.push_back(label(QString::fromLatin1(kHours[cell][0]), x, y + 144, 870, 285, b, Align::Center,
+        const QString column = QString::fromLatin1(kHours[cell].column);
+        d.items.push_back(label(QString::fromLatin1(kHours[cell].caption), x, y + 144, 870, 285, b, Align::Center,
                                 QStringLiteral("lbl") + column));
         d.items.push_back(box(QStringLiteral("txt") + column, column, Source::Child, x, y + 432, 870, 285, b, Align::Center));
         d.items.push_back(circle(QStringLiteral("shp") + column, x + 864, y + 144, cell == 0 ? 420 : 435, 285));
@@ -483,18 +565,19 @@ QString makerWebAddress() {
 
 void setMakerWebAddress(const QString& address) { makerOverride() = address; }
 
-std::shared_ptr<Layout> makeLayout(ReportId id, const QString& title) {
+std::shared_ptr<Layout> makeLayout(ReportId id, const QString& title, const QPageSize& paper) {
     auto L = std::make_shared<Layout>();
     const ReportSettings& s = settingsOf(id);
     L->name = QString::fromLatin1(s.name);
     L->width = s.width;
-    L->margins.bottom = 1000;
     L->landscape = s.orientation == 2;
     L->title = title;
     L->documentName = QString::fromLatin1(s.documentName);
-    L->margins.top = 400;
-    L->margins.left = 500;
-    L->margins.right = 500;
+    // The four margins are 400, 500, 500 and 1000 on every paper; which side takes which
+    // is ours to choose, and the report's width with its side margins must fit the paper.
+    L->marginChoices = {{.left = 500, .top = 400, .right = 500, .bottom = 1000},
+                        {.left = 400, .top = 500, .right = 500, .bottom = 1000}};
+    L->setPaper(report::paperTwips(paper));
     L->reportFont = kReportFont;
     switch (id) {
     case ReportId::Pills: buildPills(*L); break;

@@ -2,6 +2,7 @@
 // The twelve report layouts and the window settings each report applies when created.
 #include "platform/report/layout.h"
 
+#include <QPageSize>
 #include <QSize>
 #include <QString>
 #include <memory>
@@ -32,7 +33,10 @@ QString makerWebAddress();
 void setMakerWebAddress(const QString& address);  // empty: back to the default
 
 // A fresh layout of the report with its window settings applied: width, orientation,
-// margins (top 400, left 500, right 500, bottom 1000) and the title.
-std::shared_ptr<report::Layout> makeLayout(ReportId id, const QString& title = QString());
+// the title, and the margins that fit the paper: top 400, left 500, right 500, bottom
+// 1000 where the width leaves room for them (US Letter, A4 landscape), else top 500,
+// left 400, right 500, bottom 1000 (A4 portrait).
+std::shared_ptr<report::Layout> makeLayout(ReportId id, const QString& title = QString(),
+                                           const QPageSize& paper = QPageSize(QPageSize::Letter));
 
 }  // namespace reports

@@ -4,6 +4,7 @@
 #include "app/global.h"
 #include "app/reports/dataenv.h"
 #include "app/reports/dayschedule.h"
+#include "platform/report/paper.h"
 #include "platform/report/preview.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/mdi.h"
@@ -64,15 +65,14 @@ void unloadReport(ReportId id) {
     open.preview.clear();
 }
 
-report::PreviewWindow* showReportWindow(ReportId id) {
+report::PreviewWindow* showReportWindow(ReportId id, const data::RecordsetPtr& rows) {
     const ReportSettings& s = settingsOf(id);
     // The settings every report applies when its window is created.
-    // A report reads its command's result; without one (the command failed) there is nothing to show.
-    const data::RecordsetPtr& rs = dataReport().recordsetOf(id);
-    if (!isOpen(rs))
+    // Without rows (the command failed) there is nothing to show.
+    if (!isOpen(rows))
         throw rt::Error(data::adErrObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
-    std::shared_ptr<report::Layout> layout = makeLayout(id, strOwnerName);
-    report::Document doc = report::layOut(layout, rs);
+    std::shared_ptr<report::Layout> layout = makeLayout(id, strOwnerName, report::defaultPaper());
+    report::Document doc = report::layOut(layout, rows);
     const QString caption = appTitle() + QString::fromLatin1(s.captionSuffix);
     const QIcon icon(programPath(QStringLiteral("images\\quenmark.ico")));
     const QSize inside = ui::twipsSize(s.window.width(), s.window.height());
@@ -119,7 +119,8 @@ void showSteps(ReportId id, const QString& dailyId, Step&& step) {
     step([] { defaultPointers(); });
     step([&] {
         if (beforeShowHook()) beforeShowHook()(id);
-        showReportWindow(id);
+        // The report reads what its own command left open, nothing else.
+        showReportWindow(id, dataReport().recordsetOf(id));
     });
     step([] { cascadeChildWindows(); });
 }

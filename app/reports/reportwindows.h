@@ -2,6 +2,7 @@
 // Showing a report: close the command's previous result and the report's window, run
 // the command, show the report's preview window modeless, cascade the child windows.
 #include "app/reports/layouts.h"
+#include "platform/data/recordset.h"
 
 #include <QString>
 #include <functional>
@@ -21,9 +22,11 @@ report::PreviewWindow* reportWindow(ReportId id);
 QWidget* reportFrame(ReportId id);
 // Closes the report's window, if open.
 void unloadReport(ReportId id);
-// Creates and shows the report's window from its command's current result, applying the
-// window settings (caption, width, orientation, margins, the owner's name as title, icon).
-report::PreviewWindow* showReportWindow(ReportId id);
+// Creates and shows the report's window over the rows given (the showing sequence gives
+// its command's result), applying the window settings (caption, width, orientation,
+// margins, the owner's name as title, icon). Throws rt::Error(3704) when the rows are
+// missing or closed.
+report::PreviewWindow* showReportWindow(ReportId id, const data::RecordsetPtr& rows);
 
 // The whole showing sequence; the first failing step ends it (rt::Error thrown).
 void showReport(ReportId id, const QString& dailyId = QString());

@@ -18,7 +18,9 @@
 #include <QStandardPaths>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -182,6 +184,14 @@ bool changeStore(F&& change) {
     return !changed || save(path, store);
 }
 
+QString lockProblem(const QLockFile& lock) {
+    switch (lock.error()) {
+    case QLockFile::LockFailedError: return QStringLiteral("another program holds it");
+    case QLockFile::PermissionError: return QString::fromLocal8Bit(std::strerror(EACCES));
+    default: return QStringLiteral("an unknown error");
+    }
+}
+
 void addKeyWithParents(HiveKeys& keys, const QString& path, bool* changed) {
     for (QString p = path; !p.isEmpty(); p = parentPath(p)) {
         if (keys.contains(fold(p)))
@@ -246,6 +256,33 @@ void setStorePath(const QString& path) {
             qunsetenv("CORVANE_REGISTRY");
     }
     g_pathOverride = path;
+}
+
+QString storeProblem() {
+    std::lock_guard lock(g_mutex);
+    const QString path = pathLocked();
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    std::error_code made;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), made);
+    if (made && !QFileInfo(folder).isDir())
+        return QStringLiteral("the folder %1 of the registry file cannot be made: %2")
+            .arg(folder, QString::fromLocal8Bit(made.message().c_str()));
+    if (info.isDir()) return QStringLiteral("the registry file %1 is a folder").arg(path);
+    QLockFile fileLock(path + QStringLiteral(".lock"));
+    fileLock.setStaleLockTime(10000);
+    if (!fileLock.tryLock(5000))
+        return QStringLiteral("the registry's lock file %1.lock cannot be made: %2").arg(path, lockProblem(fileLock));
+    if (info.exists()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("the registry file %1 cannot be read: %2").arg(path, file.errorString());
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("the registry file %1 cannot be written: %2").arg(path, file.errorString());
+    file.cancelWriting();
+    return QString();
 }
 
 QString hiveName(HKEY hive) {

@@ -35,6 +35,12 @@ QString storePath();
 // empty: back to the default and the variable as it was.
 void setStorePath(const QString& path);
 
+// Why the store cannot be changed now, naming the file or folder at fault ("the registry
+// file ... is a folder"); "" when it can. Takes each step a change takes (the folder, the lock
+// file beside the store, reading what it holds, writing a new file in its place) and
+// changes nothing.
+QString storeProblem();
+
 // Whole-value access.
 std::optional<QString> readValue(Hive hive, const QString& keyPath, const QString& name);
 bool writeValue(Hive hive, const QString& keyPath, const QString& name, const QString& value);

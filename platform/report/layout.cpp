@@ -6,11 +6,9 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/format.h"
 
-#include <array>
-#include <optional>
-#include <climits>
-#include <cstring>
-#include <unordered_map>
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace report {
 
@@ -19,313 +17,360 @@ QString valueText(const rt::Variant& value, const QString& format) { return rt::
 
 namespace {
 
-using RowRef = data::Recordset::RowRef;
-using Rows = data::Recordset::Rows;
-
-// The rows an item of a section reads.
-struct RowContext {
-    const data::Recordset* parent = nullptr;
-    std::optional<RowRef> parentRow;
-    const data::Recordset* child = nullptr;  // the detail rows' recordset
-    std::optional<RowRef> childRow;
-    std::optional<Rows> groupRows;  // the detail rows of the group
-};
-
 [[noreturn]] void missingColumn(const QString& name) {
     throw rt::Error(data::adErrItemNotFound,
                     QStringLiteral("The report field %1 cannot be found in its command.").arg(name));
 }
 
-// A value and the pattern it is printed with, as the key of the texts already made.
-// Numbers are told apart by their bits: -0 and 0 may print differently.
-struct TextKey {
-    const QString* pattern;
-    rt::Variant value;
+bool readsAField(const Item& it) { return it.kind == ItemKind::TextBox || it.kind == ItemKind::Function; }
 
-    bool operator==(const TextKey& other) const {
-        if (pattern != other.pattern || value.type() != other.value.type()) return false;
-        using T = rt::Variant::Type;
-        switch (value.type()) {
-        case T::Single: {
-            const float a = value.asSingle(), b = other.value.asSingle();
-            return std::memcmp(&a, &b, sizeof a) == 0;
+}  // namespace
+
+void Layout::setPaper(const QSize& portrait) {
+    paper = portrait;
+    const Margins* narrowest = nullptr;
+    for (const Margins& m : marginChoices) {
+        if (width + m.left + m.right <= paperSize().width()) {
+            margins = m;
+            return;
         }
-        case T::Double: {
-            const double a = value.asDouble(), b = other.value.asDouble();
-            return std::memcmp(&a, &b, sizeof a) == 0;
-        }
-        case T::Date: {
-            const double a = value.asDate().serial(), b = other.value.asDate().serial();
-            return std::memcmp(&a, &b, sizeof a) == 0;
-        }
-        default: return value == other.value;
-        }
+        if (!narrowest || m.left + m.right < narrowest->left + narrowest->right) narrowest = &m;
     }
-};
+    if (narrowest) margins = *narrowest;
+}
 
-struct TextKeyHash {
-    size_t operator()(const TextKey& k) const {
-        using T = rt::Variant::Type;
-        auto bits = [](double d) {
-            uint64_t b;
-            std::memcpy(&b, &d, sizeof b);
-            return b;
-        };
-        size_t h = 0;
-        switch (k.value.type()) {
-        case T::Empty:
-        case T::Null: break;
-        case T::Boolean: h = size_t(k.value.asBoolean()); break;
-        case T::Integer: h = size_t(k.value.asInteger()); break;
-        case T::Long: h = size_t(k.value.asLong()); break;
-        case T::Single: {
-            const float f = k.value.asSingle();
-            uint32_t b;
-            std::memcpy(&b, &f, sizeof b);
-            h = b;
-            break;
-        }
-        case T::Double: h = size_t(bits(k.value.asDouble())); break;
-        case T::Date: h = size_t(bits(k.value.asDate().serial())); break;
-        case T::String: h = qHash(k.value.asString()); break;
-        }
-        return h ^ (size_t(k.value.type()) << 56) ^ (reinterpret_cast<uintptr_t>(k.pattern) * 0x9E3779B97F4A7C15ull);
-    }
-};
+QSize Layout::pageSize() const {
+    const QSize p = paperSize();
+    const int needed = width + margins.left + margins.right;
+    if (needed <= p.width() || p.width() <= 0) return p;
+    return QSize(needed, int(std::ceil(double(p.height()) * needed / p.width())));
+}
 
+// Stacks the sections down the page body. The sections follow one another in one
+// sequence (the report header; each group's header, detail rows and footer; the report
+// footer), and a page is where the sequence stood when the page began: walking on from
+// there stacks that page's sections again, the same way, when its items are asked for.
 class Paginator {
 public:
-    Paginator(const Layout& layout, Document& doc) : L_(layout), doc_(doc) {
+    // Laying the report out into `doc`, or (const) reading the pages of one laid out.
+    Paginator(const Layout& layout, Document& doc) : Paginator(layout, std::as_const(doc)) { out_ = &doc; }
+    Paginator(const Layout& layout, const Document& doc) : L_(layout), doc_(doc) {
         limit_ = L_.bodyHeight() - L_.pageFooter.height;
+        bodyStart_ = L_.pageHeader.height;
     }
 
-    // Two passes over the same steps: the first only counts the items of every page, so
-    // that the second places them into pages made to their size at once; a page that grew
-    // item by item would copy its items again and again and leave the memory it outgrew.
-    void run(const data::RecordsetPtr& rows) {
-        counting_ = true;
-        pass(rows);
-        counting_ = false;
-        y_ = bodyStart_ = 0;
-        breakPending_ = false;
-        doc_.pages.reserve(counts_.size());
-        pass(rows);
-    }
-
-private:
-    void pass(const data::RecordsetPtr& rows) {
-        startPage();
-        place(L_.reportHeader, SectionKind::ReportHeader, {});
-        y_ += L_.reportHeader.height;
-        if (rows && rows->isOpen()) {
-            if (L_.childCommand.isEmpty())
-                runFlat(*rows);
-            else
-                runGrouped(*rows);
+    // The groups of the rows: a parent row and its chapter each, or all the rows as one.
+    void collectGroups(const data::RecordsetPtr& rows) {
+        if (!rows || !rows->isOpen()) return;
+        if (L_.childCommand.isEmpty()) {
+            out_->groups_.push_back({Document::kNone, rows, 0});
+            return;
         }
-        addSection(L_.reportFooter, SectionKind::ReportFooter, {});
-        finishPage();
-    }
-
-    void runFlat(const data::Recordset& rs) {
-        RowContext ctx;
-        ctx.child = &rs;
-        ctx.groupRows = rs.rows();
-        for (const RowRef row : *ctx.groupRows) {
-            ctx.childRow = row;
-            addSection(L_.detail, SectionKind::Detail, ctx);
-        }
-    }
-
-    void runGrouped(data::Recordset& parent) {
+        data::Recordset& parent = *rows;
         const long position = parent.absolutePosition();
-        if (parent.recordCount() > 0) parent.moveFirst();
-        const Rows parents = parent.rows();
-        for (size_t p = 0; p < parents.size(); ++p, parent.moveNext()) {
+        const long count = parent.recordCount();
+        out_->groups_.reserve(size_t(count));
+        if (count > 0) parent.moveFirst();
+        for (long p = 0; p < count; ++p, parent.moveNext()) {
             data::RecordsetPtr child = parent.chapter(L_.childCommand);
             if (!child)
                 throw rt::Error(data::adErrItemNotFound,
                                 QStringLiteral("The command has no child %1.").arg(L_.childCommand));
-            RowContext ctx;
-            ctx.parent = &parent;
-            ctx.parentRow = parents[p];
-            ctx.child = child.get();
-            ctx.groupRows = child->rows();
-            addSection(L_.groupHeader, SectionKind::GroupHeader, ctx);
-            for (const RowRef row : *ctx.groupRows) {
-                ctx.childRow = row;
-                addSection(L_.detail, SectionKind::Detail, ctx);
-            }
-            ctx.childRow.reset();
-            addSection(L_.groupFooter, SectionKind::GroupFooter, ctx);
+            out_->groups_.push_back({uint32_t(p), std::move(child), 0});
         }
         // Leave the recordset where the caller had it.
-        if (parent.recordCount() > 0) {
+        if (count > 0) {
             parent.moveFirst();
             for (long i = 0; i < position && !parent.eof(); ++i) parent.moveNext();
         }
+        out_->parents_ = rows;
     }
 
-    void startPage() {
-        if (counting_) {
-            counts_.push_back(0);
-        } else {
-            const size_t page = doc_.pages.size();
-            doc_.pages.emplace_back();
-            if (page < counts_.size()) doc_.pages.back().items.reserve(counts_[page]);
+    // Lays out the whole report: where each page begins, every field checked.
+    void run() {
+        uint32_t entry = 1;  // after the report header
+        const uint32_t perGroup = doc_.parents_ ? 2 : 0;
+        for (Document::Group& g : out_->groups_) {
+            g.first = entry;
+            entry += uint32_t(g.rows->rows().size()) + perGroup;
         }
-        y_ = 0;
-        place(L_.pageHeader, SectionKind::PageHeader, {});
-        y_ = L_.pageHeader.height;
-        bodyStart_ = y_;
-    }
-
-    void finishPage() {
-        const int saved = y_;
-        y_ = L_.bodyHeight() - L_.pageFooter.height;
-        place(L_.pageFooter, SectionKind::PageFooter, {});
-        y_ = saved;
-    }
-
-    void newPage() {
-        finishPage();
-        startPage();
-    }
-
-    void addSection(const Section& s, SectionKind kind, const RowContext& ctx) {
-        if (s.height == 0 && s.items.empty()) return;
-        if (breakPending_) {
-            breakPending_ = false;
-            if (y_ > bodyStart_) newPage();
-        }
-        if (y_ + s.height > limit_ && y_ > bodyStart_) {
-            if (s.keepTogether) {
-                newPage();
-            } else {
-                split(s, kind, ctx);
-                if (s.pageBreakAfter) breakPending_ = true;
-                return;
+        out_->entries_ = entry + 1;  // and the report footer
+        // Every field of every section that is placed, checked before anything is stacked.
+        resolveColumns(L_.pageHeader, SectionKind::PageHeader, Document::kNone);
+        resolveColumns(L_.pageFooter, SectionKind::PageFooter, Document::kNone);
+        resolveColumns(L_.reportHeader, SectionKind::ReportHeader, Document::kNone);
+        for (uint32_t g = 0; g < doc_.groups_.size(); ++g) {
+            if (doc_.parents_) {
+                resolveColumns(L_.groupHeader, SectionKind::GroupHeader, g);
+                resolveColumns(L_.groupFooter, SectionKind::GroupFooter, g);
             }
+            if (!doc_.groups_[g].rows->rows().empty()) resolveColumns(L_.detail, SectionKind::Detail, g);
         }
-        place(s, kind, ctx);
-        y_ += s.height;
-        if (s.pageBreakAfter) breakPending_ = true;
+        resolveColumns(L_.reportFooter, SectionKind::ReportFooter, Document::kNone);
+        out_->pages_.reserve(pagesAtMost());
+        out_->pages_.push_back(0);
+        walk({0, 0}, false);
     }
 
-    // A block allowed to break: the items that fit stay, the rest continue on the next
-    // page keeping their places relative to one another.
-    void split(const Section& s, SectionKind kind, const RowContext& ctx) {
-        const int room = limit_ - y_;
-        int cut = s.height;
-        for (const Item& it : s.items)
-            if (it.rect.top() + it.rect.height() > room) cut = std::min(cut, it.rect.top());
-        place(s, kind, ctx, 0, cut);
-        newPage();
-        place(s, kind, ctx, cut);
-        y_ += s.height - cut;
+    // The sections of one page and their places.
+    std::vector<Document::Band> bandsOf(int page) {
+        std::vector<Document::Band> bands;
+        bands_ = &bands;
+        walk(doc_.pageStart(page), true);
+        bands_ = nullptr;
+        return bands;
     }
 
-    // Places the items whose top lies in [from, to) at the current position, shifted up by `from`.
-    void place(const Section& s, SectionKind kind, const RowContext& ctx, int from = 0, int to = INT_MAX) {
-        if (counting_) {
-            for (const Item& it : s.items) counts_.back() += it.rect.top() >= from && it.rect.top() < to;
-            return;
-        }
-        Page& page = doc_.pages.back();
-        for (size_t i = 0; i < s.items.size(); ++i) {
-            const Item& it = s.items[i];
-            const int top = it.rect.top();
-            if (top < from || top >= to) continue;
-            PlacedItem p;
-            p.item = &it;
-            p.section = kind;
-            p.rect = QRect(L_.margins.left + it.rect.left(), L_.margins.top + y_ + top - from, it.rect.width(),
-                           it.rect.height());
-            p.text = textOf(it, kind, i, ctx);
-            page.items.push_back(std::move(p));
-        }
+private:
+    // About as many pages as the report takes, rather more than fewer: each group on pages
+    // of its own, as many detail blocks to a page as fit whole, a page more for the
+    // headers and footers. The report takes its pages' starts at once, without regrowing.
+    size_t pagesAtMost() const {
+        const int room = std::max(1, limit_ - bodyStart_);
+        const size_t perPage = size_t(std::max(1, room / std::max(1, L_.detail.height)));
+        size_t pages = 2;
+        for (const Document::Group& g : doc_.groups_) pages += (g.rows->rows().size() + perPage - 1) / perPage + 1;
+        return pages;
     }
 
-    // The column an item of a section reads in a recordset, looked up once for all the
-    // recordsets that share their columns (the chapters of one command).
-    struct Columns {
-        const QStringList* names = nullptr;
-        std::vector<int> of;  // by item; -2 not yet looked up, -1 absent
+    struct Step {
+        SectionKind kind;
+        uint32_t group, row;
     };
-    int columnOf(const Item& it, SectionKind kind, size_t index, bool fromParent, const data::Recordset* rs) {
-        if (!rs) missingColumn(it.text);
-        Columns& c = columns_[size_t(kind) * 2 + (fromParent ? 1 : 0)];
-        if (c.names != &rs->fieldNames()) {
-            c.names = &rs->fieldNames();
-            c.of.assign(c.of.size(), -2);
-        }
-        if (c.of.size() <= index) c.of.resize(index + 1, -2);
-        int& col = c.of[index];
-        if (col == -2) col = rs->columnIndex(it.text);
-        if (col < 0) missingColumn(it.text);
-        return col;
+
+    // The section at a place of the sequence, its group and detail row.
+    Step stepAt(uint32_t entry, uint32_t& group) const {
+        constexpr uint32_t none = Document::kNone;
+        if (entry == 0) return {SectionKind::ReportHeader, none, none};
+        if (entry + 1 == doc_.entries_) return {SectionKind::ReportFooter, none, none};
+        const auto& groups = doc_.groups_;
+        while (group + 1 < groups.size() && groups[group + 1].first <= entry) ++group;
+        const uint32_t step = entry - groups[group].first;
+        if (!doc_.parents_) return {SectionKind::Detail, group, step};
+        if (step == 0) return {SectionKind::GroupHeader, group, none};
+        if (step > groups[group].rows->rows().size()) return {SectionKind::GroupFooter, group, none};
+        return {SectionKind::Detail, group, step - 1};
     }
 
-    // The printed text of a value. One layout pass runs under one set of formats, so a
-    // value printed once with a pattern prints the same again: the text is kept.
-    QString printed(const rt::Variant& value, const QString& pattern) {
-        if (value.type() == rt::Variant::Type::String && pattern.isEmpty()) return value.asString();
-        if (value.isNull() || value.isEmpty()) return valueText(value, pattern);
-        TextKey key{&pattern, value};
-        if (const auto found = texts_.find(key); found != texts_.end()) return found->second;
-        QString text = valueText(value, pattern);
-        constexpr size_t kMaxTexts = 1 << 16;
-        if (texts_.size() < kMaxTexts) texts_.emplace(std::move(key), text);
-        return text;
-    }
-
-    QString textOf(const Item& it, SectionKind kind, size_t index, const RowContext& ctx) {
-        switch (it.kind) {
-        case ItemKind::Label:
-            return it.text;
-        case ItemKind::TextBox: {
-            const bool fromParent = it.source == Source::Parent && ctx.parent;
-            const data::Recordset* rs = fromParent ? ctx.parent : ctx.child;
-            std::optional<RowRef> row = fromParent ? ctx.parentRow : ctx.childRow;
-            if (!row && ctx.groupRows && !ctx.groupRows->empty() && !fromParent) row = ctx.groupRows->back();
-            const int col = columnOf(it, kind, index, fromParent, rs);
-            return row ? printed((*row)[size_t(col)], it.format) : QString();
+    // Stacks the sections from a page's start: on to the end of the report, noting where
+    // each page begins, or (onePage) to the end of that page.
+    void walk(Document::PageStart start, bool onePage) {
+        uint32_t group = 0;
+        if (!doc_.groups_.empty()) {
+            const auto after = std::upper_bound(doc_.groups_.begin(), doc_.groups_.end(), start.entry,
+                                                [](uint32_t e, const Document::Group& g) { return e < g.first; });
+            group = after == doc_.groups_.begin() ? 0 : uint32_t(after - doc_.groups_.begin() - 1);
         }
-        case ItemKind::Function: {
-            if (!ctx.groupRows) return valueText(rt::Variant(int32_t(0)), it.format);
-            if (it.aggregate == Aggregate::Count)
-                return valueText(rt::Variant(int32_t(ctx.groupRows->size())), it.format);
-            const int col = columnOf(it, kind, index, false, ctx.child);
-            double sum = 0;
-            for (const RowRef r : *ctx.groupRows) {
-                const rt::Variant& v = r[size_t(col)];
-                if (!v.isNull() && !v.isEmpty()) sum += v.toDouble();
+        int y = bodyStart_;
+        bool breakPending = false;
+        auto newPage = [&](uint32_t entry, int from) {
+            if (onePage) return false;
+            if (from > 0) out_->splits_.push_back({uint32_t(out_->pages_.size()), from});
+            out_->pages_.push_back(entry);
+            y = bodyStart_;
+            return true;
+        };
+        for (uint32_t entry = start.entry; entry < doc_.entries_; ++entry) {
+            const Step step = stepAt(entry, group);
+            const Section& s = doc_.sectionOf(step.kind);
+            if (entry == 0) {  // the report header, at the top of the first page's body
+                place(s, step, y);
+                y += s.height;
+                continue;
             }
-            return valueText(rt::Variant(sum), it.format);
+            if (entry == start.entry && start.from > 0) {  // the rest of a block split across pages
+                place(s, step, y, start.from);
+                y += s.height - start.from;
+                breakPending = s.pageBreakAfter;
+                continue;
+            }
+            if (s.height == 0 && s.items.empty()) continue;
+            if (breakPending) {
+                breakPending = false;
+                if (y > bodyStart_ && !newPage(entry, 0)) return;
+            }
+            if (y + s.height > limit_ && y > bodyStart_) {
+                if (!s.keepTogether) {
+                    // A block allowed to break: the items that fit stay, the rest continue on
+                    // the next page keeping their places relative to one another.
+                    const int room = limit_ - y;
+                    int cut = s.height;
+                    for (const Item& it : s.items)
+                        if (it.rect.top() + it.rect.height() > room) cut = std::min(cut, it.rect.top());
+                    place(s, step, y, 0, cut);
+                    if (!newPage(entry, cut)) return;
+                    place(s, step, y, cut);
+                    y += s.height - cut;
+                    breakPending = s.pageBreakAfter;
+                    continue;
+                }
+                if (!newPage(entry, 0)) return;
+            }
+            place(s, step, y);
+            y += s.height;
+            breakPending = s.pageBreakAfter;
         }
-        default:
-            return QString();
+    }
+
+    // Records the items whose top lies in [from, to) at y, shifted up by `from` (when one
+    // page's bands are gathered).
+    void place(const Section& s, const Step& step, int y, int from = 0, int to = INT_MAX) {
+        if (bands_ && !s.items.empty()) bands_->push_back({step.kind, y, from, to, step.group, step.row});
+    }
+
+    // The columns the section's text boxes and sums read, looked up once for all the
+    // recordsets that share their columns (the chapters of one command); a field the
+    // rows lack is an error of the layout, found before anything is shown.
+    void resolveColumns(const Section& s, SectionKind kind, uint32_t group) {
+        const Document::Group* g = group == Document::kNone ? nullptr : &doc_.groups_[group];
+        for (const bool fromParent : {false, true}) {
+            const data::Recordset* rs = !g ? nullptr : fromParent && doc_.parents_ ? doc_.parents_.get() : g->rows.get();
+            const QStringList* names = rs ? &rs->fieldNames() : nullptr;
+            Document::Columns& c = out_->columns_[size_t(kind) * 2 + (fromParent ? 1 : 0)];
+            if (c.resolved && c.names == names) continue;
+            std::vector<int> of(s.items.size(), -1);
+            for (size_t i = 0; i < s.items.size(); ++i) {
+                const Item& it = s.items[i];
+                if (!readsAField(it)) continue;
+                const bool readsParent = it.kind == ItemKind::TextBox && it.source == Source::Parent && doc_.parents_;
+                if (readsParent != fromParent) continue;
+                // A sum or count outside a group prints 0; a count needs no column.
+                if (it.kind == ItemKind::Function && (!g || it.aggregate == Aggregate::Count)) continue;
+                if (!rs) missingColumn(it.text);
+                of[i] = rs->columnIndex(it.text);
+                if (of[i] < 0) missingColumn(it.text);
+            }
+            c.resolved = true;
+            c.names = names;
+            c.of = std::move(of);
         }
     }
 
     const Layout& L_;
-    Document& doc_;
-    int y_ = 0;
+    const Document& doc_;
+    Document* out_ = nullptr;  // the document being laid out
     int bodyStart_ = 0;
     int limit_ = 0;
-    bool breakPending_ = false;
-    bool counting_ = false;
-    std::vector<size_t> counts_;  // items by page, from the counting pass
-    std::array<Columns, 7 * 2> columns_;  // by section kind, then parent or child
-    std::unordered_map<TextKey, QString, TextKeyHash> texts_;
+    std::vector<Document::Band>* bands_ = nullptr;  // set while one page's bands are gathered
 };
 
+namespace {
+
+// The printed text of a value: a text without a pattern as it is.
+QString printed(const rt::Variant& value, const QString& pattern) {
+    if (value.type() == rt::Variant::Type::String && pattern.isEmpty()) return value.asString();
+    return valueText(value, pattern);
+}
+
 }  // namespace
+
+const Section& Document::sectionOf(SectionKind kind) const {
+    const Layout& L = *layout;
+    switch (kind) {
+    case SectionKind::ReportHeader: return L.reportHeader;
+    case SectionKind::PageHeader: return L.pageHeader;
+    case SectionKind::GroupHeader: return L.groupHeader;
+    case SectionKind::Detail: return L.detail;
+    case SectionKind::GroupFooter: return L.groupFooter;
+    case SectionKind::PageFooter: return L.pageFooter;
+    case SectionKind::ReportFooter: break;
+    }
+    return L.reportFooter;
+}
+
+int Document::columnOf(const Item& item, size_t index, const Band& band, bool fromParent,
+                       const data::Recordset& rs) const {
+    const Columns& c = columns_[size_t(band.section) * 2 + (fromParent ? 1 : 0)];
+    if (c.resolved && c.names == &rs.fieldNames() && index < c.of.size()) return c.of[index];
+    return rs.columnIndex(item.text);
+}
+
+QString Document::textOf(const Item& it, size_t index, const Band& band) const {
+    const Group* group = band.group == kNone ? nullptr : &groups_[band.group];
+    switch (it.kind) {
+    case ItemKind::Label:
+        return it.text;
+    case ItemKind::TextBox: {
+        if (!group) return QString();
+        const bool fromParent = it.source == Source::Parent && parents_;
+        const data::Recordset& rs = fromParent ? *parents_ : *group->rows;
+        const data::Recordset::Rows rows = rs.rows();
+        // A detail field outside its detail block reads the group's last row.
+        const size_t row = fromParent ? group->parent : band.row != kNone ? band.row : rows.size() - 1;
+        if (row >= rows.size()) return QString();
+        const int col = columnOf(it, index, band, fromParent, rs);
+        return col < 0 ? QString() : printed(rows[row][size_t(col)], it.format);
+    }
+    case ItemKind::Function: {
+        if (!group) return valueText(rt::Variant(int32_t(0)), it.format);
+        const data::Recordset::Rows rows = group->rows->rows();
+        if (it.aggregate == Aggregate::Count) return valueText(rt::Variant(int32_t(rows.size())), it.format);
+        const int col = columnOf(it, index, band, false, *group->rows);
+        double sum = 0;
+        if (col >= 0)
+            for (const data::Recordset::RowRef r : rows) {
+                const rt::Variant& v = r[size_t(col)];
+                if (!v.isNull() && !v.isEmpty()) sum += v.toDouble();
+            }
+        return valueText(rt::Variant(sum), it.format);
+    }
+    default:
+        return QString();
+    }
+}
+
+Document::PageStart Document::pageStart(int page) const {
+    const uint32_t entry = pages_[size_t(page)];
+    const auto split = std::lower_bound(splits_.begin(), splits_.end(), uint32_t(page),
+                                        [](const Split& s, uint32_t p) { return s.page < p; });
+    return {entry, split != splits_.end() && split->page == uint32_t(page) ? split->from : 0};
+}
+
+Page Document::page(int index) const {
+    Page page;
+    if (index < 0 || index >= pageCount()) return page;
+    const std::vector<Band> bands = Paginator(*layout, *this).bandsOf(index);
+    size_t count = layout->pageHeader.items.size() + layout->pageFooter.items.size();
+    for (const Band& band : bands) count += sectionOf(band.section).items.size();
+    page.items.reserve(count);
+    const Margins& m = layout->margins;
+    auto add = [&](const Band& band) {
+        const Section& s = sectionOf(band.section);
+        for (size_t i = 0; i < s.items.size(); ++i) {
+            const Item& it = s.items[i];
+            const int top = it.rect.top();
+            if (top < band.from || top >= band.to) continue;
+            PlacedItem p;
+            p.item = &it;
+            p.section = band.section;
+            p.rect = QRect(m.left + it.rect.left(), m.top + band.y + top - band.from, it.rect.width(), it.rect.height());
+            p.text = textOf(it, i, band);
+            page.items.push_back(std::move(p));
+        }
+    };
+    add({SectionKind::PageHeader, 0, 0, INT_MAX, kNone, kNone});
+    for (const Band& band : bands) add(band);
+    add({SectionKind::PageFooter, layout->bodyHeight() - layout->pageFooter.height, 0, INT_MAX, kNone, kNone});
+    return page;
+}
+
+Document Document::onPaper(const QSize& portrait) const {
+    auto L = std::make_shared<Layout>(*layout);
+    L->setPaper(portrait);
+    Document doc;
+    doc.layout = std::move(L);
+    doc.parents_ = parents_;
+    doc.groups_ = groups_;
+    Paginator(*doc.layout, doc).run();
+    return doc;
+}
 
 Document layOut(std::shared_ptr<const Layout> layout, const data::RecordsetPtr& rows) {
     Document doc;
     doc.layout = std::move(layout);
-    Paginator(*doc.layout, doc).run(rows);
+    Paginator paginator(*doc.layout, doc);
+    paginator.collectGroups(rows);
+    paginator.run();
     return doc;
 }
 

@@ -9,6 +9,9 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <array>
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,6 +29,7 @@ struct Font {
     QString family = QStringLiteral("Arial");
     double size = 8.25;  // points
     bool bold = false;
+    bool operator==(const Font&) const = default;
 };
 
 // One printed item. A rule uses left, top and its length (width for a horizontal
@@ -64,7 +68,10 @@ struct Layout {
     int width = 0;                 // the report width
     bool landscape = false;
     Margins margins;
-    QSize paper{12240, 15840};     // portrait paper size (US Letter)
+    QSize paper{12240, 15840};     // the portrait paper it is laid out on (US Letter unless set)
+    // The margins the report may take, best first; setPaper takes the first whose side
+    // margins leave room for the report's width. Empty: the margins stay as set.
+    std::vector<Margins> marginChoices;
     Font reportFont;               // for items without a font of their own (informational)
     // The chapter holding a parent row's detail rows; empty: the rows themselves are the
     // detail rows and there are no groups.
@@ -75,11 +82,18 @@ struct Layout {
     const QString& jobName() const {
         return !documentName.isEmpty() ? documentName : title.isEmpty() ? name : title;
     }
-    QSize pageSize() const { return landscape ? paper.transposed() : paper; }
+    // Lays the report on a paper (portrait, twips) with the first of its margin choices that fits.
+    void setPaper(const QSize& portrait);
+    // The paper in the report's orientation.
+    QSize paperSize() const { return landscape ? paper.transposed() : paper; }
+    // The page the report is laid out on: the paper itself at 100 %, or, for a paper too
+    // narrow for the report's width and side margins, a larger page of the paper's shape
+    // that is printed scaled to the paper.
+    QSize pageSize() const;
     // The printable height between the top and bottom margins.
     int bodyHeight() const { return pageSize().height() - margins.top - margins.bottom; }
     // Whether the report width and the side margins fit the paper's width.
-    bool fitsPaper() const { return width + margins.left + margins.right <= pageSize().width(); }
+    bool fitsPaper() const { return width + margins.left + margins.right <= paperSize().width(); }
 };
 
 // An item as laid out: its place on the page (from the paper's top-left corner) and
@@ -95,16 +109,76 @@ struct PlacedItem {
     const QString& name() const { return item->name; }
 };
 
+// The items of one page, made when the page is painted or read.
 struct Page {
     std::vector<PlacedItem> items;
 };
 
+class Paginator;
+
 // The laid-out report: the same pages serve the preview, the printer and PDF export.
-struct Document {
+// It keeps the rows and where each page begins; a page's sections are stacked again and
+// its items made when the page is asked for, so that a long report costs memory by its
+// pages, not by its items.
+class Document {
+public:
     std::shared_ptr<const Layout> layout;
-    std::vector<Page> pages;
+
     QSize pageSize() const { return layout->pageSize(); }
-    int pageCount() const { return int(pages.size()); }
+    int pageCount() const { return int(pages_.size()); }
+    // The items of a page (0-based) with their texts, in the order they were placed.
+    Page page(int index) const;
+    // The same report laid out again on another paper (portrait, twips), from the same rows.
+    Document onPaper(const QSize& portrait) const;
+
+private:
+    friend class Paginator;
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    // A parent row and its detail rows (a report without groups: one, without a parent).
+    struct Group {
+        uint32_t parent = kNone;  // the parent row's position
+        data::RecordsetPtr rows;  // the detail rows
+        uint32_t first = 0;       // its first section's place in the report's sequence
+    };
+    // Where a page begins: the place of its first section in the report's sequence of
+    // sections and, for a block split across pages, where its rest begins.
+    struct PageStart {
+        uint32_t entry;
+        int from;
+    };
+    struct Split {
+        uint32_t page;  // a page that begins with the rest of a split block
+        int from;
+    };
+    // A section as placed on a page: the items whose top lies in [from, to), moved up by
+    // `from`, with the section's top at `y` below the top margin.
+    struct Band {
+        SectionKind section;
+        int y;
+        int from, to;
+        uint32_t group;  // kNone: a page or report section
+        uint32_t row;    // the detail row in its group; kNone: none
+    };
+    // The column each item of a section reads, resolved against the columns it was laid
+    // out with; another recordset's columns are looked up by name.
+    struct Columns {
+        bool resolved = false;
+        const QStringList* names = nullptr;  // null: outside a group, no rows
+        std::vector<int> of;                 // by item; -1 none
+    };
+
+    const Section& sectionOf(SectionKind kind) const;
+    PageStart pageStart(int page) const;
+    QString textOf(const Item& item, size_t index, const Band& band) const;
+    int columnOf(const Item& item, size_t index, const Band& band, bool fromParent, const data::Recordset& rs) const;
+
+    data::RecordsetPtr parents_;  // the grouping command's rows (null without groups)
+    std::vector<Group> groups_;
+    uint32_t entries_ = 0;        // the sections of the report's sequence
+    std::vector<uint32_t> pages_;  // each page's first section in the sequence
+    std::vector<Split> splits_;    // the few pages that begin inside a block, in page order
+    std::array<Columns, 7 * 2> columns_;  // by section kind, then child or parent
 };
 
 // The text a text box prints for a value: its Format pattern, or the value's
@@ -114,7 +188,7 @@ QString valueText(const rt::Variant& value, const QString& format);
 // Lays out the report: the page header on every page; for each parent row the group
 // header, one detail block per child row and the group footer with its sums and
 // counts; the page footer on every page. An empty or missing recordset gives one page
-// with header and footer.
+// with header and footer. Throws rt::Error(data::adErrItemNotFound) for a field its rows do not have.
 Document layOut(std::shared_ptr<const Layout> layout, const data::RecordsetPtr& rows);
 
 // What the page codes of a label print on one page: "%p" the page number, "%P" the

@@ -1,6 +1,7 @@
 // The preview window paints the same laid-out pages that print and export use.
 #include "platform/report/preview.h"
 
+#include "platform/report/paper.h"
 #include "platform/report/render.h"
 #include "platform/ui/msgbox.h"
 
@@ -200,6 +201,9 @@ QString PreviewWindow::suggestedFile() const {
 void PreviewWindow::print() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(doc_.layout->jobName());
+    // The dialog offers the paper the report is laid out on; on another paper the report
+    // is laid out anew for it (printDocument).
+    printer.setPageSize(paperOf(doc_.layout->paper));
     printer.setPageOrientation(doc_.layout->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     // Printing to a file offers the report's name in the user's folder; the system's
     // printer, where there is one, stays the first choice.

@@ -42,12 +42,13 @@ public:
     void fitPageWidth();
     bool fitsPageWidth() const { return fitWidth_; }
 
-    // Asks for a printer through the system's print dialog and prints; nothing when the
-    // dialog is cancelled. Throws rt::Error(482) when the printer cannot be used.
+    // Asks for a printer through the system's print dialog and prints on the paper chosen
+    // there; nothing when the dialog is cancelled. Throws rt::Error(rt::errPrinter) when the printer
+    // cannot be used.
     void print();
-    // Prints on a printer already set up. Throws rt::Error(482).
+    // Prints on a printer already set up, on its paper. Throws rt::Error(rt::errPrinter).
     void printOn(QPrinter& printer);
-    // Writes the pages to a PDF file. Throws rt::Error(75) when it cannot be written.
+    // Writes the pages to a PDF file. Throws rt::Error(rt::errPathFileAccess) when it cannot be written.
     void exportToPdf(const QString& path);
     // The file printing to a file and export offer: the report's own name (jobName) in
     // the folder the user saved in last in this run, else in the user's documents.

@@ -1,6 +1,7 @@
 // The paint pass. The painter works in twips so that every device paints the same page.
 #include "platform/report/render.h"
 
+#include "platform/report/paper.h"
 #include "platform/runtime/error.h"
 
 #include <QFontMetricsF>
@@ -180,6 +181,9 @@ qreal lineLeft(qreal frame, qreal used, Align align) {
 void drawBoxText(QPainter& painter, const QRect& box, const QString& text, Align align, bool wraps) {
     const QString shown = shownText(text, wraps);
     QTextLayout layout(shown, painter.font(), painter.device());
+    // Keeps the shaped glyphs for drawing: endLayout would otherwise drop them, and the
+    // text would be shaped a second time when drawn.
+    layout.setCacheEnabled(true);
     QTextOption option;
     option.setWrapMode(wraps ? QTextOption::WordWrap : QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -196,9 +200,14 @@ void drawBoxText(QPainter& painter, const QRect& box, const QString& text, Align
         ++lines;
     }
     layout.endLayout();
+    // Lines that fit their box are drawn as they are: no clip to set and take off again.
+    if (widest <= width && y <= box.height()) {
+        layout.draw(&painter, box.topLeft());
+        return;
+    }
     painter.save();
     painter.setClipRect(box);
-    if (widest <= width && (!wraps || y <= box.height())) {
+    if (widest <= width && !wraps) {
         layout.draw(&painter, box.topLeft());
         painter.restore();
         return;
@@ -216,6 +225,7 @@ void drawBoxText(QPainter& painter, const QRect& box, const QString& text, Align
         return;
     }
     QTextLayout fitted(fit.text, painter.font(), painter.device());
+    fitted.setCacheEnabled(true);
     QTextOption fittedOption;
     fittedOption.setWrapMode(fit.wrap);
     fitted.setTextOption(fittedOption);
@@ -232,9 +242,14 @@ void drawBoxText(QPainter& painter, const QRect& box, const QString& text, Align
 }
 
 QPageLayout pageLayoutOf(const Layout& layout) {
-    const QPageSize size(QSizeF(layout.paper.width() / double(kTwipsPerInch), layout.paper.height() / double(kTwipsPerInch)),
-                         QPageSize::Inch, QString(), QPageSize::FuzzyMatch);
-    return QPageLayout(size, layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    return QPageLayout(paperOf(layout.paper), layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+// The paper of a device whose resolution is `dpi`, from its top-left corner, in device units.
+QRectF paperRect(const Layout& layout, double dpi) {
+    const QSize paper = layout.paperSize();
+    return QRectF(0, 0, paper.width() * dpi / kTwipsPerInch, paper.height() * dpi / kTwipsPerInch);
 }
 
 // The largest rectangle of the page's proportions centred in `area`.
@@ -267,7 +282,17 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex, const QRec
     painter.scale(target.width() / size.width(), target.height() / size.height());
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     painter.setBrush(Qt::NoBrush);
-    for (const PlacedItem& p : doc.pages[size_t(pageIndex)].items) {
+    // A report has a handful of fonts: each is made once a page, and set only when it changes.
+    std::vector<std::pair<Font, QFont>> fonts;
+    size_t fontSet = SIZE_MAX;
+    auto fontOf = [&fonts](const Font& font) {
+        for (size_t i = 0; i < fonts.size(); ++i)
+            if (fonts[i].first == font) return i;
+        fonts.emplace_back(font, painterFont(font));
+        return fonts.size() - 1;
+    };
+    const Page page = doc.page(pageIndex);
+    for (const PlacedItem& p : page.items) {
         const Item& it = *p.item;
         QPen pen(it.color);
         pen.setWidth(kRuleWidth);
@@ -288,8 +313,10 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex, const QRec
         default: {
             const QString text = printedText(p, codes);
             if (text.isEmpty()) break;
-            const QFont f = painterFont(it.font);
-            painter.setFont(f);
+            const size_t font = fontOf(it.font);
+            if (font != fontSet) painter.setFont(fonts[font].second);
+            fontSet = font;
+            const QFont& f = fonts[font].second;
             const bool wraps = p.rect.height() >= 2 * f.pixelSize() * 1.2;
             drawBoxText(painter, p.rect.marginsRemoved(it.room), text, it.align, wraps);
             break;
@@ -308,19 +335,22 @@ void exportPdf(const Document& doc, const QString& path) {
     QPainter painter;
     if (!painter.begin(&writer))
         throw rt::Error(rt::errPathFileAccess, QStringLiteral("The file %1 cannot be written.").arg(path));
-    const QRectF target(0, 0, writer.width(), writer.height());
+    const QRectF target = fitted(doc.pageSize(), paperRect(*doc.layout, writer.resolution()));
     // One date for the whole file, even when it is written across midnight.
     const rt::Date today = rt::Date::today();
     for (int i = 0; i < doc.pageCount(); ++i) {
         if (i > 0) writer.newPage();
-        paintPage(painter, doc, i, fitted(doc.pageSize(), target), today);
+        paintPage(painter, doc, i, target, today);
     }
     if (!painter.end())
         throw rt::Error(rt::errPathFileAccess, QStringLiteral("The file %1 cannot be written.").arg(path));
 }
 
-void printDocument(const Document& doc, QPrinter& printer) {
+void printDocument(const Document& shown, QPrinter& printer) {
     if (!printer.isValid()) throw rt::Error(rt::errPrinter);
+    // Laid out on the paper the printer is set to, at its size.
+    const QSize paper = paperTwips(printer.pageLayout().pageSize());
+    const Document doc = paper.isEmpty() || paper == shown.layout->paper ? shown : shown.onPaper(paper);
     printer.setPageOrientation(doc.layout->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setFullPage(true);
     if (printer.docName().isEmpty()) printer.setDocName(doc.layout->jobName());
@@ -331,14 +361,19 @@ void printDocument(const Document& doc, QPrinter& printer) {
     }
     QPainter painter;
     if (!painter.begin(&printer)) throw rt::Error(rt::errPrinter);
-    const QRectF area = printer.paperRect(QPrinter::DevicePixel);
+    // The page at its size on the paper it was laid out for; on a paper of no known size,
+    // as large as it fits.
+    const QRectF area(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size());
+    const QRectF target = fitted(doc.pageSize(), paper == doc.layout->paper
+                                                     ? paperRect(*doc.layout, printer.resolution())
+                                                     : area);
     const rt::Date today = rt::Date::today();
     for (int page = first; page <= last; ++page) {
         if (page > first && !printer.newPage()) {
             painter.end();
             throw rt::Error(rt::errPrinter);
         }
-        paintPage(painter, doc, page - 1, fitted(doc.pageSize(), QRectF(0, 0, area.width(), area.height())), today);
+        paintPage(painter, doc, page - 1, target, today);
     }
     if (!painter.end()) throw rt::Error(rt::errPrinter);
 }

@@ -14,7 +14,7 @@ namespace report {
 // sized in twips for a painter whose units are twips.
 QFont painterFont(const Font& font);
 
-// Paints one page so that the whole paper fills `target` (device coordinates), its page
+// Paints one page so that the whole page fills `target` (device coordinates), its page
 // codes filled in with the date of printing given. A text that fits its box is drawn at
 // its size; one too wide or too tall is condensed (to 60 % of its width at the least) or
 // set smaller (to 6 pt at the least) on as many lines as the box then holds, keeping its
@@ -23,12 +23,14 @@ QFont painterFont(const Font& font);
 void paintPage(QPainter& painter, const Document& doc, int pageIndex, const QRectF& target,
                const rt::Date& printDate);
 
-// Writes every page to a PDF file of the layout's paper and orientation, dated today.
-// Throws rt::Error(75) when the file cannot be written.
+// Writes every page to a PDF file of the layout's paper and orientation, at its size,
+// dated today.
+// Throws rt::Error(rt::errPathFileAccess) when the file cannot be written.
 void exportPdf(const Document& doc, const QString& path);
 
 // Prints every page on a printer set up by the caller (orientation is set here), dated
-// today. Throws rt::Error(482) when the printer cannot be used.
+// today, laid out anew on the printer's paper where the document's is another.
+// Throws rt::Error(rt::errPrinter) when the printer cannot be used.
 void printDocument(const Document& doc, QPrinter& printer);
 
 }  // namespace report

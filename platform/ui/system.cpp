@@ -4,25 +4,35 @@
 #include "platform/runtime/pathcase.h"
 #include "platform/ui/sound/player.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QLockFile>
+#include <QMainWindow>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QUrl>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -39,12 +49,50 @@ QString slashes(QString path) {
     return path;
 }
 
-// Starts the program in a session of its own and returns at once. Spawned, not forked: a
-// fork copies this whole process first, which at start-up (the registration tool) costs
-// more than anything else start-up does. A thread of its own waits for the program's end,
-// so that an ended program leaves nothing behind.
-int64_t launch(const QString& program, const QStringList& arguments) {
-    if (gLauncher) return gLauncher(program, arguments);
+// Where the waiting threads hand a watched start's failure to the program's thread: an
+// object of the application's, forgotten under the lock when it goes.
+std::mutex gWatchMutex;
+QObject* gWatchReceiver = nullptr;
+
+QObject* watchReceiver() {
+    std::lock_guard lock(gWatchMutex);
+    if (!gWatchReceiver && QCoreApplication::instance()) {
+        gWatchReceiver = new QObject(QCoreApplication::instance());
+        QObject::connect(gWatchReceiver, &QObject::destroyed, [] {
+            std::lock_guard lock(gWatchMutex);
+            gWatchReceiver = nullptr;
+        });
+    }
+    return gWatchReceiver;
+}
+
+// Runs the watcher on the program's thread, after the call that started the program.
+void tellFailure(const StartWatcher& watcher, const QString& reason) {
+    std::lock_guard lock(gWatchMutex);
+    if (gWatchReceiver)
+        QMetaObject::invokeMethod(gWatchReceiver, [watcher, reason] { watcher(reason); }, Qt::QueuedConnection);
+}
+
+QString endedText(const QString& program, int status) {
+    const QString name = QFileInfo(program).fileName();
+    if (WIFSIGNALED(status)) return name + QStringLiteral(" was ended by the signal %1").arg(WTERMSIG(status));
+    return name + QStringLiteral(" ended with the code %1").arg(WEXITSTATUS(status));
+}
+
+// Starts the program in a session of its own and returns at once, with its standard input
+// and output on /dev/null: it keeps nothing of this program's, neither a terminal nor the
+// pipe a caller reads this program's output from. Spawned, not forked: a fork copies this
+// whole process first, which at start-up (the registration tool) costs more than anything
+// else start-up does. A thread of its own waits for the program's end, so that an ended
+// program leaves nothing behind; a watcher hears of a start that failed or of an end with a
+// code other than 0 within the watch.
+int64_t launch(const QString& program, const QStringList& arguments, const StartWatcher& watcher = {}) {
+    if (watcher) watchReceiver();
+    if (gLauncher) {
+        const int64_t id = gLauncher(program, arguments);
+        if (!id && watcher) tellFailure(watcher, QFileInfo(program).fileName() + QStringLiteral(" could not be started"));
+        return id;
+    }
     std::vector<QByteArray> words{QFile::encodeName(program)};
     for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit());
     std::vector<char*> argv;
@@ -52,6 +100,14 @@ int64_t launch(const QString& program, const QStringList& arguments) {
     argv.push_back(nullptr);
     posix_spawnattr_t attributes;
     if (posix_spawnattr_init(&attributes) != 0) return 0;
+    posix_spawn_file_actions_t files;
+    if (posix_spawn_file_actions_init(&files) != 0) {
+        posix_spawnattr_destroy(&attributes);
+        return 0;
+    }
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     sigset_t none, defaults;
     sigemptyset(&none);
     sigemptyset(&defaults);
@@ -61,13 +117,22 @@ int64_t launch(const QString& program, const QStringList& arguments) {
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    const int failed = ::posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+    const int failed = ::posix_spawnp(&pid, argv[0], &files, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
-    if (failed != 0 || pid <= 0) return 0;
-    std::thread([pid] {
+    if (failed != 0 || pid <= 0) {
+        if (watcher)
+            tellFailure(watcher, QFileInfo(program).fileName() + QStringLiteral(" could not be started: ") +
+                                     QString::fromLocal8Bit(std::strerror(failed != 0 ? failed : EINVAL)));
+        return 0;
+    }
+    std::thread([pid, watcher, program] {
+        const auto started = std::chrono::steady_clock::now();
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
+        const bool soon = std::chrono::steady_clock::now() - started < std::chrono::milliseconds(kStartWatchMs);
+        if (watcher && soon && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) tellFailure(watcher, endedText(program, status));
     }).detach();
     return pid;
 }
@@ -151,9 +216,12 @@ void clipboardClear() {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->clear();
 }
 
-int64_t shell(const QString& commandLine, int windowStyle) {
+int64_t shell(const QString& commandLine, int windowStyle, const StartWatcher& watcher) {
     QStringList parts = QProcess::splitCommand(commandLine);
-    if (parts.isEmpty()) return 0;
+    if (parts.isEmpty()) {
+        if (watcher && watchReceiver()) tellFailure(watcher, QStringLiteral("the command line is empty"));
+        return 0;
+    }
     QString program = parts.takeFirst();
     const QString name = QFileInfo(slashes(program)).fileName().toLower();
     if (name == QLatin1String("regsvr32.exe") || name == QLatin1String("regsvr32"))
@@ -161,7 +229,7 @@ int64_t shell(const QString& commandLine, int windowStyle) {
     else if (program.contains(QLatin1Char('\\')))
         program = resolvePath(program);
     // Window styles have no meaning for the programs started here; they are not passed on.
-    return launch(program, parts);
+    return launch(program, parts, watcher);
 }
 
 bool programRunning(int64_t id) {
@@ -177,8 +245,15 @@ bool programRunning(int64_t id) {
     return state != 'Z' && state != 'X';
 }
 
+QString helpViewerFile(const QString& parameter) {
+    QString help = resolvePath(parameter.trimmed());
+    if (QFileInfo(help).suffix().compare(QLatin1String("chm"), Qt::CaseInsensitive) == 0 || !QFileInfo(help).isFile())
+        help = findWithExtensions(help, {QStringLiteral("html"), QStringLiteral("htm"), QStringLiteral("pdf")});
+    return help;
+}
+
 int shellExecute(const QString& operation, const QString& file, const QString& parameters,
-                 const QString& directory, int showCmd) {
+                 const QString& directory, int showCmd, const StartWatcher& watcher) {
     constexpr int kSuccess = 42;
     constexpr int kFileNotFound = 2;
     constexpr int kNoAssociation = 31;
@@ -188,23 +263,20 @@ int shellExecute(const QString& operation, const QString& file, const QString& p
     const QString name = QFileInfo(slashes(file)).fileName().toLower();
     if (name == QLatin1String("hh.exe") || name == QLatin1String("hh")) {
         // The help viewer: its parameter is the help file.
-        QString help = resolvePath(parameters.trimmed());
-        if (QFileInfo(help).suffix().compare(QLatin1String("chm"), Qt::CaseInsensitive) == 0 ||
-            !QFileInfo(help).isFile())
-            help = findWithExtensions(help, {QStringLiteral("html"), QStringLiteral("htm"), QStringLiteral("pdf")});
+        const QString help = helpViewerFile(parameters);
         if (help.isEmpty()) return kFileNotFound;
-        return launch(opener, {help}) ? kSuccess : kNoAssociation;
+        return launch(opener, {help}, watcher) ? kSuccess : kNoAssociation;
     }
     if (file.contains(QLatin1String("://")) || file.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
-        return launch(opener, {file}) ? kSuccess : kNoAssociation;
+        return launch(opener, {file}, watcher) ? kSuccess : kNoAssociation;
     QString target = resolvePath(file);
     if (QFileInfo(target).isRelative() && !directory.isEmpty())
         target = resolvePath(QDir(slashes(directory)).filePath(slashes(file)));
     const QFileInfo info(target);
     if (!info.exists()) return kFileNotFound;
     if (info.isFile() && info.isExecutable())
-        return launch(info.absoluteFilePath(), QProcess::splitCommand(parameters)) ? kSuccess : kNoAssociation;
-    return launch(opener, {info.absoluteFilePath()}) ? kSuccess : kNoAssociation;
+        return launch(info.absoluteFilePath(), QProcess::splitCommand(parameters), watcher) ? kSuccess : kNoAssociation;
+    return launch(opener, {info.absoluteFilePath()}, watcher) ? kSuccess : kNoAssociation;
 }
 
 void setLauncher(Launcher launcher) { gLauncher = std::move(launcher); }
@@ -283,44 +355,271 @@ SoundRecorder::~SoundRecorder() { setSoundPlayer({}); }
 
 // ---- Single instance
 
+// The lock is a file the running instance holds an flock on, in a folder only this account
+// can write: the account's runtime folder when it is its own and private (0700), else the
+// account's own program folder. Nothing found at the lock's or the socket's name is trusted
+// unless this account made it: a link, a folder, another's file or one that others may
+// open is removed and a fresh one made, so that no other account can keep the program from
+// starting. A lock whose process has ended is free again, as the system drops its flock.
+// Beside it a local socket: a second start connects to it, and the running instance,
+// having checked that the caller is this account, comes to the front.
+
 namespace {
 
 QString gInstanceKey;
-std::unique_ptr<QLockFile> gInstanceLock;
-QString gLockPath;
+int gLockFd = -1;          // the lock held for the life of the process
+QString gLockPath;         // its path
+int gServerFd = -1;        // the socket the instance listens on
+QString gServerPath;
+QPointer<QSocketNotifier> gServerNotifier;
+QString gRunningSocket;    // the socket of the instance a second start found
 
-QString instanceLockPath() {
+QString systemText(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
+
+QString instanceKey() {
     QString key = gInstanceKey;
     if (key.isEmpty()) {
-        QString user = qEnvironmentVariable("USER");
-        if (user.isEmpty()) user = qEnvironmentVariable("LOGNAME");
-        key = QCoreApplication::applicationName() + QLatin1Char('-') + user;
+        const QString name = QCoreApplication::instance() ? QCoreApplication::applicationName() : QString();
+        key = (name.isEmpty() ? QStringLiteral("corvane") : name) + QLatin1Char('-') + QString::number(::geteuid());
     }
     key.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
-    return QDir(QDir::tempPath()).filePath(key + QStringLiteral(".instance.lock"));
+    return key;
+}
+
+// Whether the folder is this account's own: owned by it and writable by no one else
+// (`privateFolder`: nobody else may even look inside). Follows a link to the folder: what
+// counts is who may write where the lock is made.
+bool ownFolder(const QString& folder, bool privateFolder, QString* why) {
+    struct stat st {};
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder)) {
+        *why = QStringLiteral("no folder");
+        return false;
+    }
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0) {
+        *why = systemText(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) *why = QStringLiteral("not a folder");
+    else if (st.st_uid != ::geteuid()) *why = QStringLiteral("owned by another account");
+    else if (st.st_mode & (privateFolder ? 077 : 022)) *why = QStringLiteral("open to other accounts");
+    else return true;
+    return false;
+}
+
+// The folder the lock and the socket lie in, or "" when the account has none of its own.
+QString instanceFolder() {
+    QString why;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        if (ownFolder(runtime, true, &why)) return QDir::cleanPath(runtime);
+        qCWarning(rt::lcUi, "the runtime folder %s is not used for the instance lock: %s", qUtf8Printable(runtime),
+                  qUtf8Printable(why));
+    }
+    const QString program = programFolder();
+    if (ownFolder(program, false, &why)) return QDir::cleanPath(program);
+    qCWarning(rt::lcUi, "the program folder %s is not used for the instance lock: %s", qUtf8Printable(program),
+              qUtf8Printable(why));
+    return QString();
+}
+
+// Removes what lies at the name in the folder: a file, a link (not what it names) or an
+// empty folder. False when something stays.
+bool removeEntry(int folder, const QByteArray& name) {
+    if (::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT) return true;
+    if (errno == EISDIR || errno == EPERM) return ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0;
+    return false;
+}
+
+// Opens the lock file in the folder, this account's own regular file that no one else may
+// open (made so where it was not), or -1.
+int openLockFile(int folder, const QString& path, QString* why) {
+    const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                                S_IRUSR | S_IWUSR);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && !(st.st_mode & 077))
+            return fd;
+        const int error = errno;
+        // What lies at the name cannot be opened as this account's file (a link, a folder,
+        // a socket, a file it may not write); anything else is no fault of the entry.
+        const bool entryAtFault = error == ELOOP || error == EISDIR || error == ENXIO || error == EACCES ||
+                                  error == EPERM || error == EWOULDBLOCK;
+        if (fd >= 0) ::close(fd);
+        else if (!entryAtFault || ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            *why = systemText(error);
+            return -1;
+        }
+        // Not this account's own, or open to others (who may hold its lock): a fresh one.
+        qCWarning(rt::lcUi, "%s was not this account's own lock; a fresh one takes its place", qUtf8Printable(path));
+        if (!removeEntry(folder, name)) {
+            *why = systemText(errno);
+            return -1;
+        }
+    }
+    *why = QStringLiteral("it keeps being replaced");
+    return -1;
+}
+
+// The path of a socket, or false when it is too long for one.
+bool socketAddress(const QString& path, sockaddr_un* address) {
+    const QByteArray bytes = QFile::encodeName(path);
+    *address = sockaddr_un{};
+    address->sun_family = AF_UNIX;
+    if (bytes.size() >= qsizetype(sizeof address->sun_path)) return false;
+    std::memcpy(address->sun_path, bytes.constData(), size_t(bytes.size()));
+    return true;
+}
+
+// The account on the other end of a connected local socket.
+bool peerIsThisAccount(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+}
+
+// The program's window to bring to the front: a modal one first (the box being answered),
+// else the main window, else any window shown.
+QWidget* frontWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    QWidget* any = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isWindow() || w->isHidden() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+        if (qobject_cast<QMainWindow*>(w)) return w;
+        if (!any) any = w;
+    }
+    return any;
+}
+
+void bringToFront() {
+    QWidget* window = frontWindow();
+    if (!window) return;
+    if (window->isMinimized()) window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+// Each connection is a second start of this account asking the instance to come forward.
+void acceptCallers() {
+    for (;;) {
+        const int caller = ::accept4(gServerFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (caller < 0) return;
+        const bool own = peerIsThisAccount(caller);
+        ::close(caller);
+        if (own) bringToFront();
+        else qCWarning(rt::lcUi, "a caller of another account was turned away from the instance socket");
+    }
+}
+
+void stopListening() {
+    delete gServerNotifier.data();
+    if (gServerFd >= 0) {
+        ::close(gServerFd);
+        gServerFd = -1;
+        ::unlink(QFile::encodeName(gServerPath).constData());
+    }
+    gServerPath.clear();
+}
+
+// Listens on the socket beside the lock, which this process holds: whatever lies at its
+// name is left over or not this account's, and goes.
+void listenForCallers(int folder, const QString& path) {
+    if (!QCoreApplication::instance()) return;
+    sockaddr_un address;
+    if (!socketAddress(path, &address)) {
+        qCWarning(rt::lcUi, "the instance socket's path %s is too long; a second start cannot call this one forward",
+                  qUtf8Printable(path));
+        return;
+    }
+    const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0 || !removeEntry(folder, name) ||
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::fchmodat(folder, name.constData(), S_IRUSR | S_IWUSR, 0) != 0 || ::listen(fd, 8) != 0) {
+        qCWarning(rt::lcUi, "the instance socket %s cannot be made: %s", qUtf8Printable(path),
+                  qUtf8Printable(systemText(errno)));
+        if (fd >= 0) ::close(fd);
+        return;
+    }
+    gServerFd = fd;
+    gServerPath = path;
+    gServerNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(gServerNotifier.data(), &QSocketNotifier::activated, gServerNotifier.data(), [] { acceptCallers(); });
+    // The program that ends takes its socket with it (the lock file stays: a lock whose
+    // process has gone is free).
+    static bool watchingQuit = false;
+    if (!std::exchange(watchingQuit, true))
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { stopListening(); });
 }
 
 }  // namespace
 
+QString instanceLockPath() {
+    const QString folder = instanceFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + instanceKey() + QStringLiteral(".instance.lock");
+}
+
 bool isPrevInstance() {
     const QString path = instanceLockPath();
-    if (gInstanceLock && gLockPath == path) return false;  // this process is the instance
-    auto lock = std::make_unique<QLockFile>(path);
-    lock->setStaleLockTime(0);  // only a lock whose process has ended is stale
-    if (lock->tryLock(0)) {
-        gInstanceLock = std::move(lock);
-        gLockPath = path;
+    if (gLockFd >= 0 && gLockPath == path) return false;  // this process is the instance
+    gRunningSocket.clear();
+    if (path.isEmpty()) return false;  // no place of the account's own: the program runs
+    const QString socket = path.left(path.size() - int(qstrlen(".lock"))) + QStringLiteral(".socket");
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QString why;
+    const int fd = folder < 0 ? -1 : openLockFile(folder, path, &why);
+    if (fd < 0) {
+        if (folder >= 0) ::close(folder);
+        qCWarning(rt::lcUi, "the instance lock %s cannot be made (%s); the program runs without it", qUtf8Printable(path),
+                  qUtf8Printable(folder < 0 ? systemText(errno) : why));
         return false;
     }
-    // A lock that cannot be taken for another reason (no temp folder) lets the program run.
-    return lock->error() == QLockFile::LockFailedError;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::close(folder);
+        if (error == EWOULDBLOCK) {
+            gRunningSocket = socket;
+            return true;
+        }
+        qCWarning(rt::lcUi, "the instance lock %s cannot be taken (%s); the program runs without it", qUtf8Printable(path),
+                  qUtf8Printable(systemText(error)));
+        return false;
+    }
+    releaseInstanceLock();
+    gLockFd = fd;
+    gLockPath = path;
+    listenForCallers(folder, socket);
+    ::close(folder);
+    return false;
+}
+
+bool activatePrevInstance() {
+    if (gRunningSocket.isEmpty()) return false;
+    sockaddr_un address;
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(gRunningSocket);
+    // Only a socket this account made, answered by a process of this account.
+    if (!socketAddress(gRunningSocket, &address) || ::lstat(path.constData(), &st) != 0 || !S_ISSOCK(st.st_mode) ||
+        st.st_uid != ::geteuid())
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    const bool called = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                        peerIsThisAccount(fd);
+    ::close(fd);
+    return called;
 }
 
 void setInstanceKey(const QString& key) { gInstanceKey = key; }
 
 void releaseInstanceLock() {
-    gInstanceLock.reset();
+    stopListening();
+    if (gLockFd >= 0) ::close(gLockFd);
+    gLockFd = -1;
     gLockPath.clear();
+    gRunningSocket.clear();
 }
 
 }  // namespace ui

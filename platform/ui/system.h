@@ -1,6 +1,6 @@
 #pragma once
 // Services the program asks of the system: pictures, clipboard, starting programs,
-// sound, and the test for another running instance.
+// sound, and the test for another running instance of this account.
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
@@ -40,10 +40,18 @@ enum WindowStyle : int {
 };
 inline constexpr int SW_SHOWNORMAL = 1;
 
+// How long after its start a watched program's end still counts as its answer: an opener
+// that fails says so at once; one that stays (a browser it runs itself) has done its work.
+inline constexpr int kStartWatchMs = 10000;
+// Hears, on the program's thread and after the call that started it, that a program could
+// not be started or ended with a code other than 0 within kStartWatchMs; the reason in words.
+using StartWatcher = std::function<void(const QString& reason)>;
+
 // Starts a command line as a detached program and returns at once with its process
 // id, or 0 when it could not be started (nothing is raised). "regsvr32.exe" names the
-// registration tool beside the executable.
-int64_t shell(const QString& commandLine, int windowStyle = vbMinimizedFocus);
+// registration tool beside the executable. The program gets /dev/null as its standard
+// input and output.
+int64_t shell(const QString& commandLine, int windowStyle = vbMinimizedFocus, const StartWatcher& watcher = {});
 
 // True while the program that a start above gave this id is still running. A stand-in
 // launcher (setLauncher) starts nothing: its ids never name a running program.
@@ -52,9 +60,12 @@ bool programRunning(int64_t id);
 // The shell's "open": a document, address or program. The help viewer "hh.exe" opens
 // its parameter (a help file path; a .chm name is found under the same stem as .html,
 // .htm or .pdf) with the desktop's opener. Returns a value above 32 on success, 2 when
-// the file is missing, 31 when nothing can open it; failures show nothing.
+// the file is missing, 31 when nothing can open it; failures show nothing. A watcher hears
+// of an opener that could not start or failed.
 int shellExecute(const QString& operation, const QString& file, const QString& parameters,
-                 const QString& directory, int showCmd);
+                 const QString& directory, int showCmd, const StartWatcher& watcher = {});
+// The file the help viewer opens for its parameter, or "" when there is none.
+QString helpViewerFile(const QString& parameter);
 
 // How programs are started: replaceable, for tests. Returns the process id or 0.
 using Launcher = std::function<int64_t(const QString& program, const QStringList& arguments)>;
@@ -119,10 +130,18 @@ private:
     std::vector<Sound> sounds_;
 };
 
-// True when another instance of this program runs for this user on this computer.
-// The first call takes the instance lock, held for the life of the process.
+// The single instance, one for each account. The lock lies in the account's runtime folder
+// ($XDG_RUNTIME_DIR) when that is its own and private, else in its own program folder (one
+// no other account may write in); "" when it has neither, and then nothing is locked.
+QString instanceLockPath();
+// True when another instance of this program runs for this account. The first call takes
+// the instance lock, held for the life of the process, and listens beside it for a second
+// start.
 bool isPrevInstance();
-void setInstanceKey(const QString& key);  // default: the application name and user
+// After isPrevInstance found another instance: asks it to come to the front. False when it
+// could not be asked (it answers on the socket beside the lock only to this account).
+bool activatePrevInstance();
+void setInstanceKey(const QString& key);  // default: the application name and the account's uid
 void releaseInstanceLock();  // for tests
 
 }  // namespace ui

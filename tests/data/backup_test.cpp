@@ -6,6 +6,7 @@
 #include "tests/common/database.h"
 #include "tests/data/lockholder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -138,6 +139,7 @@ const char* outcomeName(Outcome o) {
     case Outcome::Made: return "made";
     case Outcome::Unreadable: return "unreadable";
     case Outcome::FailedCheck: return "failed its check";
+    case Outcome::NotTheShape: return "not the shape";
     case Outcome::NotWritten: return "not written";
     }
     return "?";
@@ -234,8 +236,115 @@ TEST_F(BackupTest, ASoundSourceReplacesTheCopyAndACopyThatCannotBeWrittenLeavesI
     const data::BackupResult notWritten = data::backupDatabase(database, dir.filePath("gone/pills.kvn"));
     EXPECT_EQ(outcomeName(notWritten.outcome), std::string("not written"));
     EXPECT_EQ(notWritten.number, rt::errPathFileAccess);
-    EXPECT_FALSE(notWritten.description.isEmpty());
+    EXPECT_TRUE(notWritten.description.startsWith("the folder " + dir.filePath("gone") + " cannot be written: "))
+        << notWritten.description.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("gone")));
+}
+
+// The shape a schema makes is the engine's own reading of it: every table the script makes
+// with its columns in order, none of the engine's own.
+TEST(DatabaseShape, IsWhatTheSchemaMakes) {
+    const data::DatabaseShape shape = data::shapeOfSchema(QString::fromUtf8(test::schemaText()));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString made = dir.filePath("made.kvn");
+    ASSERT_TRUE(test::makeDatabase(made));
+    data::DatabaseShape read;
+    for (const Row& row : queryRows(made, "SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                                          "WHERE m.type = 'table' AND m.name LIKE 'tbl%' ORDER BY m.name, p.cid;"))
+        read[row.value(0)] << row.value(1);
+    EXPECT_EQ(shape, read);
+    ASSERT_TRUE(shape.count("tblOwner"));
+    EXPECT_EQ(shape.at("tblOwner").first(), "OwnerID");
+    EXPECT_EQ(shape.at("tblOwner").last(), "ModDate");
+    EXPECT_FALSE(shape.count("sqlite_sequence"));
+
+    EXPECT_EQ(data::shapeOfSchema("CREATE TABLE a (x, y); CREATE VIEW v AS SELECT x FROM a;"),
+              (data::DatabaseShape{{"a", {"x", "y"}}}));
+    try {
+        data::shapeOfSchema("CREATE TABLE a (x); CREATE TABLE a (y);");
+        FAIL() << "a script that fails gives a shape";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.number() & 0xff, SQLITE_ERROR);
+        EXPECT_EQ(e.description(), "table a already exists");
+    }
+}
+
+// A source of another shape is refused before anything is written, naming what it lacks.
+TEST_F(BackupTest, ASourceWithoutTheTablesAndColumnsRequiredIsRefused) {
+    const data::BackupPolicy policy{{{"tblDocs", {"DocID", "DocName"}}, {"tblOwner", {"FullName", "Reminder"}}}, 0};
+    struct Case {
+        const char* what;
+        const char* sql;
+        const char* description;  // "" when the copy is made
+    };
+    const Case cases[] = {
+        {"as made", "", ""},
+        {"with more tables and columns", "CREATE TABLE extra (x); ALTER TABLE tblDocs ADD COLUMN More TEXT;", ""},
+        {"names in other case",
+         "ALTER TABLE tblDocs RENAME TO t; ALTER TABLE t RENAME TO TBLDOCS; ALTER TABLE tblOwner RENAME COLUMN FullName TO fullname;",
+         ""},
+        {"a table gone", "DROP TABLE tblOwner;", "it has no table tblOwner"},
+        {"two columns gone", "ALTER TABLE tblOwner DROP COLUMN Reminder; ALTER TABLE tblOwner DROP COLUMN FullName;",
+         "its table tblOwner lacks the columns FullName, Reminder"},
+        {"a view in place of a table", "DROP TABLE tblOwner; CREATE VIEW tblOwner AS SELECT FullName, Reminder FROM tblUsers;",
+         "it has no table tblOwner"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString source = dir.filePath("source.kvn");
+        QFile::remove(source);
+        ASSERT_TRUE(test::makeDatabase(source));
+        ASSERT_TRUE(test::execSql(source, QString::fromUtf8(c.sql)));
+        ASSERT_TRUE(writeBytes(backup, "the earlier copy"));
+        const data::BackupResult result = data::backupDatabase(source, backup, policy);
+        if (*c.description == '\0') {
+            EXPECT_TRUE(result.made()) << result.description.toStdString();
+            continue;
+        }
+        EXPECT_EQ(outcomeName(result.outcome), std::string("not the shape"));
+        EXPECT_EQ(result.description.toStdString(), c.description);
+        EXPECT_EQ(bytesOf(backup), QByteArray("the earlier copy"));
+        EXPECT_EQ(backupFolder(), QStringList{"pills.kvn"});
+    }
+}
+
+// Each copy keeps the one it replaces under the time that one was made (a number after it
+// when two were made in one second), as many as the policy says, the newest; a file of
+// another name is left alone.
+TEST_F(BackupTest, TheCopiesReplacedAreKeptNewestFirstAsManyAsThePolicySays) {
+    const data::BackupPolicy policy{{}, 3};
+    ASSERT_TRUE(writeBytes(dir.filePath("DataBackup/pills-notes.kvn"), "the user's own file"));
+    const QDateTime first(QDate(2024, 3, 1), QTime(8, 0, 0));
+    const QList<QDateTime> made = {first, first.addDays(1), first.addDays(1), first.addDays(2), first.addDays(3)};
+    for (int i = 0; i < made.size(); ++i) {
+        ASSERT_TRUE(test::execSql(database, QString("UPDATE tblDocs SET DocName = 'copy %1' WHERE DocID = 'DR-1';").arg(i)));
+        ASSERT_TRUE(data::backupDatabase(database, backup, policy).made());
+        QFile copy(backup);
+        ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(copy.setFileTime(made[i], QFileDevice::FileModificationTime));
+    }
+    QStringList names;
+    for (const QString& copy : data::earlierCopies(backup)) names << QFileInfo(copy).fileName();
+    EXPECT_EQ(names, (QStringList{"pills-2024-03-03-080000.kvn", "pills-2024-03-02-080000-2.kvn", "pills-2024-03-02-080000.kvn"}));
+    const QString docName = "SELECT DocName FROM tblDocs WHERE DocID = 'DR-1';";
+    EXPECT_EQ(queryRows(backup, docName), QList<Row>{{"copy 4"}});
+    const QStringList held = {"copy 3", "copy 2", "copy 1"};
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(queryRows(dir.filePath("DataBackup/" + names[i]), docName), QList<Row>{{held[i]}}) << names[i].toStdString();
+    EXPECT_EQ(bytesOf(dir.filePath("DataBackup/pills-notes.kvn")), QByteArray("the user's own file"));
+    EXPECT_EQ(backupFolder().size(), 5);  // the copy, three before it and the user's file
+    // Each kept copy is a file of its own: the next copy keeps the one it replaces and
+    // leaves the others as they were, the oldest gone.
+    const QByteArray replaced = bytesOf(backup);
+    const QByteArray kept = bytesOf(dir.filePath("DataBackup/" + names[0]));
+    ASSERT_TRUE(data::backupDatabase(database, backup, policy).made());
+    const QStringList now = data::earlierCopies(backup);
+    ASSERT_EQ(now.size(), 3);
+    EXPECT_EQ(bytesOf(now[0]), replaced);
+    EXPECT_EQ(now[1], dir.filePath("DataBackup/" + names[0]));
+    EXPECT_EQ(bytesOf(now[1]), kept);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("DataBackup/" + names[2])));
 }
 
 }  // namespace

@@ -436,7 +436,7 @@ TEST_P(TypedDates, AreStoredAsTypedHoweverTheSaveIsMade) {
         for (SaveBy by : {SaveBy::AltS, SaveBy::Enter, SaveBy::Click, SaveBy::AfterFailedCheck})
             for (const TypedDay& c : kTypedDays)
                 if (std::string(c.locale) == name) saveTyped(s, c, by);
-        rt::tryStep([&] { s.form->unloadForm(); });
+        rt::tryStep(rt::lcMedications, [&] { s.form->unloadForm(); });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

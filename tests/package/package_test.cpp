@@ -146,6 +146,11 @@ protected:
         if (!data.isNull()) env.insert(QStringLiteral("XDG_DATA_HOME"), data);
         env.insert(QStringLiteral("CORVANE_REGISTRY"), registry);
         env.insert(QStringLiteral("TMPDIR"), base + QStringLiteral("/tmp"));
+        // The desktop session's private folder, where the instance lock lies.
+        const QString run = base + QStringLiteral("/run");
+        QDir().mkpath(run);
+        QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
         env.insert(QStringLiteral("LD_PRELOAD"), kBoxSpy);
         return env;
     }
@@ -852,7 +857,7 @@ TEST_F(InstalledPackage, ManFindsTheManualPageWithTheCommandLineTheFilesAndTheEn
     EXPECT_TRUE(shown.out.contains(QStringLiteral("Corvane " CORVANE_VERSION))) << "the version in its footer";
     for (const char* text : {"--help", "--version", "$XDG_DATA_HOME/corvane/", "~/.local/share/corvane/", "med/pills.kvn",
                              "DataBackup/pills.kvn", "error.log", "registry.json", "/usr/share/corvane/", "/usr/lib/corvane/",
-                             "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "CORVANE_REGISTRY", "CORVANE_PROGRAM_FOLDER", "TMPDIR"})
+                             "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "CORVANE_REGISTRY", "CORVANE_PROGRAM_FOLDER", "XDG_RUNTIME_DIR"})
         EXPECT_TRUE(shown.out.contains(QLatin1String(text))) << text;
     // Read as lintian reads it: no warning from the formatter.
     env.insert(QStringLiteral("MANROFFSEQ"), QString());

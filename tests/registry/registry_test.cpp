@@ -1,4 +1,5 @@
 #include "platform/registry/registry.h"
+#include "tests/common/permissions.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 using namespace reg;
@@ -164,6 +166,61 @@ TEST_F(RegistryTest, AFileThatCannotBeOpenedIsNeitherReadNorReplaced) {
     EXPECT_FALSE(writeValue(HKEY_CLASSES_ROOT, "K", "v", "x"));
     EXPECT_TRUE(QFileInfo(path_).isDir());
     EXPECT_TRUE(QDir(QFileInfo(path_).absolutePath()).entryList({"registry.json.damaged-*"}, QDir::AllEntries).isEmpty());
+}
+
+// Why the store cannot be changed, naming the file: the same steps as a change, and nothing
+// changed by asking.
+TEST_F(RegistryTest, AStoreThatCannotBeWrittenSaysWhichFileAndWhy) {
+    const QString folder = QFileInfo(path_).absolutePath();
+    EXPECT_EQ(storeProblem(), QString());  // a store not yet made
+    ASSERT_TRUE(writeValue(HKEY_CLASSES_ROOT, "K", "v", "x"));
+    const QByteArray written = fileBytes();
+    EXPECT_EQ(storeProblem(), QString());
+    EXPECT_EQ(fileBytes(), written);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"registry.json"});
+
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner;
+    struct Case {
+        const char* what;
+        std::function<bool()> arrange, undo;
+        QString problem;
+    };
+    const QString file = dir_.filePath("file");
+    const std::vector<Case> cases = {
+        {"a folder in the file's place", [&] { return QFile::remove(path_) && QDir().mkpath(path_); },
+         [&] {
+             QFile back(path_);
+             return QDir(path_).removeRecursively() && back.open(QIODevice::WriteOnly) && back.write(written) == written.size();
+         },
+         "the registry file " + path_ + " is a folder"},
+        {"a file in the folder's place",
+         [&] { setStorePath(file + "/registry.json"); QFile f(file); return f.open(QIODevice::WriteOnly); },
+         [&] { setStorePath(path_); return QFile::remove(file); },
+         "the folder " + file + " of the registry file cannot be made: Not a directory"},
+        {"a file that cannot be read", [&] { return QFile::setPermissions(path_, QFile::WriteOwner); },
+         [&] { return QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner); },
+         "the registry file " + path_ + " cannot be read: Permission denied"},
+        {"a read-only folder", [&] { return QFile::setPermissions(folder, readOnly); },
+         [&] { return QFile::setPermissions(folder, readOnly | QFile::WriteOwner); },
+         "the registry's lock file " + path_ + ".lock cannot be made: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.arrange());
+        QString problem;
+        bool changed = true;
+        {
+            test::HeldToPermissions held;
+            problem = storeProblem();
+            changed = writeValue(HKEY_CLASSES_ROOT, "K", "v", "changed");
+        }
+        EXPECT_EQ(problem.toStdString(), c.problem.toStdString());
+        EXPECT_FALSE(changed);  // as the change itself finds
+        ASSERT_TRUE(c.undo());
+        if (QFileInfo(path_).isFile()) {
+            EXPECT_EQ(fileBytes(), written);
+        }
+    }
 }
 
 // ---- handle calls ----

@@ -81,31 +81,33 @@ const rt::Date kPrintDate = rt::Date::fromYmd(2012, 3, 7);
 
 TEST(ReportEngine, GroupsStackAndBreakAfterTheirFooter) {
     auto doc = layOut(smallLayout(1000), groups({{"Ann", 1}, {"Ann", 2}, {"Bob", 5}}));
+    const std::vector<Page> pages = test::pages(doc);
     ASSERT_EQ(doc.pageCount(), 2);
-    EXPECT_EQ(texts(doc.pages[0], "txtWho"), QStringList{"Ann"});
-    EXPECT_EQ(texts(doc.pages[0], "txtN"), (QStringList{"1", "2"}));
-    EXPECT_EQ(texts(doc.pages[0], "fncSum"), QStringList{"3"});
-    EXPECT_EQ(texts(doc.pages[0], "fncCount"), QStringList{"2"});
-    EXPECT_EQ(texts(doc.pages[1], "txtWho"), QStringList{"Bob"});
-    EXPECT_EQ(texts(doc.pages[1], "fncSum"), QStringList{"5"});
+    EXPECT_EQ(texts(pages[0], "txtWho"), QStringList{"Ann"});
+    EXPECT_EQ(texts(pages[0], "txtN"), (QStringList{"1", "2"}));
+    EXPECT_EQ(texts(pages[0], "fncSum"), QStringList{"3"});
+    EXPECT_EQ(texts(pages[0], "fncCount"), QStringList{"2"});
+    EXPECT_EQ(texts(pages[1], "txtWho"), QStringList{"Bob"});
+    EXPECT_EQ(texts(pages[1], "fncSum"), QStringList{"5"});
     // Places: margins (left 500, top 400) + section offsets.
-    const PlacedItem* header = named(doc.pages[0], "txtWho").front();
+    const PlacedItem* header = named(pages[0], "txtWho").front();
     EXPECT_EQ(header->rect.topLeft(), QPoint(600, 400 + 1000));
-    const auto details = named(doc.pages[0], "txtN");
+    const auto details = named(pages[0], "txtN");
     EXPECT_EQ(details[0]->rect.top(), 400 + 1000 + 500);
     EXPECT_EQ(details[1]->rect.top(), 400 + 1000 + 500 + 1000);
     // The page footer sits at the bottom of the body on every page.
-    for (const Page& p : doc.pages) EXPECT_EQ(named(p, "lblFoot").front()->rect.top(), 400 + 10000 - 1000 + 100);
+    for (const Page& p : pages) EXPECT_EQ(named(p, "lblFoot").front()->rect.top(), 400 + 10000 - 1000 + 100);
 }
 
 TEST(ReportEngine, PageCodesAreFilledInWhenThePageIsPrinted) {
     auto doc = layOut(smallLayout(1000), groups({{"A", 1}, {"B", 1}, {"C", 1}}));
+    const std::vector<Page> pages = test::pages(doc);
     ASSERT_EQ(doc.pageCount(), 3);
     const rt::Date nextDay = kPrintDate.addDays(1);
     for (int i = 0; i < 3; ++i) {
         // The laid-out page keeps the codes; printing fills them in, with the day it prints on.
-        EXPECT_EQ(texts(doc.pages[i], "lblPages"), QStringList{"Page %p of %P"});
-        EXPECT_EQ(texts(doc.pages[i], "lblDate"), QStringList{"%D"});
+        EXPECT_EQ(texts(pages[i], "lblPages"), QStringList{"Page %p of %P"});
+        EXPECT_EQ(texts(pages[i], "lblDate"), QStringList{"%D"});
         EXPECT_EQ(printed(doc, i, "lblPages", kPrintDate), QStringList{QString("Page %1 of 3").arg(i + 1)});
         EXPECT_EQ(printed(doc, i, "lblDate", kPrintDate), QStringList{rt::longDateText(kPrintDate)});
         EXPECT_EQ(printed(doc, i, "lblDate", nextDay), QStringList{rt::longDateText(nextDay)});
@@ -116,9 +118,10 @@ TEST(ReportEngine, OnlyLabelsHaveCodesAndACodesValueIsNotReadAgain) {
     auto L = smallLayout(1000);
     L->pageHeader.items.push_back(label("%%p 100%P of %D%", 600, "lblOdd"));
     auto doc = layOut(L, groups({{"50%p off %D", 1}}));
+    const std::vector<Page> pages = test::pages(doc);
     ASSERT_EQ(doc.pageCount(), 1);
     PageCodes codes{"1", "%P", "%p"};
-    EXPECT_EQ(printedText(*named(doc.pages[0], "lblOdd").front(), codes), "%1 100%P of %p%");
+    EXPECT_EQ(printedText(*named(pages[0], "lblOdd").front(), codes), "%1 100%P of %p%");
     // A field's value prints as it is, codes or not.
     EXPECT_EQ(printed(doc, 0, "txtWho", kPrintDate), QStringList{"50%p off %D"});
 }
@@ -126,39 +129,43 @@ TEST(ReportEngine, OnlyLabelsHaveCodesAndACodesValueIsNotReadAgain) {
 TEST(ReportEngine, KeptTogetherBlockMovesWholeToNextPage) {
     // Body room after header 8000: group header 500 + 3 x 2400 = 7700; the fourth does not fit.
     auto doc = layOut(smallLayout(2400), groups({{"A", 1}, {"A", 2}, {"A", 3}, {"A", 4}}));
+    const std::vector<Page> pages = test::pages(doc);
     ASSERT_EQ(doc.pageCount(), 2);
-    EXPECT_EQ(texts(doc.pages[0], "txtN"), (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(texts(doc.pages[1], "txtN"), QStringList{"4"});
+    EXPECT_EQ(texts(pages[0], "txtN"), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(texts(pages[1], "txtN"), QStringList{"4"});
     // Each block's bottom label stays on the page of its top.
-    EXPECT_EQ(named(doc.pages[0], "lblBottom").size(), 3u);
-    EXPECT_EQ(named(doc.pages[1], "lblBottom").size(), 1u);
-    EXPECT_EQ(named(doc.pages[1], "txtN").front()->rect.top(), 400 + 1000);
-    EXPECT_EQ(texts(doc.pages[1], "fncSum"), QStringList{"10"});
+    EXPECT_EQ(named(pages[0], "lblBottom").size(), 3u);
+    EXPECT_EQ(named(pages[1], "lblBottom").size(), 1u);
+    EXPECT_EQ(named(pages[1], "txtN").front()->rect.top(), 400 + 1000);
+    EXPECT_EQ(texts(pages[1], "fncSum"), QStringList{"10"});
 }
 
 TEST(ReportEngine, BlockNotKeptTogetherSplitsAtTheItemThatDoesNotFit) {
     auto doc = layOut(smallLayout(2400, /*keep=*/false, /*breakAfterGroup=*/false),
                       groups({{"A", 1}, {"A", 2}, {"A", 3}, {"A", 4}}));
+    const std::vector<Page> pages = test::pages(doc);
     ASSERT_EQ(doc.pageCount(), 2);
-    EXPECT_EQ(texts(doc.pages[0], "txtN"), (QStringList{"1", "2", "3", "4"}));
-    EXPECT_EQ(named(doc.pages[0], "lblBottom").size(), 3u);
-    ASSERT_EQ(named(doc.pages[1], "lblBottom").size(), 1u);
-    EXPECT_EQ(named(doc.pages[1], "lblBottom").front()->rect.top(), 400 + 1000);
+    EXPECT_EQ(texts(pages[0], "txtN"), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(named(pages[0], "lblBottom").size(), 3u);
+    ASSERT_EQ(named(pages[1], "lblBottom").size(), 1u);
+    EXPECT_EQ(named(pages[1], "lblBottom").front()->rect.top(), 400 + 1000);
 }
 
 TEST(ReportEngine, NoPageBreakLetsTheNextGroupFollow) {
     auto doc = layOut(smallLayout(1000, true, false), groups({{"A", 1}, {"B", 2}}));
+    const std::vector<Page> pages = test::pages(doc);
     ASSERT_EQ(doc.pageCount(), 1);
-    EXPECT_EQ(texts(doc.pages[0], "txtWho"), (QStringList{"A", "B"}));
+    EXPECT_EQ(texts(pages[0], "txtWho"), (QStringList{"A", "B"}));
 }
 
 TEST(ReportEngine, EmptyOrMissingResultGivesOnePageWithHeaderAndFooter) {
     for (const data::RecordsetPtr& rs : {groups({}), data::RecordsetPtr()}) {
         auto doc = layOut(smallLayout(1000), rs);
+        const std::vector<Page> pages = test::pages(doc);
         ASSERT_EQ(doc.pageCount(), 1);
         EXPECT_EQ(printed(doc, 0, "lblPages", kPrintDate), QStringList{"Page 1 of 1"});
-        EXPECT_EQ(named(doc.pages[0], "lblFoot").size(), 1u);
-        EXPECT_TRUE(named(doc.pages[0], "txtN").empty());
+        EXPECT_EQ(named(pages[0], "lblFoot").size(), 1u);
+        EXPECT_TRUE(named(pages[0], "txtN").empty());
     }
 }
 
@@ -172,9 +179,10 @@ TEST(ReportEngine, NullValuesPrintEmptyAndAreLeftOutOfSums) {
     std::vector<data::Recordset::Row> r = {{rt::Variant("A"), rt::Variant(rt::Null)}, {rt::Variant("A"), rt::Variant(4.5)}};
     auto rs = data::groupRows(*data::Recordset::create({"Who", "N"}, std::move(r)), "rows", "Who");
     auto doc = layOut(smallLayout(1000), rs);
-    EXPECT_EQ(texts(doc.pages[0], "txtN"), (QStringList{"", "4.5"}));
-    EXPECT_EQ(texts(doc.pages[0], "fncSum"), QStringList{"4.5"});
-    EXPECT_EQ(texts(doc.pages[0], "fncCount"), QStringList{"2"});
+    const std::vector<Page> pages = test::pages(doc);
+    EXPECT_EQ(texts(pages[0], "txtN"), (QStringList{"", "4.5"}));
+    EXPECT_EQ(texts(pages[0], "fncSum"), QStringList{"4.5"});
+    EXPECT_EQ(texts(pages[0], "fncCount"), QStringList{"2"});
 }
 
 TEST(ReportEngine, ManyGroupsAcrossManyPagesKeepCountsRight) {
@@ -182,13 +190,14 @@ TEST(ReportEngine, ManyGroupsAcrossManyPagesKeepCountsRight) {
     for (int g = 0; g < 7; ++g)
         for (int i = 0; i < 9; ++i) rows.emplace_back(QString("G%1").arg(g), i);  // 9 x 1000 overflows one page
     auto doc = layOut(smallLayout(1000), groups(rows));
+    const std::vector<Page> pages = test::pages(doc);
     ASSERT_EQ(doc.pageCount(), 14);
     int details = 0;
     for (int i = 0; i < doc.pageCount(); ++i) {
-        details += int(named(doc.pages[i], "txtN").size());
+        details += int(named(pages[i], "txtN").size());
         EXPECT_EQ(printed(doc, i, "lblPages", kPrintDate), QStringList{QString("Page %1 of 14").arg(i + 1)});
         // Everything lies inside the body.
-        for (const PlacedItem& p : doc.pages[i].items) EXPECT_LE(p.rect.bottom(), 400 + 10000);
+        for (const PlacedItem& p : pages[i].items) EXPECT_LE(p.rect.bottom(), 400 + 10000);
     }
     EXPECT_EQ(details, 63);
 }

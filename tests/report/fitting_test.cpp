@@ -6,11 +6,11 @@
 #include "platform/data/shape.h"
 #include "platform/report/render.h"
 #include "platform/runtime/clock.h"
+#include "tests/report/pdfreadback.h"
 
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMap>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -22,44 +22,10 @@ namespace {
 
 // ---- the PDF read back ----
 
-struct Word {
-    QString text;
-    QRectF box;  // points from the paper's top-left corner
-};
-using PdfPage = std::vector<Word>;
-
-QString unescaped(QString s) {
-    s.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'");
-    return s.replace("&amp;", "&");
-}
-
-std::vector<PdfPage> pdfPages(const QString& pdf) {
-    QProcess p;
-    p.start("pdftotext", {"-bbox", pdf, "-"});
-    if (!p.waitForFinished(60000)) return {};
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    std::vector<PdfPage> pages;
-    static const QRegularExpression token(
-        R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
-    for (auto m = token.globalMatch(html); m.hasNext();) {
-        const auto match = m.next();
-        if (match.captured(0) == "<page ") {
-            pages.emplace_back();
-            continue;
-        }
-        const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
-        const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
-        if (!pages.empty()) pages.back().push_back({unescaped(match.captured(5)), QRectF(topLeft, bottomRight)});
-    }
-    return pages;
-}
-
-QString pdfText(const QString& pdf, const QStringList& options = {}) {
-    QProcess p;
-    p.start("pdftotext", options + QStringList{pdf, "-"});
-    if (!p.waitForFinished(60000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using Word = test::PdfWord;
+using test::PdfPage;
+using test::pdfPages;
+using test::pdfText;
 
 QRectF points(const QRect& twips) {
     return QRectF(twips.x() / 20.0, twips.y() / 20.0, twips.width() / 20.0, twips.height() / 20.0);
@@ -108,7 +74,8 @@ void expectEveryTextWholeInItsBox(const Document& doc, const QString& pdf, const
         const PdfPage& words = pages[size_t(i)];
         const PageCodes codes = pageCodes(doc, i, printDate);
         std::vector<int> owners(words.size(), 0);
-        for (const PlacedItem& p : doc.pages[size_t(i)].items) {
+        const Page page = doc.page(i);
+        for (const PlacedItem& p : page.items) {
             if (!isText(p)) continue;
             const QString expected = printedText(p, codes).simplified();
             const QRectF box = points(p.rect);
@@ -311,7 +278,7 @@ TEST(FittedTexts, NarrowedNoFurtherThanTheFloorThenCutKeepingTheStart) {
             exportPdf(doc, path);
             const auto pages = pdfPages(path);
             ASSERT_EQ(pages.size(), 1u);
-            const QRectF box = points(doc.pages[0].items[0].rect);
+            const QRectF box = points(doc.page(0).items[0].rect);
             std::vector<const Word*> words;
             double smallest = 1e9, narrowest = 1e9;
             for (const Word& w : pages[0]) {

@@ -2,15 +2,18 @@
 #include "app/reports/layouts.h"
 #include "platform/data/recordset.h"
 #include "platform/data/shape.h"
+#include "platform/report/paper.h"
 #include "platform/report/render.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/datetext.h"
 #include "platform/runtime/error.h"
+#include "tests/report/pdfreadback.h"
 #include "tests/report/placeditems.h"
 
 #include <QFile>
+#include <QPageSize>
+#include <QPrinter>
 #include <QMap>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -91,30 +94,12 @@ const ReportId kDays[] = {ReportId::Sunday, ReportId::Monday, ReportId::Tuesday,
 const char* const kDayChildren[] = {"cmdSunReminder", "cmdMonReminder", "cmdTueReminder", "cmdWedReminder",
                                     "cmdThuReminder", "cmdFriReminder", "cmdSatReminder", "cmdGenericReport"};
 
-QString pdfText(const QString& pdf) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    if (!p.waitForFinished(20000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+QString pdfText(const QString& pdf) { return test::pdfText(pdf, {"-layout"}); }
 
-// The words of a PDF with the ends of each, in points from the paper's left edge.
-struct Word {
-    QString text;
-    double xMin = 0, xMax = 0;
-};
-
-std::vector<Word> pdfWords(const QString& pdf) {
-    QProcess p;
-    p.start("pdftotext", {"-bbox", pdf, "-"});
-    if (!p.waitForFinished(20000)) return {};
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    std::vector<Word> words;
-    static const QRegularExpression word(R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re");
-    for (auto m = word.globalMatch(html); m.hasNext();) {
-        const auto match = m.next();
-        words.push_back({match.captured(3), match.captured(1).toDouble(), match.captured(2).toDouble()});
-    }
+// Every word of a PDF, page after page.
+std::vector<test::PdfWord> pdfWords(const QString& pdf) {
+    std::vector<test::PdfWord> words;
+    for (const test::PdfPage& page : test::pdfPages(pdf)) words.insert(words.end(), page.begin(), page.end());
     return words;
 }
 
@@ -170,14 +155,15 @@ TEST(ListReports, EachUserOnAPageOfTheirOwnWithCurrencyAndTotal) {
                                     pill("Ann", "Dr A", 10)},
                      "cmdPills", "UserName");
     const Document doc = lay(ReportId::Pills, rs);
+    const std::vector<Page> pages = test::pages(doc);
     ASSERT_EQ(doc.pageCount(), 2);
-    EXPECT_EQ(texts(doc.pages[0], "txtUserName"), QStringList{"Ann"});
-    EXPECT_EQ(texts(doc.pages[0], "txtCost"), (QStringList{"$1.50", "$2.00", "$10.00"}));
-    EXPECT_EQ(texts(doc.pages[0], "fncTotalCost"), QStringList{"13.50"});
-    EXPECT_EQ(texts(doc.pages[1], "txtUserName"), QStringList{"Bob"});
-    EXPECT_EQ(texts(doc.pages[1], "fncTotalCost"), QStringList{"7.00"});
+    EXPECT_EQ(texts(pages[0], "txtUserName"), QStringList{"Ann"});
+    EXPECT_EQ(texts(pages[0], "txtCost"), (QStringList{"$1.50", "$2.00", "$10.00"}));
+    EXPECT_EQ(texts(pages[0], "fncTotalCost"), QStringList{"13.50"});
+    EXPECT_EQ(texts(pages[1], "txtUserName"), QStringList{"Bob"});
+    EXPECT_EQ(texts(pages[1], "fncTotalCost"), QStringList{"7.00"});
     // Cost column: right-aligned at its place below the margins.
-    const PlacedItem* cost = named(doc.pages[0], "txtCost").front();
+    const PlacedItem* cost = named(pages[0], "txtCost").front();
     EXPECT_EQ(cost->item->align, Align::Right);
     EXPECT_EQ(cost->rect, QRect(500 + 13536, 400 + 870 + 1164 + 144, 800, 285));
 }
@@ -201,12 +187,13 @@ TEST(ListReports, ThousandsSeparatorsParenthesesAndShortDates) {
         std::vector<Values> rows;
         for (float cost : c.costs) rows.push_back(pill("Ann", "Dr A", cost));
         const Document doc = lay(c.id, shaped(kPillColumns, rows, c.child, c.by));
+        const std::vector<Page> pages = test::pages(doc);
         ASSERT_EQ(doc.pageCount(), 1);
         if (!c.detail.front().isEmpty()) {
-            EXPECT_EQ(texts(doc.pages[0], "txtCost"), c.detail);
+            EXPECT_EQ(texts(pages[0], "txtCost"), c.detail);
         }
-        EXPECT_EQ(texts(doc.pages[0], "fncTotalCost"), QStringList{c.total});
-        for (const QString& d : texts(doc.pages[0], "txtRefillDate")) EXPECT_EQ(d, "3/7/2012");
+        EXPECT_EQ(texts(pages[0], "fncTotalCost"), QStringList{c.total});
+        for (const QString& d : texts(pages[0], "txtRefillDate")) EXPECT_EQ(d, "3/7/2012");
     }
 }
 
@@ -215,8 +202,9 @@ TEST(ListReports, PhysicianCountLineAndNextPhysicianOnANewPage) {
     for (int i = 0; i < 4; ++i) rows.push_back(pill("Ann", "Dr Able", 1));
     rows.push_back(pill("Bob", "Dr Baker", 1));
     const Document doc = lay(ReportId::PillByDoc, shaped(kPillColumns, rows, "cmdPillByDoc", "Doctor"));
+    const std::vector<Page> pages = test::pages(doc);
     ASSERT_EQ(doc.pageCount(), 2);
-    const Page& p = doc.pages[0];
+    const Page& p = pages[0];
     ASSERT_EQ(texts(p, "fncCount"), QStringList{"4"});
     const PlacedItem* count = named(p, "fncCount").front();
     const PlacedItem* words = withText(p, "Medications prescribed by");
@@ -231,7 +219,7 @@ TEST(ListReports, PhysicianCountLineAndNextPhysicianOnANewPage) {
     EXPECT_EQ(name->text, "Dr Able");
     EXPECT_GT(name->rect.left(), words->rect.left());
     EXPECT_EQ(name->item->color, QColor(0, 0, 0xC0));
-    EXPECT_EQ(texts(doc.pages[1], "fncCount"), QStringList{"1"});
+    EXPECT_EQ(texts(pages[1], "fncCount"), QStringList{"1"});
 }
 
 TEST(ListReports, PhysicianBlocksAreNeverSplitAcrossPages) {
@@ -240,9 +228,10 @@ TEST(ListReports, PhysicianBlocksAreNeverSplitAcrossPages) {
         rows.push_back({{"DocName", QString("Dr %1").arg(i)}, {"ClinicName", "Clinic"}, {"City", "Town"},
                         {"Notes", i == 3 ? rt::Variant(rt::Null) : rt::Variant("Call first")}});
     const Document doc = lay(ReportId::DocList, shaped(kDocColumns, rows, {}, {}));
+    const std::vector<Page> pages = test::pages(doc);
     ASSERT_EQ(doc.pageCount(), 3);  // 4 blocks of 2880 to a portrait page
     int seen = 0;
-    for (const Page& page : doc.pages) {
+    for (const Page& page : pages) {
         const auto names = named(page, "txtDocName");
         const auto notes = named(page, "txtNotes");
         ASSERT_EQ(names.size(), notes.size());
@@ -268,11 +257,12 @@ TEST(ListReports, AppointmentsGroupedByUserInTheirRowOrder) {
                                       appt("Ann", "Dr B", rt::Date::fromYmd(2012, 3, 1)),
                                       appt("Ann", "Dr B", rt::Date::fromYmd(2012, 3, 20))};
     const Document doc = lay(ReportId::Appointments, shaped(kApptColumns, rows, "cmdAppts", "UserName"));
+    const std::vector<Page> pages = test::pages(doc);
     ASSERT_EQ(doc.pageCount(), 2);
-    EXPECT_EQ(texts(doc.pages[0], "Text1"), QStringList{"Ann"});
-    EXPECT_EQ(texts(doc.pages[0], "txtDocName"), (QStringList{"Dr A", "Dr B", "Dr B"}));
-    EXPECT_EQ(texts(doc.pages[0], "txtApptDate"), (QStringList{"3/8/2012", "3/1/2012", "3/20/2012"}));
-    EXPECT_EQ(texts(doc.pages[1], "Text1"), QStringList{"Bob"});
+    EXPECT_EQ(texts(pages[0], "Text1"), QStringList{"Ann"});
+    EXPECT_EQ(texts(pages[0], "txtDocName"), (QStringList{"Dr A", "Dr B", "Dr B"}));
+    EXPECT_EQ(texts(pages[0], "txtApptDate"), (QStringList{"3/8/2012", "3/1/2012", "3/20/2012"}));
+    EXPECT_EQ(texts(pages[1], "Text1"), QStringList{"Bob"});
 }
 
 // ---- day schedules ----
@@ -283,8 +273,9 @@ TEST(DaySchedules, HourGridShowsYesAtTheDueHoursAndAnEmptyCircleEverywhere) {
         SCOPED_TRACE(L->name.toStdString());
         const Document doc = lay(kDays[d], shaped(dailyColumns(), {schedule("Ann", "Aspirin", {"AM8", "PM8"})},
                                                   kDayChildren[d], "UserName"));
+        const std::vector<Page> pages = test::pages(doc);
         ASSERT_EQ(doc.pageCount(), 1);
-        const Page& p = doc.pages[0];
+        const Page& p = pages[0];
         int yes = 0, no = 0, circles = 0;
         for (const QString& h : kHourColumns) {
             const QStringList t = texts(p, "txt" + h);
@@ -352,23 +343,29 @@ TEST(DaySchedules, ThreeSchedulesOfOneUserEachWholeThenTheNextUserOnANewPage) {
     const std::vector<Values> rows = {schedule("Ann", "A1", {"AM8"}), schedule("Ann", "A2", {"AM9"}),
                                       schedule("Ann", "A3", {"AM10"}), schedule("Bob", "B1", {"AM8"})};
     const Document doc = lay(ReportId::Wednesday, shaped(dailyColumns(), rows, "cmdWedReminder", "UserName"));
+    const std::vector<Page> pages = test::pages(doc);
     // Body 14440 - 876 - 450 = 13114 holds the header and three blocks of 4032.
     ASSERT_EQ(doc.pageCount(), 2);
-    EXPECT_EQ(texts(doc.pages[0], "Text1"), QStringList{"Ann"});
-    EXPECT_EQ(texts(doc.pages[0], "txtPillName"), (QStringList{"A1", "A2", "A3"}));
-    EXPECT_EQ(named(doc.pages[0], "shpAM1").size(), 3u);
-    EXPECT_EQ(texts(doc.pages[1], "Text1"), QStringList{"Bob"});
+    EXPECT_EQ(texts(pages[0], "Text1"), QStringList{"Ann"});
+    EXPECT_EQ(texts(pages[0], "txtPillName"), (QStringList{"A1", "A2", "A3"}));
+    EXPECT_EQ(named(pages[0], "shpAM1").size(), 3u);
+    EXPECT_EQ(texts(pages[1], "Text1"), QStringList{"Bob"});
     // A fourth schedule of Ann's goes whole to a page of its own.
     std::vector<Values> more = rows;
     more.insert(more.begin() + 3, schedule("Ann", "A4", {}));
     const Document doc2 = lay(ReportId::Wednesday, shaped(dailyColumns(), more, "cmdWedReminder", "UserName"));
+    const std::vector<Page> pages2 = test::pages(doc2);
     ASSERT_EQ(doc2.pageCount(), 3);
-    EXPECT_EQ(texts(doc2.pages[1], "txtPillName"), QStringList{"A4"});
-    EXPECT_EQ(named(doc2.pages[1], "lblPM11").size(), 1u);
-    EXPECT_TRUE(named(doc2.pages[1], "Text1").empty());
+    EXPECT_EQ(texts(pages2[1], "txtPillName"), QStringList{"A4"});
+    EXPECT_EQ(named(pages2[1], "lblPM11").size(), 1u);
+    EXPECT_TRUE(named(pages2[1], "Text1").empty());
 }
 
-TEST(AllReports, EveryPageIsNumberedWithTheCountAndDated) {
+namespace {
+
+// Thirty rows for a report, shaped as its command shapes them: two users (or physicians),
+// enough for three pages and more.
+data::RecordsetPtr manyRows(ReportId id) {
     std::vector<Values> pills, days, docs, appts;
     for (int i = 0; i < 30; ++i) {
         pills.push_back(pill(i < 25 ? "Ann" : "Bob", i < 25 ? "Dr A" : "Dr B", 1));
@@ -376,24 +373,30 @@ TEST(AllReports, EveryPageIsNumberedWithTheCountAndDated) {
         docs.push_back({{"DocName", QString("Dr %1").arg(i)}});
         appts.push_back({{"DocName", "Dr A"}, {"UserName", i < 20 ? "Ann" : "Bob"}, {"ApptDate", rt::Date::fromYmd(2012, 3, 8)}});
     }
+    const QString child = reports::makeLayout(id)->childCommand;
+    switch (id) {
+    case ReportId::Pills: return shaped(kPillColumns, pills, child, "UserName");
+    case ReportId::PillByDoc: return shaped(kPillColumns, pills, child, "Doctor");
+    case ReportId::DocList: return shaped(kDocColumns, docs, {}, {});
+    case ReportId::Appointments: return shaped(kApptColumns, appts, child, "UserName");
+    default: return shaped(dailyColumns(), days, child, "UserName");
+    }
+}
+
+}  // namespace
+
+TEST(AllReports, EveryPageIsNumberedWithTheCountAndDated) {
     const QString date = rt::longDateText(kPrintDate);
     for (int i = 0; i < reports::kReportCount; ++i) {
         const ReportId id = ReportId(i);
         const auto L = reports::makeLayout(id);
         SCOPED_TRACE(L->name.toStdString());
-        data::RecordsetPtr rs;
-        switch (id) {
-        case ReportId::Pills: rs = shaped(kPillColumns, pills, L->childCommand, "UserName"); break;
-        case ReportId::PillByDoc: rs = shaped(kPillColumns, pills, L->childCommand, "Doctor"); break;
-        case ReportId::DocList: rs = shaped(kDocColumns, docs, {}, {}); break;
-        case ReportId::Appointments: rs = shaped(kApptColumns, appts, L->childCommand, "UserName"); break;
-        default: rs = shaped(dailyColumns(), days, L->childCommand, "UserName"); break;
-        }
-        const Document doc = lay(id, rs);
+        const Document doc = lay(id, manyRows(id));
+        const std::vector<Page> pages = test::pages(doc);
         ASSERT_GE(doc.pageCount(), 3);
         const QString n = QString::number(doc.pageCount());
         for (int p = 0; p < doc.pageCount(); ++p) {
-            const Page& page = doc.pages[p];
+            const Page& page = pages[p];
             EXPECT_EQ(printed(doc, p, "lblPageNumber", kPrintDate), QStringList{QString::number(p + 1)});
             EXPECT_EQ(printed(doc, p, "lblPageCount", kPrintDate), QStringList{n});
             EXPECT_EQ(printed(doc, p, "lblDate", kPrintDate), QStringList{date});
@@ -455,7 +458,7 @@ TEST(ReportPdf, ATextTooLongForItsColumnIsNarrowedToItCentred) {
     const Document doc = lay(ReportId::Pills, shaped(kPillColumns, {v}, "cmdPills", "UserName"));
     const QString path = dir.filePath("rptPills.pdf");
     exportPdf(doc, path);
-    const std::vector<Word> words = pdfWords(path);
+    const std::vector<test::PdfWord> words = pdfWords(path);
     ASSERT_FALSE(words.empty());
     // Points from the paper's left edge: a box's left edge is (margin + left) / 20.
     auto edge = [](int left) { return (500 + left) / 20.0; };
@@ -471,14 +474,14 @@ TEST(ReportPdf, ATextTooLongForItsColumnIsNarrowedToItCentred) {
         {"Tablet", "Tablet", 4032, 1152, true},
     };
     auto find = [&](const char* text) {
-        return std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == text; });
+        return std::find_if(words.begin(), words.end(), [&](const test::PdfWord& w) { return w.text == text; });
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
         const auto first = find(c.first), last = find(c.last);
         ASSERT_NE(first, words.end());
         ASSERT_NE(last, words.end());
-        const double before = first->xMin - edge(c.left), after = edge(c.left + c.width) - last->xMax;
+        const double before = first->box.left() - edge(c.left), after = edge(c.left + c.width) - last->box.right();
         EXPECT_GE(before, 0);
         EXPECT_GE(after, 0);
         EXPECT_NEAR(before, after, 0.5);  // centred
@@ -487,4 +490,173 @@ TEST(ReportPdf, ATextTooLongForItsColumnIsNarrowedToItCentred) {
         else
             EXPECT_LT(before, 2);  // narrowed to the box's width, less a blank's room
     }
+}
+
+// ---- paper ----
+
+namespace {
+
+QRectF points(const QRect& twips) {
+    return QRectF(twips.x() / 20.0, twips.y() / 20.0, twips.width() / 20.0, twips.height() / 20.0);
+}
+
+// A word's height in points for each point of its font's size (Liberation Sans: its
+// ascent and descent), taken from the first export's "Page" label, 8.25 pt.
+double g_heightPerPoint = 0;
+
+// Every text of every page of the PDF at its place, in its size: each word inside the box
+// of its text, the first line at the box's top, the words of a line aligned in the box as
+// the text is, each word as tall as its font's size gives.
+void expectTextsAtTheirPlacesAndSizes(const Document& doc, const QString& pdf) {
+    const std::vector<test::PdfPage> pages = test::pdfPages(pdf);
+    ASSERT_EQ(int(pages.size()), doc.pageCount());
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        const Page page = doc.page(i);
+        for (const PlacedItem& p : page.items) {
+            if (p.kind() != ItemKind::Label && p.kind() != ItemKind::TextBox && p.kind() != ItemKind::Function) continue;
+            const QRectF box = points(p.rect.marginsRemoved(p.item->room));
+            std::vector<const test::PdfWord*> mine;
+            for (const test::PdfWord& w : pages[size_t(i)])
+                if (points(p.rect).contains(w.box.center())) mine.push_back(&w);
+            if (mine.empty()) continue;  // an empty field
+            SCOPED_TRACE(QString("page %1, %2 \"%3\"").arg(i + 1).arg(p.name(), p.text).toStdString());
+            double left = 1e9, right = -1e9, top = 1e9;
+            for (const test::PdfWord* w : mine) {
+                EXPECT_GE(w->box.left(), box.left() - 0.05);
+                EXPECT_LE(w->box.right(), box.right() + 0.05);
+                EXPECT_NEAR(w->box.height() / g_heightPerPoint, p.item->font.size, 0.02) << w->text.toStdString();
+                left = std::min(left, w->box.left());
+                right = std::max(right, w->box.right());
+                top = std::min(top, w->box.top());
+            }
+            EXPECT_NEAR(top, box.top(), 0.05);
+            switch (p.item->align) {
+            case Align::Left: EXPECT_NEAR(left, box.left(), 0.05); break;
+            case Align::Right: EXPECT_NEAR(right, box.right(), 0.05); break;
+            case Align::Center: EXPECT_NEAR(left - box.left(), box.right() - right, 0.1); break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+TEST(ReportPaper, EachReportOnLetterAndA4AtItsSizeWithTheMarginsThatFit) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ClockAt clock(kPrintDate);
+    const Margins usual{500, 400, 500, 1000}, narrow{400, 500, 500, 1000};
+    struct Paper {
+        const char* name;
+        QPageSize size;
+        QSize twips;    // portrait
+        QSizeF points;  // portrait, as the PDF gives it
+    };
+    const Paper papers[] = {{"Letter", QPageSize(QPageSize::Letter), {12240, 15840}, {612, 792}},
+                            {"A4", QPageSize(QPageSize::A4), {11906, 16838}, {595.276, 841.89}}};
+    for (const Paper& paper : papers) {
+        for (int i = 0; i < reports::kReportCount; ++i) {
+            const ReportId id = ReportId(i);
+            const auto L = reports::makeLayout(id, "Owner Name", paper.size);
+            SCOPED_TRACE(QString("%1 on %2").arg(L->name, paper.name).toStdString());
+            const bool day = id >= ReportId::Sunday;
+            // Only the day schedules, 11000 wide, need a narrower left margin on A4 portrait.
+            const Margins expected = day && paper.twips.width() < 12000 ? narrow : usual;
+            EXPECT_EQ(L->margins.left, expected.left);
+            EXPECT_EQ(L->margins.top, expected.top);
+            EXPECT_EQ(L->margins.right, expected.right);
+            EXPECT_EQ(L->margins.bottom, expected.bottom);
+            EXPECT_TRUE(L->fitsPaper());
+            const QSize oriented = L->landscape ? paper.twips.transposed() : paper.twips;
+            EXPECT_EQ(L->pageSize(), oriented);  // at 100 %
+
+            const Document doc = layOut(L, manyRows(id));
+            ASSERT_GE(doc.pageCount(), 2);
+            const QString path = dir.filePath(L->name + paper.name + ".pdf");
+            exportPdf(doc, path);
+            const QSizeF pdfPaper = test::pdfPaper(path);
+            const QSizeF points = L->landscape ? paper.points.transposed() : paper.points;
+            EXPECT_NEAR(pdfPaper.width(), points.width(), 0.5);
+            EXPECT_NEAR(pdfPaper.height(), points.height(), 0.5);
+
+            // "Page" at its place from the paper's corner, as tall as 8.25 pt; the product
+            // name at the foot of the body on the last page.
+            const std::vector<test::PdfPage> pages = test::pdfPages(path);
+            ASSERT_EQ(int(pages.size()), doc.pageCount());
+            auto find = [](const test::PdfPage& words, const QString& text) {
+                const auto found =
+                    std::find_if(words.begin(), words.end(), [&](const test::PdfWord& w) { return w.text == text; });
+                return found == words.end() ? nullptr : &*found;
+            };
+            const test::PdfWord* pageWord = find(pages.front(), "Page");
+            ASSERT_TRUE(pageWord);
+            if (g_heightPerPoint == 0) g_heightPerPoint = pageWord->box.height() / 8.25;
+            EXPECT_NEAR(pageWord->box.left(), (expected.left + (day ? 288 : 144)) / 20.0, 0.05);
+            EXPECT_NEAR(pageWord->box.top(), (expected.top + 576) / 20.0, 0.05);
+            const test::PdfWord* product = find(pages.back(), "Corvane");
+            ASSERT_TRUE(product);
+            EXPECT_NEAR(product->box.top(), (oriented.height() - expected.bottom - L->pageFooter.height + 144) / 20.0, 0.05);
+            expectTextsAtTheirPlacesAndSizes(doc, path);
+        }
+    }
+    // The fonts at their sizes: Liberation Sans is as tall as its ascent and descent, 1.117 em.
+    EXPECT_NEAR(g_heightPerPoint, (1854 + 434) / 2048.0, 0.002);
+}
+
+TEST(ReportPaper, PrintingLaysTheReportOutAgainOnThePrintersPaper) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        ReportId id;
+        QPageSize::PageSizeId shown, printed;
+        QSizeF points;  // the printed paper, in the report's orientation
+        double pageLeft, pageTop;  // "Page", in points from the paper's corner
+    };
+    const Case cases[] = {
+        {ReportId::Thursday, QPageSize::Letter, QPageSize::A4, {595.276, 841.89}, (400 + 288) / 20.0, (500 + 576) / 20.0},
+        {ReportId::Thursday, QPageSize::A4, QPageSize::Letter, {612, 792}, (500 + 288) / 20.0, (400 + 576) / 20.0},
+        {ReportId::Pills, QPageSize::Letter, QPageSize::A4, {841.89, 595.276}, (500 + 144) / 20.0, (400 + 576) / 20.0},
+    };
+    for (const Case& c : cases) {
+        const Document shown = layOut(reports::makeLayout(c.id, "Owner Name", QPageSize(c.shown)), manyRows(c.id));
+        SCOPED_TRACE(shown.layout->name.toStdString());
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString path = dir.filePath(shown.layout->name + ".pdf");
+        printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(c.printed));  // as the print dialog leaves it
+        printDocument(shown, printer);
+        const QSizeF paper = test::pdfPaper(path);
+        EXPECT_NEAR(paper.width(), c.points.width(), 0.5);
+        EXPECT_NEAR(paper.height(), c.points.height(), 0.5);
+        const std::vector<test::PdfPage> pages = test::pdfPages(path);
+        ASSERT_FALSE(pages.empty());
+        const auto word = std::find_if(pages[0].begin(), pages[0].end(), [](const test::PdfWord& w) { return w.text == "Page"; });
+        ASSERT_NE(word, pages[0].end());
+        EXPECT_NEAR(word->box.left(), c.pageLeft, 0.05);
+        EXPECT_NEAR(word->box.top(), c.pageTop, 0.05);
+        EXPECT_NEAR(word->box.height() / ((1854 + 434) / 2048.0), 8.25, 0.02);
+        // The report shown keeps its own paper.
+        EXPECT_EQ(shown.layout->paper, report::paperTwips(QPageSize(c.shown)));
+    }
+}
+
+TEST(ReportPaper, APaperTooNarrowForTheReportIsPrintedScaledToFitNotCut) {
+    const auto L = reports::makeLayout(ReportId::Sunday, "Owner", QPageSize(QPageSize::A5));
+    const QSize a5 = report::paperTwips(QPageSize(QPageSize::A5));
+    EXPECT_FALSE(L->fitsPaper());
+    // The narrowest margins, on a page of the paper's shape wide enough for the report.
+    EXPECT_EQ(L->margins.left + L->margins.right, 900);
+    EXPECT_EQ(L->pageSize().width(), 11000 + 900);
+    EXPECT_NEAR(double(L->pageSize().height()) / L->pageSize().width(), double(a5.height()) / a5.width(), 0.001);
+    // Written on A5, every word on the paper.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("a5.pdf");
+    exportPdf(layOut(L, manyRows(ReportId::Sunday)), path);
+    const QSizeF paper = test::pdfPaper(path);
+    EXPECT_NEAR(paper.width(), a5.width() / 20.0, 0.5);
+    EXPECT_NEAR(paper.height(), a5.height() / 20.0, 0.5);
+    for (const test::PdfPage& page : test::pdfPages(path))
+        for (const test::PdfWord& w : page) EXPECT_LE(w.box.right(), paper.width()) << w.text.toStdString();
 }

@@ -7,6 +7,13 @@
 
 namespace test {
 
+// Every page of the document with its items made.
+inline std::vector<report::Page> pages(const report::Document& doc) {
+    std::vector<report::Page> out;
+    for (int i = 0; i < doc.pageCount(); ++i) out.push_back(doc.page(i));
+    return out;
+}
+
 inline std::vector<const report::PlacedItem*> named(const report::Page& page, const QString& name) {
     std::vector<const report::PlacedItem*> out;
     for (const report::PlacedItem& p : page.items)
@@ -25,7 +32,8 @@ inline QStringList texts(const report::Page& page, const QString& name) {
 inline QStringList printed(const report::Document& doc, int pageIndex, const QString& name, const rt::Date& printDate) {
     const report::PageCodes codes = report::pageCodes(doc, pageIndex, printDate);
     QStringList out;
-    for (const report::PlacedItem* p : named(doc.pages[size_t(pageIndex)], name)) out << report::printedText(*p, codes);
+    const report::Page page = doc.page(pageIndex);
+    for (const report::PlacedItem* p : named(page, name)) out << report::printedText(*p, codes);
     return out;
 }
 

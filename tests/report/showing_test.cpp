@@ -5,12 +5,15 @@
 #include "app/reports/dataenv.h"
 #include "app/reports/dayschedule.h"
 #include "app/reports/reportwindows.h"
+#include "platform/data/shape.h"
+#include "platform/report/paper.h"
 #include "platform/report/preview.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/msgbox.h"
 #include "store/pillfactory.h"
 #include "tests/common/database.h"
+#include "tests/report/pdfreadback.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +41,8 @@ protected:
         // Wednesday 7 March 2012, noon.
         rt::setClock([] { return QDateTime(QDate(2012, 3, 7), QTime(12, 0)); });
         strOwnerName = "Pat Owner";
+        // Whatever the machine's printer: the reports are laid out on Letter.
+        report::setDefaultPaperForTesting(QPageSize(QPageSize::Letter));
         window.setCentralWidget(area = new QMdiArea);
         setMainMdiArea(area);
         window.show();
@@ -49,6 +54,7 @@ protected:
         objPill = nullptr;
         rsShared = nullptr;
         rt::setClock({});
+        report::setDefaultPaperForTesting(QPageSize());
         setProgramFolderForTesting({});
         QDir::setCurrent(oldFolder);
     }
@@ -66,9 +72,12 @@ protected:
         QStringList out;
         report::PreviewWindow* w = reports::reportWindow(id);
         if (!w) return out;
-        for (const report::Page& p : w->document().pages)
-            for (const report::PlacedItem& it : p.items)
+        const report::Document& doc = w->document();
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const report::Page page = doc.page(p);
+            for (const report::PlacedItem& it : page.items)
                 if (it.name() == name) out << it.text;
+        }
         return out;
     }
 
@@ -265,6 +274,35 @@ TEST_F(ShowingTest, DayTextsSelectTheirReportAndAreEmptied) {
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
+TEST_F(ShowingTest, TheDayReportShowsTheRowsItIsGivenNotWhatTheCheckLeftBehind) {
+    addSchedule("D-1", "Ann", "Wed");
+    // What a caller's check left in the shared recordset plays no part.
+    rsShared = data::Recordset::create({"UserName", "Med"}, {{rt::Variant("Zed"), rt::Variant("Decoy")}});
+    QString day = "Wed";
+    ShowDaySchedule(day);
+    EXPECT_EQ(fieldTexts(ReportId::Wednesday, "txtPillName"), QStringList{"Aspirin"});
+    EXPECT_EQ(fieldTexts(ReportId::Wednesday, "Text1"), QStringList{"Ann"});
+    // Given rows of its own, the window shows those.
+    QStringList columns = {"UserName", "Med", "Dosage", "Schedule", "Qty", "Pharmacy", "RefillDate"};
+    for (const char* h : {"AM1", "AM2", "AM3", "AM4", "AM5", "AM6", "AM7", "AM8", "AM9", "AM10", "AM11", "AM12", "PM1",
+                          "PM2", "PM3", "PM4", "PM5", "PM6", "PM7", "PM8", "PM9", "PM10", "PM11", "PM12"})
+        columns << h;
+    data::Recordset::Row row(size_t(columns.size()), rt::Variant(rt::Null));
+    row[0] = rt::Variant("Bea");
+    row[1] = rt::Variant("Given");
+    const data::RecordsetPtr given =
+        data::groupRows(*data::Recordset::create(columns, {row}), "cmdWedReminder", "UserName");
+    reports::unloadReport(ReportId::Wednesday);
+    reports::showReportWindow(ReportId::Wednesday, given);
+    EXPECT_EQ(fieldTexts(ReportId::Wednesday, "txtPillName"), QStringList{"Given"});
+    // Without open rows there is nothing to show.
+    given->close();
+    reports::unloadReport(ReportId::Wednesday);
+    EXPECT_THROW(reports::showReportWindow(ReportId::Wednesday, given), rt::Error);
+    EXPECT_THROW(reports::showReportWindow(ReportId::Wednesday, nullptr), rt::Error);
+    EXPECT_FALSE(reports::reportWindow(ReportId::Wednesday));
+}
+
 TEST_F(ShowingTest, AFailedShowingKeepsTheDayTextAndSaysWhy) {
     addSchedule("D-1", "Ann", "Sun");
     struct Case {
@@ -351,6 +389,30 @@ TEST_F(ShowingTest, PreviewNavigatesAndPrintsThroughAFilePrinter) {
     printer.setOutputFileName(folder.path() + "/printed.pdf");
     w->printOn(printer);
     EXPECT_GT(QFileInfo(folder.path() + "/printed.pdf").size(), 1000);
+}
+
+TEST_F(ShowingTest, PreviewAndExportAreLaidOutOnTheDefaultPaper) {
+    addSchedule("D-1", "Ann", "Wed");
+    struct Case {
+        QPageSize::PageSizeId paper;
+        int left;       // the day schedule's left margin on it
+        QSizeF points;  // the exported paper
+    };
+    const Case cases[] = {{QPageSize::A4, 400, {595.276, 841.89}}, {QPageSize::Letter, 500, {612, 792}}};
+    for (const Case& c : cases) {
+        report::setDefaultPaperForTesting(QPageSize(c.paper));
+        QString day = "Wed";
+        ShowDaySchedule(day);
+        report::PreviewWindow* w = reports::reportWindow(ReportId::Wednesday);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->document().layout->paper, report::paperTwips(QPageSize(c.paper)));
+        EXPECT_EQ(w->document().layout->margins.left, c.left);
+        const QString path = folder.path() + "/exported.pdf";
+        w->exportToPdf(path);
+        const QSizeF paper = test::pdfPaper(path);
+        EXPECT_NEAR(paper.width(), c.points.width(), 0.5);
+        EXPECT_NEAR(paper.height(), c.points.height(), 0.5);
+    }
 }
 
 TEST(ReportCommands, EachReportRunsItsOwnTextBlanksIncluded) {

@@ -9,6 +9,7 @@
 #include "scenario.h"
 
 #include <QApplication>
+#include <functional>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -239,6 +240,11 @@ TEST_F(StartupTest, AddOwnerSavedHidesItselfAndClosesWithoutQuestion) {
 
 // ---- About ----
 
+QString pageNotOpened(const QString& what, const QString& where, const QString& reason) {
+    return what + QStringLiteral(" could not be opened. \r\n\r\n") + where +
+           QStringLiteral("\r\nOpen it with your web browser. \r\n\r\nReason: ") + reason;
+}
+
 class AboutTest : public StartupTest {
 protected:
     void SetUp() override {
@@ -313,11 +319,78 @@ TEST_F(AboutTest, MakerButtonStartsTheBrowserWithTheAddress) {
         EXPECT_EQ(launches.launches()[0].arguments, c.arguments);
         EXPECT_TRUE(about->isVisible());
     }
-    // A command that cannot start shows nothing.
+    // A command that cannot start says so, and where the page is.
     launches.setResult(0);
     QTest::mouseClick(about->cmdQuenmark, Qt::LeftButton);
-    EXPECT_TRUE(responder.boxes().empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !responder.boxes().empty(); }, 5000));
+    EXPECT_EQ(prompts(), QStringList{pageNotOpened(QStringLiteral("The web page"),
+                                                   QStringLiteral("Its address is https://example.org/corvane"),
+                                                   QStringLiteral("firefox could not be started"))});
     EXPECT_TRUE(about->isVisible());
+}
+
+// Opens a page on a desktop whose opener opens it, on one whose opener fails and on one
+// without an opener: nothing is said for the first, and a box for each other says where
+// the page is and why it was not opened.
+void expectPageBoxes(ui::ScriptedResponder& responder, const std::function<void()>& open, const QString& what,
+                     const QString& where) {
+    const struct {
+        const char* what;
+        std::optional<int> exitCode;
+        QString reason;  // "": no box
+    } cases[] = {
+        {"an opener that opens it", 0, QString()},
+        {"an opener that fails", 4, QStringLiteral("xdg-open ended with the code 4")},
+        {"no opener", std::nullopt, QStringLiteral("xdg-open could not be started: No such file or directory")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        responder.clear();
+        DesktopOpener opener(c.exitCode);
+        open();
+        if (c.reason.isEmpty()) {
+            EXPECT_TRUE(opener.ran());
+            EXPECT_TRUE(responder.boxes().empty());
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !responder.boxes().empty(); }, 5000));
+        ASSERT_EQ(responder.boxes().size(), 1u);
+        const ui::ShownBox& box = responder.boxes()[0];
+        EXPECT_EQ(box.prompt.toStdString(), pageNotOpened(what, where, c.reason).toStdString());
+        EXPECT_EQ(box.icon(), ui::vbExclamation);
+        EXPECT_EQ(box.buttonSet(), ui::vbOKOnly);
+        EXPECT_EQ(box.title, QStringLiteral("Corvane"));
+    }
+}
+
+// When the desktop cannot open the maker's page, a box says so and gives the address; the
+// About window stays open.
+TEST_F(AboutTest, MakerButtonSaysWhereThePageIsWhenTheDesktopCannotOpenIt) {
+    std::unique_ptr<frmAboutCorvane> about(frmAboutCorvane::create());
+    ASSERT_TRUE(about);
+    about->show();
+    expectPageBoxes(
+        responder, [&] { QTest::mouseClick(about->cmdQuenmark, Qt::LeftButton); }, QStringLiteral("The web page"),
+        QStringLiteral("Its address is http://www.quenmark.com"));
+    EXPECT_TRUE(about->isVisible());
+}
+
+// The same for the Help menu, with the help file's place; a help file that is not there
+// opens nothing and says nothing.
+TEST_F(StartupTest, HelpSaysWhereTheHelpPageIsWhenTheDesktopCannotOpenIt) {
+    frmMain main;
+    main.load();
+    main.show();
+    ASSERT_TRUE(writeFile(path(QStringLiteral("Help/corvane help.html")), "<html>help</html>"));
+    expectPageBoxes(
+        responder, [&] { main.menuItem(QStringLiteral("mnuHelpShowHelp"))->trigger(); }, QStringLiteral("The help page"),
+        QStringLiteral("It is the file ") + path(QStringLiteral("Help/corvane help.html")));
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("Help/corvane help.html"))));
+    responder.clear();
+    DesktopOpener none(std::nullopt);
+    main.menuItem(QStringLiteral("mnuHelpShowHelp"))->trigger();
+    QTest::qWait(200);
+    EXPECT_TRUE(responder.boxes().empty());
 }
 
 TEST_F(AboutTest, OkClosesTheWindow) {
@@ -344,7 +417,7 @@ TEST_F(AboutTest, EnterAltOAndEscapeCloseItFromWhereItOpens) {
         ASSERT_TRUE(focus && about->isAncestorOf(focus));
         QTest::keyClick(focus, Qt::Key(key), modifiers);
         // An access key presses its button the way a click looks, a moment later.
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return !about;
         }, 1000);

@@ -181,3 +181,39 @@ TEST_F(OwnRegistration, ARegistryOfRandomBytesIsKeptAsideAndTheStartGoesThrough)
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(readFile(registryDir.filePath(aside[0])), noise);
 }
+
+// A registry that cannot be written leaves the record store unregistered: the start ends
+// with the start-up's error box and log entry, which say which file and why.
+TEST_F(OwnRegistration, ARegistryThatCannotBeWrittenEndsTheStartSayingWhichFileAndWhy) {
+    const QString file = registryDir.filePath(QStringLiteral("file"));
+    const struct {
+        const char* what;
+        QString store;
+        std::function<bool()> arrange;
+        QString problem;
+    } cases[] = {
+        {"a folder in the registry file's place", registry, [&] { return QDir().mkpath(registry); },
+         QStringLiteral("the registry file ") + registry + QStringLiteral(" is a folder")},
+        {"a file in its folder's place", file + QStringLiteral("/registry.json"), [&] { return writeFile(file, "x"); },
+         QStringLiteral("the folder ") + file + QStringLiteral(" of the registry file cannot be made: Not a directory")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.arrange());
+        reg::setStorePath(c.store);
+        QFile::remove(path(QStringLiteral("error.log")));
+
+        const Start start = startIn(folder, QStringLiteral("Ash"));
+
+        EXPECT_EQ(start.state, startup::State::Ended);
+        EXPECT_EQ(start.ownerForms, 0);
+        const QString description = QStringLiteral("The record store cannot be registered: ") + c.problem + QStringLiteral(". ");
+        ASSERT_FALSE(start.prompts.isEmpty());
+        EXPECT_EQ(start.prompts.last().toStdString(),
+                  (QStringLiteral("ERROR #429\r\n\r\n") + description +
+                   QStringLiteral("\r\nIn the: ModMain code module\r\nProcedure: SubMain Load Procedure"))
+                      .toStdString());
+        EXPECT_TRUE(QString::fromLocal8Bit(readFile(path(QStringLiteral("error.log")))).contains(description));
+        EXPECT_TRUE(owners(folder).isEmpty());
+    }
+}

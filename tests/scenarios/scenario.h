@@ -2,7 +2,9 @@
 // The stage for whole start-ups in this process: a program folder of its own, a clock
 // that moves on by itself, a scripted responder, the record store in memory, recorded
 // sounds and program starts, and hooks in place of the process's own ends.
+#include "app/frame/backupoffer.h"
 #include "app/frame/modMain.h"
+#include "app/frame/refillalarms.h"
 #include "app/global.h"
 #include "platform/runtime/clock.h"
 #include "platform/ui/msgbox.h"
@@ -15,9 +17,11 @@
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace scenario {
 
@@ -50,6 +54,35 @@ inline QWidget* findWindow(const QString& name) {
         if (w->objectName() == name) return w;
     return nullptr;
 }
+
+// The desktop's opener while it lives: a program "xdg-open" that ends with the given code,
+// or none at all; the system's own out of reach. Programs are started for real meanwhile.
+class DesktopOpener {
+public:
+    explicit DesktopOpener(std::optional<int> exitCode) : path_(qgetenv("PATH")) {
+        ui::setLauncher({});
+        if (exitCode) {
+            const QString opener = bin_.filePath(QStringLiteral("xdg-open"));
+            writeFile(opener, QStringLiteral("#!/bin/sh\n: > \"$0.ran\"\nexit %1\n").arg(*exitCode).toUtf8());
+            QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(bin_.path()));
+    }
+    ~DesktopOpener() { qputenv("PATH", path_); }
+    DesktopOpener(const DesktopOpener&) = delete;
+    DesktopOpener& operator=(const DesktopOpener&) = delete;
+
+    // Whether the opener was started, and then waits a little for what it may say.
+    bool ran() const {
+        const bool started = QTest::qWaitFor([this] { return QFileInfo::exists(bin_.filePath(QStringLiteral("xdg-open.ran"))); }, 5000);
+        QTest::qWait(200);
+        return started;
+    }
+
+private:
+    QTemporaryDir bin_;
+    QByteArray path_;
+};
 
 class StartupTest : public ::testing::Test {
 protected:

@@ -3,11 +3,15 @@
 #include "app/frame/frmMain.h"
 #include "app/frame/frmSplash.h"
 #include "platform/runtime/error.h"
+#include "platform/data/backup.h"
 #include "platform/ui/pointer.h"
 #include "scenario.h"
+#include "tests/common/permissions.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -114,6 +118,43 @@ TEST_F(StartupTest, SecondInstanceIsRefusedBeforeAnythingElse) {
     EXPECT_TRUE(startup::helpFile().isEmpty());
 }
 
+// With the real lock: a second start of this account shows the box, and once it is
+// answered the instance that runs comes to the front.
+TEST_F(StartupTest, ASecondStartOfTheAccountCallsTheRunningInstanceForward) {
+    startup::setInstanceTest({});
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const std::optional<QByteArray> oldRuntime =
+        qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") ? std::optional(qgetenv("XDG_RUNTIME_DIR")) : std::nullopt;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QString key = QStringLiteral("corvane-startup-test-%1").arg(QCoreApplication::applicationPid());
+    ui::setInstanceKey(key);
+    QProcess instance;
+    instance.start(QStringLiteral(CORVANE_INSTANCEHOLDER), {key, folder, QStringLiteral("30")});
+    ASSERT_TRUE(instance.waitForReadyRead(10000));
+    ASSERT_EQ(instance.readLine().trimmed(), QByteArray("first"));
+    QByteArray saidAtTheBox;
+    responder.onShow([&](const ui::ShownBox&) {
+        instance.waitForReadyRead(300);
+        saidAtTheBox = instance.readAll();
+    });
+
+    EXPECT_FALSE(runMain());
+
+    EXPECT_EQ(prompts(), QStringList{QStringLiteral("Corvane is already running on this computer! ")});
+    EXPECT_EQ(processEnds, 1);
+    EXPECT_TRUE(launches.launches().empty());
+    EXPECT_EQ(store->pillsCreated, 0);
+    EXPECT_EQ(saidAtTheBox, QByteArray());  // not before the box was answered
+    ASSERT_TRUE(instance.waitForFinished(10000));
+    EXPECT_EQ(instance.readAll().trimmed(), QByteArray("front"));
+    ui::releaseInstanceLock();
+    ui::setInstanceKey(QString());
+    if (oldRuntime) qputenv("XDG_RUNTIME_DIR", *oldRuntime);
+    else qunsetenv("XDG_RUNTIME_DIR");
+}
+
 TEST_F(StartupTest, MissingDatabaseEndsTheProgramWithoutTheBackupQuestion) {
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("med/pills.kvn"))));
     EXPECT_TRUE(runMain());
@@ -146,7 +187,7 @@ struct BackupCase {
     bool answerYes;
     bool folderBefore;         // DataBackup exists before the start
     const char* backupBefore;  // its pills.kvn before the start, or nullptr
-    bool copyExpected;
+    bool copyExpected;         // and then the copy it replaced is kept beside it, dated
 };
 
 void PrintTo(const BackupCase& c, std::ostream* os) { *os << c.name; }
@@ -181,9 +222,18 @@ TEST_P(BackupTest, OffersAndMakesTheCopy) {
         EXPECT_EQ(responder.boxes()[1].prompt, backupDone(folder));
         EXPECT_EQ(responder.boxes()[1].icon(), ui::vbInformation);
         EXPECT_EQ(responder.boxes()[1].title, QStringLiteral("Corvane"));
-        // Nothing but the copy is left in the folder.
-        EXPECT_EQ(QDir(path(QStringLiteral("DataBackup"))).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{QStringLiteral("pills.kvn")});
+        // Nothing but the copy is left in the folder, and the copy it replaced, kept under the
+        // date and time it was made.
+        QStringList files = QDir(path(QStringLiteral("DataBackup"))).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(files.removeOne(QStringLiteral("pills.kvn")));
+        if (c.backupBefore) {
+            ASSERT_EQ(files.size(), 1);
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^pills-\\d{4}-\\d\\d-\\d\\d-\\d{6}\\.kvn$")).match(files[0]).hasMatch())
+                << files[0].toStdString();
+            EXPECT_EQ(readFile(path(QStringLiteral("DataBackup/")) + files[0]), QByteArray(c.backupBefore));
+        } else {
+            EXPECT_TRUE(files.isEmpty()) << files.join(QLatin1Char(' ')).toStdString();
+        }
     } else {
         EXPECT_EQ(responder.boxes().size(), 1u);
         EXPECT_EQ(QFileInfo::exists(path(QStringLiteral("DataBackup"))), c.folderBefore);
@@ -252,6 +302,168 @@ TEST_F(StartupTest, BackupOfADatabaseThatIsNotSoundKeepsTheOldCopyAndSaysSo) {
         EXPECT_EQ(responder.boxes()[1].title, QStringLiteral("Corvane"));
         EXPECT_EQ(ui::screenPointer(), ui::vbDefault);
     }
+}
+
+// A sound database of another program, or one whose tables lack columns, is no Corvane
+// database: it never replaces the backup, and the box says why. Tables and columns beyond
+// Corvane's, and a database from before a table was added, are copied.
+TEST_F(StartupTest, BackupOfAFileThatIsNotACorvaneDatabaseKeepsTheOldCopyAndSaysSo) {
+    const QString database = path(QStringLiteral("med/pills.kvn"));
+    const QString backup = path(QStringLiteral("DataBackup/pills.kvn"));
+    const QString notCorvane = QStringLiteral("the file med/pills.kvn is not a Corvane database");
+    const struct {
+        const char* what;
+        QString sql;     // run on a database made by the schema; "" for a database of another program
+        QString reason;  // "": the copy is made
+    } cases[] = {
+        {"another program's database", QString(),
+         QStringLiteral("it has no tables tblAppts, tblDaily, tblDocs, tblOwner, tblPills, tblUsers")},
+        {"an owner table without its last columns",
+         QStringLiteral("DROP TABLE tblOwner; CREATE TABLE tblOwner (OwnerID TEXT, LName TEXT, FName TEXT, Address TEXT, "
+                        "City TEXT, State TEXT, Zip TEXT, Email TEXT, FullName TEXT, Reminder TEXT);"),
+         QStringLiteral("its table tblOwner lacks the columns AddDate, ModDate")},
+        {"two tables gone, a column of a third",
+         QStringLiteral("DROP TABLE tblAppts; DROP TABLE tblUsers; ALTER TABLE tblDaily DROP COLUMN PM11;"),
+         QStringLiteral("it has no tables tblAppts, tblUsers; its table tblDaily lacks the column PM11")},
+        {"a view in place of a table",
+         QStringLiteral("DROP TABLE tblOwner; CREATE VIEW tblOwner AS SELECT * FROM tblUsers;"),
+         QStringLiteral("it has no table tblOwner")},
+        {"tables and columns beyond Corvane's",
+         QStringLiteral("CREATE TABLE notes (body TEXT); ALTER TABLE tblPills ADD COLUMN Colour TEXT;"), QString()},
+        {"names in other case", QStringLiteral("ALTER TABLE tblOwner RENAME COLUMN Reminder TO REMINDER;"), QString()},
+        {"a database from before the dose table", QStringLiteral("DROP TABLE IF EXISTS tblDoses;"), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QFile::remove(database));
+        if (c.sql.isNull()) {
+            ASSERT_TRUE(test::execSql(database, QStringLiteral("CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('x');")));
+        } else {
+            ASSERT_TRUE(test::makeDatabase(database));
+            ASSERT_TRUE(test::execSql(database, QStringLiteral("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-1', ") +
+                                                    markerSql + QStringLiteral(");") + c.sql));
+        }
+        QDir(path(QStringLiteral("DataBackup"))).removeRecursively();
+        ASSERT_TRUE(writeFile(backup, "the backup that was there"));
+        responder.clear();
+        responder.answer(ui::vbYes);
+
+        OfferBackup();
+
+        ASSERT_EQ(responder.boxes().size(), 2u);
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(responder.boxes()[1].prompt, backupDone(folder));
+            EXPECT_EQ(test::queryRows(backup, QStringLiteral("SELECT DocName FROM tblDocs")), markerRows);
+            continue;
+        }
+        EXPECT_EQ(responder.boxes()[1].prompt.toStdString(), backupRefused(folder, notCorvane, c.reason).toStdString());
+        EXPECT_EQ(responder.boxes()[1].icon(), ui::vbExclamation);
+        EXPECT_EQ(readFile(backup), QByteArray("the backup that was there"));
+        EXPECT_EQ(QDir(path(QStringLiteral("DataBackup"))).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("pills.kvn")});
+    }
+}
+
+// One start never wipes the history: each copy keeps the one it replaces, named by when
+// that was made, and the five newest of those stay; DataBackup/pills.kvn is the newest. A
+// copy refused changes none of them.
+TEST_F(StartupTest, BackupsKeepTheFiveCopiesBeforeTheNewest) {
+    const QString database = path(QStringLiteral("med/pills.kvn"));
+    const QString backup = path(QStringLiteral("DataBackup/pills.kvn"));
+    // Seven backups a day apart, each of the database as it was that day.
+    for (int day = 1; day <= 7; ++day) {
+        ASSERT_TRUE(test::execSql(database, QStringLiteral("DELETE FROM tblDocs; INSERT INTO tblDocs (DocID, DocName) "
+                                                           "VALUES ('DR-1', 'day %1');").arg(day)));
+        responder.clear();
+        responder.answer(ui::vbYes);
+        OfferBackup();
+        ASSERT_EQ(prompts().value(1), backupDone(folder)) << day;
+        QFile made(backup);
+        ASSERT_TRUE(made.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(made.setFileTime(QDateTime(QDate(2024, 3, day), QTime(9, 30, 5)), QFileDevice::FileModificationTime));
+    }
+    const QStringList expected = {"pills-2024-03-06-093005.kvn", "pills-2024-03-05-093005.kvn",
+                                  "pills-2024-03-04-093005.kvn", "pills-2024-03-03-093005.kvn",
+                                  "pills-2024-03-02-093005.kvn"};
+    EXPECT_EQ(data::earlierCopies(backup).size(), 5);
+    QStringList kept;
+    for (const QString& copy : data::earlierCopies(backup)) kept << QFileInfo(copy).fileName();
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(test::queryRows(backup, QStringLiteral("SELECT DocName FROM tblDocs")), (QList<test::Row>{{"day 7"}}));
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(test::queryRows(path(QStringLiteral("DataBackup/")) + expected[i], QStringLiteral("SELECT DocName FROM tblDocs")),
+                  (QList<test::Row>{{QStringLiteral("day %1").arg(6 - i)}}))
+            << expected[i].toStdString();
+    }
+    EXPECT_EQ(QDir(path(QStringLiteral("DataBackup"))).entryList(QDir::Files | QDir::Hidden).size(), 6);
+
+    // A file of another program in the database's place: refused, and every copy stays.
+    QMap<QString, QByteArray> before;
+    for (const QString& name : QDir(path(QStringLiteral("DataBackup"))).entryList(QDir::Files))
+        before[name] = readFile(path(QStringLiteral("DataBackup/")) + name);
+    ASSERT_TRUE(QFile::remove(database));
+    ASSERT_TRUE(test::execSql(database, QStringLiteral("CREATE TABLE notes (body TEXT);")));
+    responder.clear();
+    responder.answer(ui::vbYes);
+    OfferBackup();
+    EXPECT_TRUE(prompts().value(1).startsWith(QStringLiteral("No copy of your database was made: ")));
+    QMap<QString, QByteArray> after;
+    for (const QString& name : QDir(path(QStringLiteral("DataBackup"))).entryList(QDir::Files | QDir::Hidden))
+        after[name] = readFile(path(QStringLiteral("DataBackup/")) + name);
+    EXPECT_EQ(after, before);
+}
+
+// Where the folder cannot be made or written, the box gives the real reason.
+TEST_F(StartupTest, BackupThatCannotBeWrittenSaysWhy) {
+    const QString backupFolder = folder + QStringLiteral("/DataBackup");
+    const QString written = QStringLiteral("the copy could not be written");
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner;
+    // The backup answered Yes while the folder is read-only; the box after it.
+    const auto backupWithReadOnly = [&](const QString& readOnlyFolder) {
+        responder.clear();
+        responder.answer(ui::vbYes);
+        EXPECT_TRUE(QFile::setPermissions(readOnlyFolder, readOnly));
+        {
+            test::HeldToPermissions held;
+            OfferBackup();
+        }
+        EXPECT_TRUE(QFile::setPermissions(readOnlyFolder, readOnly | QFile::WriteOwner));
+        return prompts().value(1).toStdString();
+    };
+
+    // A program folder that is read-only: no folder can be made in it.
+    EXPECT_EQ(backupWithReadOnly(folder),
+              (QStringLiteral("No copy of your database was made: ") + written +
+               QStringLiteral(". \r\n\r\nReason: the folder ") + backupFolder +
+               QStringLiteral(" could not be made: Permission denied\r\n\r\nThere is no earlier copy in the ") + folder +
+               QStringLiteral("/DataBackup folder. "))
+                  .toStdString());
+    EXPECT_FALSE(QFileInfo::exists(backupFolder));
+
+    // A backup folder that is read-only: the copy in it is kept.
+    ASSERT_TRUE(writeFile(backupFolder + QStringLiteral("/pills.kvn"), "the backup that was there"));
+    EXPECT_EQ(backupWithReadOnly(backupFolder),
+              backupRefused(folder, written, QStringLiteral("the folder ") + backupFolder +
+                                                 QStringLiteral(" cannot be written: Permission denied"))
+                  .toStdString());
+    EXPECT_EQ(readFile(backupFolder + QStringLiteral("/pills.kvn")), QByteArray("the backup that was there"));
+}
+
+// The Help names the earlier copies as the backup names them, and every link in it leads to
+// a section of it.
+TEST(Help, NamesTheBackupCopiesAsTheyAreMadeAndEveryLinkLeadsSomewhere) {
+    const QString help = QString::fromUtf8(readFile(QStringLiteral(CORVANE_SOURCE_DIR "/resources/Help/corvane help.html")));
+    const QRegularExpressionMatch example =
+        QRegularExpression(QStringLiteral("<code>(pills-[0-9-]+\\.kvn)</code>")).match(help);
+    ASSERT_TRUE(example.hasMatch());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid() && writeFile(dir.filePath(example.captured(1)), "a copy"));
+    EXPECT_EQ(data::earlierCopies(dir.filePath(QStringLiteral("pills.kvn"))), QStringList{dir.filePath(example.captured(1))});
+
+    QStringList broken;
+    for (const QRegularExpressionMatch& link : QRegularExpression(QStringLiteral("href=\"#([^\"]+)\"")).globalMatch(help))
+        if (!help.contains(QStringLiteral("id=\"") + link.captured(1) + QLatin1Char('"'))) broken << link.captured(1);
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(QLatin1Char(' ')).toStdString();
 }
 
 // ---- Owner profile ----
