@@ -238,10 +238,11 @@ bool programRunning(int64_t id) {
     if (::kill(pid_t(id), 0) != 0 && errno != EPERM) return false;
     // A program that has ended but is not yet reaped by its new parent is no longer running.
     QFile stat(QStringLiteral("/proc/%1/stat").arg(id));
-    if (!stat.open(QIODevice::ReadOnly)) return true;
-    const QByteArray line = stat.readAll();
+    const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
     const qsizetype afterName = line.lastIndexOf(')');
-    const char state = afterName >= 0 && afterName + 2 < line.size() ? line[afterName + 2] : '?';
+    // It may be reaped between the two looks: without its state, only a process still there runs.
+    if (afterName < 0 || afterName + 2 >= line.size()) return ::kill(pid_t(id), 0) == 0 || errno == EPERM;
+    const char state = line[afterName + 2];
     return state != 'Z' && state != 'X';
 }
 
