@@ -109,9 +109,12 @@ void frmDoses::setDay(const QDate& day) {
     if (!day.isValid()) return;
     const bool changed = day != day_;
     day_ = day;
-    filling_ = true;
-    rt::tryStep(rt::lcDoses, [this] { datDay->setValue(rt::Date::fromQDate(day_)); });
-    filling_ = false;
+    // A day typed is shown as it is typed: the picker keeps what is being typed.
+    if (datDay->value().toQDate() != day_) {
+        filling_ = true;
+        rt::tryStep(rt::lcDoses, [this] { datDay->setValue(rt::Date::fromQDate(day_)); });
+        filling_ = false;
+    }
     if (changed || lvDoses->doseModel()->rowCount() == 0) {
         hourglass();
         lvDoses->doseModel()->setDoses(doses::dosesOfDay(day_, rt::currentDateTime()));

@@ -204,7 +204,7 @@ void BM_HistoryFromTheStore(benchmark::State& state) {
                report::Document doc = report::layOut(doses::historyLayout(from, g_today, QStringLiteral("Owner")),
                                                      doses::historyRows(doses::historyDoses(from, g_today,
                                                                                             rt::currentDateTime())));
-               benchmark::DoNotOptimize(doc.pages.data());
+               benchmark::DoNotOptimize(doc.pageCount());
            });
 }
 

@@ -8,6 +8,7 @@
 
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 
 using namespace test;
@@ -103,7 +104,8 @@ protected:
     // The texts the report prints in its group headers, by page, for a set of boxes.
     static QList<QStringList> headers(const report::Document& doc) {
         QList<QStringList> out;
-        for (const report::Page& page : doc.pages) {
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            const report::Page page = doc.page(i);
             QStringList texts;
             for (const report::PlacedItem& it : page.items)
                 if (it.section == report::SectionKind::GroupHeader && it.kind() == report::ItemKind::TextBox)
@@ -114,7 +116,8 @@ protected:
     }
     static QList<QStringList> details(const report::Document& doc) {
         QList<QStringList> out;
-        for (const report::Page& page : doc.pages) {
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            const report::Page page = doc.page(i);
             QStringList row;
             for (const report::PlacedItem& it : page.items) {
                 if (it.section != report::SectionKind::Detail || it.kind() != report::ItemKind::TextBox) continue;
@@ -184,12 +187,14 @@ TEST_F(HistoryTest, TheReportCountsEachUsersMedicationsAndListsTheirDosesDayByDa
 
     // Asked again (the range form brought forward by its window's title), the report
     // replaces the one shown.
+    const QPointer<report::PreviewWindow> first = preview;
     window->mdiArea()->setActiveSubWindow(forms::childWindowOf(form));
     typeRange(form, "12/14/2026", "12/14/2026");
     click(form->cmdPreview);
     report::PreviewWindow* again = doses::historyReportWindow();
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, preview);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(window->findChildren<report::PreviewWindow*>(doses::kHistoryName).size(), 1);
     EXPECT_EQ(headers(again->document()).value(0).mid(3, 4), (QStringList{"2", "1", "0", "1"}));
 }
 
