@@ -18,9 +18,10 @@ struct ColumnSpec {
 };
 
 const ColumnSpec kColumns[DoseModel::ColumnCount] = {
-    {"Hour", 1200, Qt::AlignLeft},     {"User", 2300, Qt::AlignLeft},      {"Medication", 2400, Qt::AlignLeft},
-    {"Dosage", 1300, Qt::AlignLeft},   {"Qty", 600, Qt::AlignRight},       {"State", 1000, Qt::AlignLeft},
-    {"Marked", 1300, Qt::AlignLeft},
+    {"Hour", 1100, Qt::AlignLeft},     {"User", 2100, Qt::AlignLeft},      {"Medication", 2100, Qt::AlignLeft},
+    {"Dosage", 1100, Qt::AlignLeft},   {"Qty", 500, Qt::AlignRight},       {"State", 900, Qt::AlignLeft},
+    // Room for a mark made on another day: its date before the time.
+    {"Marked", 2200, Qt::AlignLeft},
 };
 
 }  // namespace

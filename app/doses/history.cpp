@@ -106,7 +106,8 @@ const std::vector<Column>& summaryColumns() {
 
 const std::vector<Column>& doseColumns() {
     static const std::vector<Column> cols = {
-        {"Date", "txtDoseDay", "DoseDay", 144, 1728, QStringLiteral("M/d/yyyy")},
+        // The system's short date, as the range above it and the times marked print it.
+        {"Date", "txtDoseDay", "DoseDay", 144, 1728, {}},
         {"Hour", "txtHour", "Hour", 1872, 1440, {}},
         {"Quantity", "txtQuantity", "Quantity", 3312, 2448, {}},
         {"State", "txtState", "State", 5760, 1584, {}},

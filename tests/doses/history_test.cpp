@@ -5,6 +5,7 @@
 #include "app/doses/history.h"
 #include "dosetest.h"
 #include "platform/report/preview.h"
+#include "tests/common/locale.h"
 
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -196,6 +197,21 @@ TEST_F(HistoryTest, TheReportCountsEachUsersMedicationsAndListsTheirDosesDayByDa
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(window->findChildren<report::PreviewWindow*>(doses::kHistoryName).size(), 1);
     EXPECT_EQ(headers(again->document()).value(0).mid(3, 4), (QStringList{"2", "1", "0", "1"}));
+}
+
+TEST_F(HistoryTest, InGermanTheDaysTheRangeAndTheTimesMarkedAreTheSystemsShortDates) {
+    LocaleFor german("de_DE");
+    const QDate from(2026, 12, 13), to(2026, 12, 15);
+    const report::Document doc =
+        report::layOut(doses::historyLayout(from, to, QStringLiteral("Owner")),
+                       doses::historyRows(doses::historyDoses(from, to, now())));
+    const QList<QStringList> rows = details(doc);
+    ASSERT_EQ(rows.size(), 11);
+    EXPECT_EQ(rows[1], (QStringList{"13.12.2026", "8:00 PM", "2 Capsule", "Taken", "14.12.2026 07:00:00"}));
+    EXPECT_EQ(rows[2], (QStringList{"14.12.2026", "8:00 AM", "2 Capsule", "Taken", "08:30:00"}));
+    bool range = false;
+    for (const report::PlacedItem& it : doc.page(0).items) range = range || it.text == "From 13.12.2026 to 15.12.2026";
+    EXPECT_TRUE(range);
 }
 
 TEST_F(HistoryTest, ARangeTheWrongWayRoundOrWithoutDosesSaysSo) {
