@@ -38,8 +38,10 @@ TEST_F(TodaysDosesTest, TheSchedulesMenuOpensItOnTodayAfterItsOwnItemsAndByAShor
     EXPECT_EQ(actions.back(), item);
     EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
     ASSERT_FALSE(item->shortcut().isEmpty());
-    for (QAction* other : window->findChildren<QAction*>())
-        if (other != item) EXPECT_NE(other->shortcut(), item->shortcut()) << other->objectName().toStdString();
+    for (QAction* other : window->findChildren<QAction*>()) {
+        if (other == item) continue;
+        EXPECT_NE(other->shortcut(), item->shortcut()) << other->objectName().toStdString();
+    }
 
     QTest::keySequence(window.get(), item->shortcut());
     QApplication::processEvents();
