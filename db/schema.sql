@@ -132,3 +132,25 @@ CREATE INDEX ixUsersUserID ON tblUsers (UserID);
 CREATE INDEX ixApptsApptID ON tblAppts (ApptID);
 CREATE INDEX ixApptsDocID ON tblAppts (DocID);
 CREATE INDEX ixApptsUserID ON tblAppts (UserID);
+
+-- Beyond the six tables: each dose marked taken or skipped. Its own key rises and is never
+-- given twice. A dose is its schedule, the day and the hour it was due (one row at most:
+-- a second mark replaces the first); the schedule's user, medication and amounts are
+-- copied at the mark, so that the history keeps the names it had when the schedule is
+-- later changed or deleted.
+CREATE TABLE tblDoses (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    DailyID TEXT NOT NULL,
+    UserID TEXT,
+    UserName TEXT COLLATE NOCASE,
+    PillID TEXT,
+    PillName TEXT COLLATE NOCASE,
+    Dosage TEXT COLLATE NOCASE,
+    Qty SMALLINT,
+    DoseDay DATE NOT NULL,
+    DoseHour SMALLINT NOT NULL CHECK (DoseHour BETWEEN 0 AND 23),
+    State TEXT NOT NULL CHECK (State IN ('TAKEN', 'SKIPPED')),
+    Marked DATETIME NOT NULL,
+    UNIQUE (DailyID, DoseDay, DoseHour)
+);
+CREATE INDEX ixDosesDoseDay ON tblDoses (DoseDay);

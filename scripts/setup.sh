@@ -22,6 +22,9 @@ build_packages=(
   xvfb xauth poppler-utils
 )
 
+# The dose reminders' tests start a session bus of their own.
+build_packages+=(dbus-daemon)
+
 # Making the Debian package and testing it: dpkg-shlibdeps, desktop-file-validate, lintian,
 # appstreamcli, and man for the manual page.
 build_packages+=(dpkg-dev desktop-file-utils lintian appstream man-db)

@@ -80,6 +80,22 @@ public:
     // Doubles every apostrophe and removes NULs in strText (blanks kept); returns that
     // text without its outer blanks.
     virtual QString Clean(QString& strText) = 0;
+
+    // Beyond the six tables: the doses marked taken or skipped (tblDoses), each found by its
+    // schedule's key, the day and the hour (0 to 23) it was due.
+    // Adds the table to a database made before it, in one transaction; true when it is there
+    // after the call. A database that cannot be read gives false and shows nothing.
+    virtual Boolean AddDoseTable() = 0;
+    // The schedules of one weekday ("Sun" .. "Sat") with their keys, copies and 24 hours,
+    // by user name; any other text runs no query.
+    virtual RecordsetPtr LoadDaySchedules(const QString& strDay) = 0;
+    // The marks of the days datFrom to datTo, both included, by day, hour and user name.
+    virtual RecordsetPtr LoadDoses(const Date& datFrom, const Date& datTo) = 0;
+    // Marks a dose "TAKEN" or "SKIPPED" at the present time, replacing an earlier mark.
+    virtual Boolean MarkDose(const QString& strID, const Date& datDay, const int16_t& intHour,
+                             const QString& strState) = 0;
+    // Removes the dose's mark; true also when it had none.
+    virtual Boolean UnmarkDose(const QString& strID, const Date& datDay, const int16_t& intHour) = 0;
 };
 
 using PillPtr = com::ComPtr<_Pill>;

@@ -75,6 +75,12 @@ public:
     Boolean AddOwner(const FieldArray& strText) override;
     Boolean UpdateOwner(const FieldArray& strText) override;
     QString Clean(QString& strText) override;
+    Boolean AddDoseTable() override;
+    RecordsetPtr LoadDaySchedules(const QString& strDay) override;
+    RecordsetPtr LoadDoses(const Date& datFrom, const Date& datTo) override;
+    Boolean MarkDose(const QString& strID, const Date& datDay, const int16_t& intHour,
+                     const QString& strState) override;
+    Boolean UnmarkDose(const QString& strID, const Date& datDay, const int16_t& intHour) override;
 
 protected:
     ~Pill() override;

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -137,7 +138,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
             {[this] { mnuUtilsEditMedicationRecords_Click(); }, [this] { mnuUtilsEditPhysicianRecords_Click(); },
              [this] { mnuUtilsUpdateAppointments_Click(); }, [this] { mnuUtilsUpdateUser_Click(); },
              [this] { mnuUtilDeleteSchedules_Click(); }, [this] { mnuUtilsEditUserProfile_Click(); }});
-    addMenu(QStringLiteral("mnuSchedules"), QStringLiteral("&Schedules"),
+    QMenu* schedules = addMenu(QStringLiteral("mnuSchedules"), QStringLiteral("&Schedules"),
             {{QStringLiteral("mnuSchedulesSunday"), QStringLiteral("Sunday Schedule")},
              {QStringLiteral("mnuSchedulesMonday"), QStringLiteral("Monday Schedule")},
              {QStringLiteral("mnuSchedulesTuesday"), QStringLiteral("Tuesday Schedule")},
@@ -152,13 +153,23 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
              [this] { showSchedule(QStringLiteral("Thu"), QStringLiteral("Thursday"), false); },
              [this] { showSchedule(QStringLiteral("Fri"), QStringLiteral("Friday"), true); },
              [this] { showSchedule(QStringLiteral("Sat"), QStringLiteral("Saturday"), false); }});
-    addMenu(QStringLiteral("mnuReports"), QStringLiteral("&Reports"),
+    QMenu* reports = addMenu(QStringLiteral("mnuReports"), QStringLiteral("&Reports"),
             {{QStringLiteral("mnuReportsPillList"), QStringLiteral("Medication List By User")},
              {QStringLiteral("mnuReportsPillsByDoc"), QStringLiteral("Medication By Physician")},
              {QStringLiteral("mnuReportsApptSchedule"), QStringLiteral("Appointment Schedule By User")},
              {QStringLiteral("mnuReportsDocList"), QStringLiteral("Physician List")}},
             {[this] { mnuReports_Click(ListReport::Pills); }, [this] { mnuReports_Click(ListReport::PillByDoc); },
              [this] { mnuReports_Click(ListReport::Appointments); }, [this] { mnuReports_Click(ListReport::DocList); }});
+    // After the weekday schedules and the list reports: the doses of the day, and their history.
+    schedules->addSeparator();
+    QAction* doses = schedules->addAction(QStringLiteral("Today's &Doses"));
+    doses->setObjectName(QStringLiteral("mnuSchedulesDoses"));
+    doses->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(doses, &QAction::triggered, this, [this] { mnuSchedulesDoses_Click(); });
+    reports->addSeparator();
+    QAction* history = reports->addAction(QStringLiteral("Doses By User"));
+    history->setObjectName(QStringLiteral("mnuReportsDoses"));
+    connect(history, &QAction::triggered, this, [this] { mnuReportsDoses_Click(); });
     QMenu* window = addMenu(QStringLiteral("mnuWindow"), QStringLiteral("&Window"),
             {{QStringLiteral("mnuWindowCascade"), QStringLiteral("Cascade")},
              {QStringLiteral("mnuWindowH"), QStringLiteral("Tile Horizontally")},
@@ -378,6 +389,10 @@ void frmMain::showSchedule(const QString& day, const QString& dayName, bool erro
     }
 }
 
+void frmMain::mnuSchedulesDoses_Click() {
+    rt::tryStep(rt::lcFrame, [] { forms::showChildForm(QStringLiteral("frmDoses")); });
+}
+
 // ---- Reports ----
 
 void frmMain::showDayReport(QString& day) { ShowDaySchedule(day); }
@@ -409,6 +424,10 @@ void frmMain::mnuReports_Click(ListReport report) {
     // The pointer is back to normal before the report's command runs.
     defaultPointer();
     rt::tryStep(rt::lcFrame, [&] { showListReport(report); });
+}
+
+void frmMain::mnuReportsDoses_Click() {
+    rt::tryStep(rt::lcFrame, [] { forms::showChildForm(QStringLiteral("frmDoseHistory")); });
 }
 
 // ---- Window ----

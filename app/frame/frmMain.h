@@ -43,7 +43,9 @@ public:
     void mnuUtilDeleteSchedules_Click();
     void mnuUtilsEditUserProfile_Click();
     void showSchedule(const QString& day, const QString& dayName, bool errorBox);
+    void mnuSchedulesDoses_Click();
     void mnuReports_Click(reports::ListReport report);
+    void mnuReportsDoses_Click();
     void mnuWindowCascade_Click();
     void mnuWindowH_Click();
     void mnuWindowV_Click();

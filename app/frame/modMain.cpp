@@ -2,10 +2,10 @@
 // the start-up error handler and its log entry.
 #include "app/frame/modMain.h"
 
+#include "app/doses/doses.h"
 #include "app/frame/backupoffer.h"
 #include "app/frame/refillalarms.h"
 #include "app/frame/startupsteps.h"
-
 #include "app/forms.h"
 #include "app/frame/frmAddOwner.h"
 #include "app/frame/frmMain.h"
@@ -211,6 +211,7 @@ void Main() {
             }
         },
         [] { OfferBackup(); },
+        [] { doses::install(); },
         [] { LoadOwnerProfile(); },
         [&s] { s.mainWindow = loadMainWindow(); },
         [] {

@@ -1,6 +1,8 @@
 // The forms the main window's menus open, each under its own name.
 #include "app/frame/programforms.h"
 
+#include "app/doses/frmDoseHistory.h"
+#include "app/doses/frmDoses.h"
 #include "app/forms.h"
 #include "app/frame/frmAboutCorvane.h"
 #include "app/frame/frmMain.h"
@@ -30,6 +32,8 @@ void registerProgramForms() {
     registerForm(QStringLiteral("frmAddUser"), [] { return new frmAddUser(); });
     registerForm(QStringLiteral("frmUpdateUser"), [] { return new frmUpdateUser(); });
     registerForm(QStringLiteral("frmAboutCorvane"), [] { return frmAboutCorvane::create(mainWindow()); });
+    registerForm(QStringLiteral("frmDoses"), [] { return new frmDoses(); });
+    registerForm(QStringLiteral("frmDoseHistory"), [] { return new frmDoseHistory(); });
 }
 
 }  // namespace forms

@@ -97,6 +97,18 @@ public:
     rt::Boolean AddOwner(const pills::FieldArray& a) override { return write(QStringLiteral("AddOwner"), a); }
     rt::Boolean UpdateOwner(const pills::FieldArray& a) override { return write(QStringLiteral("UpdateOwner"), a); }
     QString Clean(QString& text) override { return text.trimmed(); }
+    rt::Boolean AddDoseTable() override { return write(QStringLiteral("AddDoseTable"), {}); }
+    data::RecordsetPtr LoadDaySchedules(const QString& day) override {
+        script_->days << day;
+        return read(QStringLiteral("LoadDaySchedules"));
+    }
+    data::RecordsetPtr LoadDoses(const rt::Date&, const rt::Date&) override { return read(QStringLiteral("LoadDoses")); }
+    rt::Boolean MarkDose(const QString& id, const rt::Date&, const int16_t&, const QString& state) override {
+        return write(QStringLiteral("MarkDose"), {id, state});
+    }
+    rt::Boolean UnmarkDose(const QString& id, const rt::Date&, const int16_t&) override {
+        return remove(QStringLiteral("UnmarkDose"), id);
+    }
 
     com::HRESULT GetIDsOfNames(const QString&, com::DISPID*) override { return com::DISP_E_UNKNOWNNAME; }
     com::HRESULT Invoke(com::DISPID, std::vector<rt::Variant>&, rt::Variant*) override {

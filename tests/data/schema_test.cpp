@@ -80,6 +80,8 @@ TEST_F(SchemaTest, SixTablesWithEveryColumnAndItsType) {
     for (const auto& row : tables->rows()) names.insert(row[0].asString());
     std::set<QString> expectedNames;
     for (const auto& [table, columns] : expected) expectedNames.insert(table);
+    // Beside the six, the dose record's own table (its columns are the dose tests' to check).
+    expectedNames.insert(QStringLiteral("tblDoses"));
     EXPECT_EQ(names, expectedNames);
 
     for (const auto& [table, columns] : expected) {
@@ -229,8 +231,8 @@ TEST(Makedb, CreatesTheDatabaseAndItsFolderWhenAbsent) {
     c.setConnectionString(datatest::jetConnectionString(db));
     ASSERT_NO_THROW(c.open());
     RecordsetPtr rs = c.query("SELECT count(*) AS n FROM sqlite_master WHERE type = 'table' AND name LIKE 'tbl%';");
-    EXPECT_EQ(rs->field("n").asLong(), 6);
-    for (const char* table : {"tblPills", "tblDaily", "tblDocs", "tblUsers", "tblAppts", "tblOwner"})
+    EXPECT_EQ(rs->field("n").asLong(), 7);
+    for (const char* table : {"tblPills", "tblDaily", "tblDocs", "tblUsers", "tblAppts", "tblOwner", "tblDoses"})
         EXPECT_TRUE(c.query(QStringLiteral("SELECT * FROM %1;").arg(table))->eof()) << table;
     c.close();
     // Only the database is left behind: no temporary or journal file.

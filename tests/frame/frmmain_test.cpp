@@ -191,8 +191,17 @@ TEST_F(MainWindowTest, MenusHoldEveryItemInOrderWithSeparatorsBetween) {
             EXPECT_EQ(actions[i]->objectName(), menus[m].items[size_t(i / 2)].first);
             EXPECT_EQ(actions[i]->text(), menus[m].items[size_t(i / 2)].second);
         }
+        // Beyond the specified items, after a separator: the doses of the day and their history.
+        std::vector<std::pair<QString, QString>> added;
+        if (menus[m].name == "mnuSchedules") added = {{"mnuSchedulesDoses", "Today's &Doses"}};
+        if (menus[m].name == "mnuReports") added = {{"mnuReportsDoses", "Doses By User"}};
+        for (size_t a = 0; a < added.size() && expected + 2 * int(a) + 1 < actions.size(); ++a) {
+            EXPECT_TRUE(actions[expected + 2 * int(a)]->isSeparator()) << menus[m].name.toStdString();
+            EXPECT_EQ(actions[expected + 2 * int(a) + 1]->objectName(), added[a].first);
+            EXPECT_EQ(actions[expected + 2 * int(a) + 1]->text(), added[a].second);
+        }
         if (menus[m].name != "mnuWindow") {
-            EXPECT_EQ(actions.size(), expected);
+            EXPECT_EQ(actions.size(), expected + 2 * int(added.size()));
         }
     }
 }

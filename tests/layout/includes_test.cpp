@@ -37,7 +37,9 @@ const std::vector<Rule> kRules = {
     {"app/reports",       {"app", "platform", "store/ipill"}},
     {"app/medications",   {"app", "app/reports", "platform", "store/ipill"}},
     {"app/people",        {"app", "app/reports", "platform", "store/ipill"}},
-    {"app/frame",         {"app", "app/reports", "app/medications", "app/people", "platform", "store/ipill"}},
+    {"app/doses",         {"app", "app/reports", "platform", "store/ipill"}},
+    {"app/frame",         {"app", "app/reports", "app/medications", "app/people", "app/doses", "platform",
+                           "store/ipill"}},
 };
 
 // One #include "..." line.
@@ -269,6 +271,9 @@ TEST(Layout, TheCheckFindsWhatRunsUpAndRoundsOfIncludes) {
          0, 0},
         {{{"platform/com/com.cpp", "store/ipill"}}, 1, 0},
         {{{"app/extra/x.cpp", "app/global"}}, 1, 0},
+        {{{"app/doses/frmDoses.cpp", "app/reports/reportwindows"}, {"app/frame/frmMain.cpp", "app/doses/doses"}}, 0, 0},
+        {{{"app/doses/reminders.cpp", "app/frame/modMain"}}, 1, 0},
+        {{{"app/medications/frmAddReminder.cpp", "app/doses/dosebook"}}, 1, 0},
     };
     for (const MadeUp& c : cases) {
         SCOPED_TRACE(c.lines.front().first + " -> " + c.lines.front().second);
