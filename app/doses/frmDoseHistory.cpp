@@ -52,7 +52,7 @@ frmDoseHistory::frmDoseHistory(QWidget* parent) : app::RecordForm(QStringLiteral
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setFont(arial(9.75));
 
-    lblHeader = titleLabel(QStringLiteral("lblHeader"), doses::kHistoryTitle, ui::twipsRect(180, 90, 5880, 465));
+    lblHeader = frame.titleLabel(QStringLiteral("lblHeader"), doses::kHistoryTitle, ui::twipsRect(180, 90, 5880, 465));
     lblHeader->setFont(arial(14.25, true));
 
     datFrom = new ui::DatePicker(this);
@@ -61,11 +61,11 @@ frmDoseHistory::frmDoseHistory(QWidget* parent) : app::RecordForm(QStringLiteral
     datTo = new ui::DatePicker(this);
     datTo->setObjectName(QStringLiteral("datTo"));
     datTo->setGeometry(ui::twipsRect(2160, 1140, 3900, 360));
-    lblFrom = captionLabel(QStringLiteral(" Fro&m"), datFrom);
+    lblFrom = frame.captionLabel(QStringLiteral(" Fro&m"), datFrom);
     lblFrom->setObjectName(QStringLiteral("lblFrom"));
     lblFrom->setFont(arial(9.75, true));
     lblFrom->setGeometry(ui::twipsRect(180, 720, 1920, 360));
-    lblTo = captionLabel(QStringLiteral(" T&o"), datTo);
+    lblTo = frame.captionLabel(QStringLiteral(" T&o"), datTo);
     lblTo->setObjectName(QStringLiteral("lblTo"));
     lblTo->setFont(arial(9.75, true));
     lblTo->setGeometry(ui::twipsRect(180, 1140, 1920, 360));
@@ -76,12 +76,12 @@ frmDoseHistory::frmDoseHistory(QWidget* parent) : app::RecordForm(QStringLiteral
     cmdExport = new ui::GraphicalButton(QStringLiteral("Export CS&V"), ui::color(app::kWhite), this);
     cmdExport->setObjectName(QStringLiteral("cmdExport"));
     cmdExport->setGeometry(ui::twipsRect(2212, 1710, 1815, 555));
-    cmdExit = makeButton(app::ButtonKind::Exit);
+    cmdExit = frame.button(app::ButtonKind::Exit);
     cmdExit->setGeometry(ui::twipsRect(4245, 1710, 1815, 555));
     for (ui::GraphicalButton* b : {cmdPreview, cmdExport, cmdExit}) b->setFont(arial(12, true));
 
-    setTabChain({datFrom, datTo, cmdPreview, cmdExport, cmdExit});
-    addEnterChain({datFrom, datTo, cmdPreview});
+    frame.tabChain({datFrom, datTo, cmdPreview, cmdExport, cmdExit});
+    focus.enterChain({datFrom, datTo, cmdPreview});
     connect(cmdPreview, &QPushButton::clicked, this, [this] { cmdPreview_Click(); });
     connect(cmdExport, &QPushButton::clicked, this, [this] { cmdExport_Click(); });
 }
@@ -97,25 +97,25 @@ QDate frmDoseHistory::from() const { return datFrom->value().toQDate(); }
 QDate frmDoseHistory::to() const { return datTo->value().toQDate(); }
 
 bool frmDoseHistory::rangeChecked() {
-    return runChecks({{[this] { return to() < from(); },
+    return validation.run({{[this] { return to() < from(); },
                        QStringLiteral("The first day must not come after the last day! "), datFrom}});
 }
 
 void frmDoseHistory::cmdPreview_Click() {
     if (!rangeChecked()) return;
-    hourglass();
+    frame.hourglass();
     const QDateTime now = rt::currentDateTime();
     const bool any = !doses::historyDoses(from(), to(), now).empty();
-    defaultPointer();
+    frame.defaultPointer();
     if (!any) {
-        box(QStringLiteral("No doses were scheduled or marked from %1 to %2! ").arg(dayText(from()), dayText(to())),
+        frame.box(QStringLiteral("No doses were scheduled or marked from %1 to %2! ").arg(dayText(from()), dayText(to())),
             ui::vbExclamation);
         return;
     }
     try {
         doses::showHistoryReport(from(), to());
     } catch (const rt::Error& e) {
-        box(QStringLiteral("%1 - %2").arg(e.number()).arg(e.description()), ui::vbOKOnly);
+        frame.box(QStringLiteral("%1 - %2").arg(e.number()).arg(e.description()), ui::vbOKOnly);
     }
 }
 
@@ -124,15 +124,15 @@ void frmDoseHistory::cmdExport_Click() {
     const QString path = chooseFile(this, QDir(offeredFolder()).filePath(doses::csvFileName(from(), to())));
     if (path.isEmpty()) return;
     lastFolder() = QFileInfo(path).absolutePath();
-    hourglass();
+    frame.hourglass();
     try {
         doses::exportCsv(path, doses::historyDoses(from(), to(), rt::currentDateTime()));
-        defaultPointer();
-        box(QStringLiteral("The doses from %1 to %2 were written to ").arg(dayText(from()), dayText(to())) + path +
+        frame.defaultPointer();
+        frame.box(QStringLiteral("The doses from %1 to %2 were written to ").arg(dayText(from()), dayText(to())) + path +
                 QStringLiteral(" "),
             ui::vbInformation);
     } catch (const rt::Error& e) {
-        box(QStringLiteral("The CSV file was NOT written! ") + QStringLiteral("\r\n\r\n") +
+        frame.box(QStringLiteral("The CSV file was NOT written! ") + QStringLiteral("\r\n\r\n") +
                 QStringLiteral("%1 - %2").arg(e.number()).arg(e.description()),
             ui::vbCritical);
     }

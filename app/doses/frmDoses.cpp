@@ -39,14 +39,14 @@ frmDoses::frmDoses(QWidget* parent) : app::RecordForm(QStringLiteral("frmDoses")
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setFont(arial(9.75));
 
-    lblHeader = titleLabel(QStringLiteral("lblHeader"), QStringLiteral("Today's Doses"), ui::twipsRect(180, 90, 10275, 465));
+    lblHeader = frame.titleLabel(QStringLiteral("lblHeader"), QStringLiteral("Today's Doses"), ui::twipsRect(180, 90, 10275, 465));
     lblHeader->setFont(arial(14.25, true));
 
     datDay = new ui::DatePicker(this);
     datDay->setObjectName(QStringLiteral("datDay"));
     datDay->setGeometry(ui::twipsRect(3540, 660, 2700, 360));
     datDay->setToolTip(QStringLiteral(" Type or pick the day to show "));
-    lblDay = captionLabel(QStringLiteral(" &Day"), datDay);
+    lblDay = frame.captionLabel(QStringLiteral(" &Day"), datDay);
     lblDay->setObjectName(QStringLiteral("lblDay"));
     lblDay->setFont(arial(9.75, true));
     lblDay->setGeometry(ui::twipsRect(180, 660, 1260, 360));
@@ -72,13 +72,13 @@ frmDoses::frmDoses(QWidget* parent) : app::RecordForm(QStringLiteral("frmDoses")
                      ui::twipsRect(3900, top, 1695, 555));
     cmdExport = button(this, QStringLiteral("cmdExport"), QStringLiteral("Export CS&V"), app::kWhite,
                        ui::twipsRect(5760, top, 2175, 555));
-    cmdExit = makeButton(app::ButtonKind::Exit);
+    cmdExit = frame.button(app::ButtonKind::Exit);
     cmdExit->setFont(arial(12, true));
     cmdExit->setGeometry(ui::twipsRect(8760, top, 1695, 555));
 
-    setTabChain({cmdPrevious, datDay, cmdNext, lvDoses, cmdTaken, cmdSkipped, cmdUndo, cmdExport, cmdExit});
+    frame.tabChain({cmdPrevious, datDay, cmdNext, lvDoses, cmdTaken, cmdSkipped, cmdUndo, cmdExport, cmdExit});
     // Enter after a date typed goes on to its doses.
-    addEnterChain({datDay, lvDoses});
+    focus.enterChain({datDay, lvDoses});
 
     connect(cmdPrevious, &QPushButton::clicked, this, [this] { setDay(day_.addDays(-1)); });
     connect(cmdNext, &QPushButton::clicked, this, [this] { setDay(day_.addDays(1)); });
@@ -116,9 +116,9 @@ void frmDoses::setDay(const QDate& day) {
         filling_ = false;
     }
     if (changed || lvDoses->doseModel()->rowCount() == 0) {
-        hourglass();
+        frame.hourglass();
         lvDoses->doseModel()->setDoses(doses::dosesOfDay(day_, rt::currentDateTime()));
-        defaultPointer();
+        frame.defaultPointer();
         planStates();
     }
 }
@@ -151,7 +151,7 @@ void frmDoses::showDay(const QDate& day, const std::vector<Dose>& chosen) {
 std::vector<int> frmDoses::chosenOrSay() {
     std::vector<int> rows = lvDoses->chosenRows();
     if (rows.empty()) {
-        box(kNoDoseChosen, ui::vbCritical);
+        frame.box(kNoDoseChosen, ui::vbCritical);
         rt::tryStep(rt::lcDoses, [this] { lvDoses->setFocus(Qt::OtherFocusReason); });
     }
     return rows;

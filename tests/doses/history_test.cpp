@@ -5,6 +5,7 @@
 #include "app/doses/history.h"
 #include "dosetest.h"
 #include "platform/report/preview.h"
+#include "platform/ui/mdi.h"
 #include "tests/common/locale.h"
 
 #include <QMdiSubWindow>
@@ -189,7 +190,7 @@ TEST_F(HistoryTest, TheReportCountsEachUsersMedicationsAndListsTheirDosesDayByDa
     // Asked again (the range form brought forward by its window's title), the report
     // replaces the one shown.
     const QPointer<report::PreviewWindow> first = preview;
-    window->mdiArea()->setActiveSubWindow(forms::childWindowOf(form));
+    window->mdiArea()->setActiveSubWindow(ui::childWindowOf(form));
     typeRange(form, "12/14/2026", "12/14/2026");
     click(form->cmdPreview);
     report::PreviewWindow* again = doses::historyReportWindow();
