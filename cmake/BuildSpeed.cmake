@@ -26,9 +26,16 @@ set(CORVANE_PCH_QT
   <QRadioButton> <QTextEdit> <QTreeWidget> <QMainWindow> <QMdiArea> <QMdiSubWindow> <QKeyEvent>
   <functional> <memory> <optional> <vector>)
 
-# corvane_precompile_qt(target): the target's sources start from the precompiled Qt headers.
+# corvane_precompile_qt(target [from]): the target's sources start from the precompiled Qt
+# headers, its own or those of the target `from` (the parts of app/ share the base's).
 function(corvane_precompile_qt target)
-  if(CORVANE_PRECOMPILE_HEADERS)
+  if(NOT CORVANE_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  if(ARGC GREATER 1)
+    target_precompile_headers(${target} REUSE_FROM ${ARGV1})
+  else()
     target_precompile_headers(${target} PRIVATE ${CORVANE_PCH_QT})
   endif()
 endfunction()
+
