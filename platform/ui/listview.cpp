@@ -58,7 +58,7 @@ ListItem::ListItem(const QString& key, const QString& text) : key_(key) { QTreeW
 // A row deleted while in its list leaves the list's keys here: by the time the list
 // hears of it, the row is no longer a ListItem.
 ListItem::~ListItem() {
-    if (ListView* view = listView()) view->dropKey(this);
+    if (ListView* list = listView()) list->dropKey(this);
 }
 
 QString ListItem::subItem(int index) const {
@@ -72,19 +72,19 @@ void ListItem::setSubItem(int index, const QString& text) {
     }
     // Stored as a column of the row; a column the list does not show is simply not drawn.
     QTreeWidgetItem::setText(index, text);
-    if (ListView* view = listView(); view && view->sorted() && view->sortKey() == index) view->setSorted(true);
+    if (ListView* list = listView(); list && list->sorted() && list->sortKey() == index) list->setSorted(true);
 }
 
 void ListItem::setSubItems(const QStringList& texts) {
     // The last first: the row's columns are then made once, not grown one by one.
     for (qsizetype i = texts.size(); i > 0; --i) QTreeWidgetItem::setText(int(i), texts[i - 1]);
-    if (ListView* view = listView(); view && view->sorted() && view->sortKey() >= 1 && view->sortKey() <= texts.size())
-        view->setSorted(true);
+    if (ListView* list = listView(); list && list->sorted() && list->sortKey() >= 1 && list->sortKey() <= texts.size())
+        list->setSorted(true);
 }
 
 int ListItem::index() const {
-    QTreeWidget* view = treeWidget();
-    return view ? view->indexOfTopLevelItem(const_cast<ListItem*>(this)) : -1;
+    QTreeWidget* list = treeWidget();
+    return list ? list->indexOfTopLevelItem(const_cast<ListItem*>(this)) : -1;
 }
 
 ListView* ListItem::listView() const { return qobject_cast<ListView*>(treeWidget()); }
@@ -106,12 +106,12 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     header()->setStretchLastSection(false);
     header()->setSortIndicatorShown(false);
     setItemDelegate(new ColumnAlignmentDelegate(this));
-    connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
-        if (!parent.isValid()) keepKeys(first, last);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& under, int first, int last) {
+        if (!under.isValid()) keepKeys(first, last);
     });
     connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex& parent, int first, int last) {
-                if (!parent.isValid()) dropKeys(first, last);
+            [this](const QModelIndex& under, int first, int last) {
+                if (!under.isValid()) dropKeys(first, last);
             });
     connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { keys_.clear(); });
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { emit columnClick(column); });
