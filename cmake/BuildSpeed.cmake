@@ -39,3 +39,9 @@ function(corvane_precompile_qt target)
   endif()
 endfunction()
 
+# Line tables only (-g1) in place of full debug information: a stack trace still names
+# files and lines, and compiling and linking the tests take much less. CI's first pass.
+option(CORVANE_LINE_TABLES_ONLY "Debug information as line tables only (-g1)" OFF)
+if(CORVANE_LINE_TABLES_ONLY)
+  add_compile_options(-g1)
+endif()
