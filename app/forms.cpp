@@ -2,6 +2,7 @@
 #include "app/forms.h"
 
 #include "app/global.h"
+#include "app/recordform.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/mdi.h"
 
@@ -22,11 +23,6 @@ QMap<QString, Factory>& factories() {
     return map;
 }
 
-Loader& loader() {
-    static Loader f;
-    return f;
-}
-
 QMap<QString, QPointer<QWidget>>& instances() {
     static QMap<QString, QPointer<QWidget>> map;
     return map;
@@ -39,12 +35,12 @@ QWidget* create(const QString& name) {
     if (!form) return nullptr;
     if (form->objectName().isEmpty()) form->setObjectName(name);
     instances()[name] = form;
-    if (loader()) loader()(form);
+    if (auto* record = qobject_cast<app::RecordForm*>(form)) record->runLoad();
     return form;
 }
 
 void bringForward(QWidget* form) {
-    if (QMdiSubWindow* sub = childWindowOf(form)) {
+    if (QMdiSubWindow* sub = ui::childWindowOf(form)) {
         sub->show();
         if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
         sub->raise();
@@ -75,14 +71,6 @@ private:
 };
 
 }  // namespace
-
-QMdiSubWindow* childWindowOf(QWidget* form) {
-    for (QWidget* w = form ? form->parentWidget() : nullptr; w; w = w->parentWidget())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return sub;
-    return nullptr;
-}
-
-void setFormLoader(Loader f) { loader() = std::move(f); }
 
 void registerForm(const QString& name, Factory factory) { factories()[name] = std::move(factory); }
 void unregisterForm(const QString& name) { factories().remove(name); }
@@ -154,7 +142,7 @@ void closeAllForms() {
     instances().clear();
     for (const QPointer<QWidget>& form : open) {
         if (!form) continue;
-        if (QMdiSubWindow* sub = childWindowOf(form)) delete sub;
+        if (QMdiSubWindow* sub = ui::childWindowOf(form)) delete sub;
         else delete form.data();
     }
 }

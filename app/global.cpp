@@ -47,16 +47,6 @@ std::function<void()>& reportReleaser() {
     return f;
 }
 
-DayScheduleShower& dayShower() {
-    static DayScheduleShower f;
-    return f;
-}
-
-ListReportShower& listShower() {
-    static ListReportShower f;
-    return f;
-}
-
 std::function<void()>& endProgramExit() {
     static std::function<void()> f;
     return f;
@@ -139,9 +129,7 @@ QString fieldText(const rt::Variant& value) {
 }
 
 void CloseSharedRecordset() {
-    rt::tryStep(rt::lcApp, [] {
-        if (rsShared && rsShared->isOpen()) rsShared->close();
-    });
+    if (rsShared && rsShared->isOpen()) rsShared->close();
     rsShared.reset();
 }
 
@@ -149,21 +137,20 @@ void TrimTextControls(QWidget* form) {
     if (!form) return;
     const QList<QWidget*> controls = form->findChildren<QWidget*>();
     for (QWidget* control : controls) {
-        rt::tryStep(rt::lcApp, [control] {
-            if (auto* rich = qobject_cast<ui::RichTextBox*>(control)) {
-                const QString text = rich->text();
-                const QString trimmed = rt::trimBlanks(text);
-                if (trimmed != text) rich->setText(trimmed);
-            } else if (auto* box = qobject_cast<ui::TextBox*>(control)) {
-                const QString text = box->text();
-                const QString trimmed = rt::trimBlanks(text);
-                if (trimmed != text) box->setText(trimmed);
-            }
-        });
+        if (auto* rich = qobject_cast<ui::RichTextBox*>(control)) {
+            const QString text = rich->text();
+            const QString trimmed = rt::trimBlanks(text);
+            if (trimmed != text) rich->setText(trimmed);
+        } else if (auto* box = qobject_cast<ui::TextBox*>(control)) {
+            const QString text = box->text();
+            const QString trimmed = rt::trimBlanks(text);
+            if (trimmed != text) box->setText(trimmed);
+        }
     }
 }
 
 bool Pause(int16_t seconds) {
+    // The clock may be one of the tests' own.
     rt::tryStep(rt::lcApp, [seconds] {
         auto wholeSecond = [] {
             QDateTime t = rt::currentDateTime();
@@ -182,17 +169,12 @@ void setOpenFilesCloser(std::function<void()> closer) { openFilesCloser() = std:
 void setReportEnvironmentReleaser(std::function<void()> releaser) { reportReleaser() = std::move(releaser); }
 void setEndProgramExit(std::function<void()> exitHook) { endProgramExit() = std::move(exitHook); }
 
-void setDayScheduleShower(DayScheduleShower shower) { dayShower() = std::move(shower); }
-const DayScheduleShower& dayScheduleShower() { return dayShower(); }
-void setListReportShower(ListReportShower shower) { listShower() = std::move(shower); }
-const ListReportShower& listReportShower() { return listShower(); }
-
 void EndProgram() {
     rt::tryStep(rt::lcApp, [] { if (openFilesCloser()) openFilesCloser()(); });
     rt::tryStep(rt::lcApp, [] { if (reportReleaser()) reportReleaser()(); });
-    rt::tryStep(rt::lcApp, [] { if (objPill) objPill.reset(); });
-    rt::tryStep(rt::lcApp, [] { QDir::setCurrent(programFolder()); });
-    rt::tryStep(rt::lcApp, [] { ui::setScreenPointer(ui::vbDefault); });
+    objPill.reset();
+    QDir::setCurrent(programFolder());
+    ui::setScreenPointer(ui::vbDefault);
     std::fflush(nullptr);
     if (endProgramExit()) endProgramExit()();
     // No event of any window may run any more: leave without unwinding Qt.
@@ -272,7 +254,5 @@ QMdiArea* mainMdiArea() { return mdiArea().data(); }
 void setMainMdiArea(QMdiArea* area) { mdiArea() = area; }
 
 void cascadeChildWindows() {
-    rt::tryStep(rt::lcApp, [] {
-        if (QMdiArea* area = mainMdiArea()) ui::cascade(area);
-    });
+    if (QMdiArea* area = mainMdiArea()) ui::cascade(area);
 }

@@ -74,8 +74,9 @@ void CloseSharedRecordset();
 void TrimTextControls(QWidget* form);
 bool Pause(int16_t seconds);
 [[noreturn]] void EndProgram();
-// The steps of EndProgram that belong to others: closing the program's open files and
-// releasing the report data environment. Each is passed over when it fails.
+// The steps of EndProgram that belong to the parts standing on this module, which it may
+// not call itself: closing the program's open files and releasing the report data
+// environment (the reports set theirs in their install). Each is passed over when it fails.
 void setOpenFilesCloser(std::function<void()> closer);
 void setReportEnvironmentReleaser(std::function<void()> releaser);
 // Replaces the final exit of EndProgram (tests: throw to get control back). The hook must
@@ -88,16 +89,6 @@ QString ReadRegistryString(const QString& keyPath, const QString& valueName, int
 uint32_t SelectRegistryHive(int16_t classesRoot, int16_t currentConfig, int16_t currentUser,
                             int16_t dynData, int16_t localMachine, int16_t performanceData,
                             int16_t users);
-
-// The report side of the main window's menus, set by the reports. Until it is set the
-// Schedules and Reports commands do their checks and messages and show nothing.
-using DayScheduleShower = std::function<void(QString& day)>;
-void setDayScheduleShower(DayScheduleShower shower);
-const DayScheduleShower& dayScheduleShower();
-enum class ListReport { Pills, PillByDoc, Appointments, DocList };
-using ListReportShower = std::function<void(ListReport report)>;
-void setListReportShower(ListReportShower shower);
-const ListReportShower& listReportShower();
 
 // The main window's child-window area (null before the main window exists) and its cascade.
 QMdiArea* mainMdiArea();

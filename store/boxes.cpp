@@ -1,5 +1,6 @@
 #include "store/boxes.h"
 
+#include "platform/com/boxes.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/msgbox.h"
 
@@ -27,23 +28,23 @@ QString deleteQuestionText(const QString& question) {
 }
 
 void showConnectionFailureBox() {
-    rt::tryStep(rt::lcStore, [] { ui::MsgBox(connectionFailureText(), ui::vbCritical | ui::vbOKOnly, kPillsTitle); });
+    rt::tryStep(rt::lcStore, [] { com::showBox(connectionFailureText(), ui::vbCritical | ui::vbOKOnly, kPillsTitle); });
 }
 
 void showLibraryErrorBox(int32_t number, const QString& description, const QString& function) {
     rt::tryStep(rt::lcStore, [&] {
-        ui::MsgBox(libraryErrorText(number, description, function), ui::vbCritical | ui::vbOKOnly, kPillsTitle);
+        com::showBox(libraryErrorText(number, description, function), ui::vbCritical | ui::vbOKOnly, kPillsTitle);
     });
 }
 
 void showErrorDetailBox(int32_t number, const QString& description) {
-    rt::tryStep(rt::lcStore, [&] { ui::MsgBox(errorDetailText(number, description), ui::vbOKOnly, kPillsTitle); });
+    rt::tryStep(rt::lcStore, [&] { com::showBox(errorDetailText(number, description), ui::vbOKOnly, kPillsTitle); });
 }
 
 bool askDeleteQuestion(const QString& question) {
-    ui::MsgBoxResult answer = ui::vbNo;
+    int32_t answer = ui::vbNo;
     rt::tryStep(rt::lcStore, [&] {
-        answer = ui::MsgBox(deleteQuestionText(question), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2,
+        answer = com::showBox(deleteQuestionText(question), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2,
                             kWarningTitle);
     });
     return answer == ui::vbYes;

@@ -45,6 +45,23 @@ data::Connection& need(const ConnectionPtr& c) {
     return *c;
 }
 
+// A fetch member's row. The engine makes its sequence table with the first AUTOINCREMENT
+// table, so a file made by this program has one: its form runs first, and only when it
+// fails does a look at the schema tell whether the file has none (a file made elsewhere),
+// in which case the other form runs. Any other failure is the fetch's.
+RecordsetPtr fetchRow(data::Connection& c, const FetchQuery& query) {
+    try {
+        return c.query(query.withSequence);
+    } catch (const rt::Error&) {
+        const RecordsetPtr sequence =
+            c.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence';"));
+        if (!sequence || !sequence->eof()) throw;
+    }
+    RecordsetPtr rs = c.query(query.withoutSequence);
+    c.clearErrors();  // the first form's failure was no failure of the fetch
+    return rs;
+}
+
 // Whatever a call leaves behind is undone: its transaction rolled back, the connection
 // closed. Each step only where it applies; a failing step is passed over.
 void settle(const ConnectionPtr& c) {
@@ -128,11 +145,7 @@ RecordsetPtr Pill::fetch(const char* name, const FetchQuery& query) {
     try {
         need(c).open();
         c->beginTrans();
-        // The engine makes its sequence table with the first AUTOINCREMENT table.
-        const RecordsetPtr sequence =
-            c->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence';"));
-        const bool sequenced = sequence && !sequence->eof();
-        rs = c->query(sequenced ? query.withSequence : query.withoutSequence);
+        rs = fetchRow(*c, query);
         c->commitTrans();
         c->close();
         return rs;

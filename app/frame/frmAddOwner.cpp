@@ -9,6 +9,8 @@
 
 #include <QCloseEvent>
 
+using namespace owner;
+
 namespace {
 
 struct BoxRow {
@@ -16,7 +18,7 @@ struct BoxRow {
     int maxLength;
 };
 
-// The seven boxes from top to bottom, each with its caption label of the same index.
+// The seven boxes from top to bottom, by their OwnerBox index.
 constexpr BoxRow kRows[] = {
     {"Last Name", 35}, {"First Name", 35}, {"Address", 35},    {"City", 35},
     {"State/Prov", 25}, {"Postal Code", 10}, {"Email Address", 45},
@@ -41,9 +43,9 @@ OwnerForm::OwnerForm(const QString& name, const QString& title, int insideHeight
     setFixedSize(ui::twipsSize(5550, insideHeightTwips));
     ui::setBackColor(this, ui::color(app::kWhite));
 
-    lblTitle = titleLabel(QStringLiteral("lblTitle"), title, ui::twipsRect(kLeft, 90, 5310, 315));
+    lblTitle = frame.titleLabel(QStringLiteral("lblTitle"), title, ui::twipsRect(kLeft, 90, 5310, 315));
 
-    for (int i = 0; i < 7; ++i) {
+    for (int i = OwnerBox::LastName; i <= OwnerBox::Email; ++i) {
         const int top = kRowTop + i * kRowStep;
         auto* label = lblData.add(i, new ui::Label(QString::fromLatin1(kRows[i].caption), this));
         label->setObjectName(QStringLiteral("lblData%1").arg(i));
@@ -57,7 +59,7 @@ OwnerForm::OwnerForm(const QString& name, const QString& title, int insideHeight
         box->setGeometry(ui::twipsRect(kFieldLeft, top, 3600, 315));
         box->setMaxLength(kRows[i].maxLength);
     }
-    txtBox[4]->setAlignment(ui::vbCenter);
+    txtBox[OwnerBox::State]->setAlignment(ui::vbCenter);
 
     lblPopUp = new ui::Label(QStringLiteral("Pop Up Reminder"), this);
     lblPopUp->setObjectName(QStringLiteral("lblPopUp"));
@@ -73,70 +75,78 @@ OwnerForm::OwnerForm(const QString& name, const QString& title, int insideHeight
     choice->setGeometry(ui::twipsRect(kPopUpChoiceLeft, kRowTop + 7 * kRowStep, 5550 - kPopUpChoiceLeft, 315));
     ui::setBackColor(choice, ui::color(app::kWhite));
     const char* options[] = {"YES", "NO"};
-    for (int i = 0; i < 2; ++i) {
+    for (int i : {PopUpOption::Yes, PopUpOption::No}) {
         auto* option = optBox.add(i, new ui::OptionButton(QString::fromLatin1(options[i]), choice));
         option->setObjectName(QStringLiteral("optBox%1").arg(i));
         option->setGeometry(ui::twipsRect(i * 1200, 0, 1100, 315));
         option->setBackColor(ui::color(app::kWhite));
         boldFont(option, true);
     }
-    optBox[0]->setValue(true);
+    optBox[PopUpOption::Yes]->setValue(true);
 
     const int buttonTop = kRowTop + 8 * kRowStep + 90;
-    cmdSave = makeButton(app::ButtonKind::Save);
+    cmdSave = frame.button(app::ButtonKind::Save);
     cmdSave->setGeometry(ui::twipsRect(1200, buttonTop, 1335, 420));
-    cmdExit = makeButton(app::ButtonKind::Exit);
+    cmdExit = frame.button(app::ButtonKind::Exit);
     cmdExit->setGeometry(ui::twipsRect(3000, buttonTop, 1335, 420));
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
 
-    for (int i = 0; i < 7; ++i) colourOnFocus(txtBox[i], lblData[i]);
+    for (const auto& [index, box] : txtBox) focus.colourOnFocus(box, lblData[index]);
     // Enter is swallowed in every box and walks on; from the last box it reaches Save
     // without pressing it.
-    addEnterChain({txtBox[0], txtBox[1], txtBox[2], txtBox[3], txtBox[4], txtBox[5], txtBox[6], cmdSave},
-                  app::EnterKey::Swallow);
+    using namespace OwnerBox;
+    focus.enterChain({txtBox[LastName], txtBox[FirstName], txtBox[Address], txtBox[City], txtBox[State], txtBox[Zip],
+                      txtBox[Email], cmdSave},
+                     app::EnterKey::Swallow);
 
-    setTabChain({txtBox[0], txtBox[1], txtBox[2], txtBox[3], txtBox[4], txtBox[5], txtBox[6], optBox[0], cmdSave,
-                 cmdExit});
+    frame.tabChain({txtBox[LastName], txtBox[FirstName], txtBox[Address], txtBox[City], txtBox[State], txtBox[Zip],
+                    txtBox[Email], optBox[PopUpOption::Yes], cmdSave, cmdExit});
 }
 
 bool OwnerForm::ValidateFields() {
-    return runChecks({
-        {[this] { return txtBox[0]->text().isEmpty(); }, QStringLiteral("Last Name is missing! "), txtBox[0]},
-        {[this] { return txtBox[1]->text().isEmpty(); }, QStringLiteral("First Name is missing! "), txtBox[1]},
-        {[this] { return txtBox[2]->text().isEmpty(); }, QStringLiteral("Address is missing! "), txtBox[2]},
-        {[this] { return txtBox[3]->text().isEmpty(); }, QStringLiteral("City Name is missing! "), txtBox[3]},
-        {[this] { return txtBox[4]->text().size() < 2; }, QStringLiteral("State/Prov is incomplete! "), txtBox[4]},
+    auto empty = [this](int box) { return [field = txtBox[box]] { return field->text().isEmpty(); }; };
+    using namespace OwnerBox;
+    return validation.run({
+        {empty(LastName), QStringLiteral("Last Name is missing! "), txtBox[LastName]},
+        {empty(FirstName), QStringLiteral("First Name is missing! "), txtBox[FirstName]},
+        {empty(Address), QStringLiteral("Address is missing! "), txtBox[Address]},
+        {empty(City), QStringLiteral("City Name is missing! "), txtBox[City]},
+        {[state = txtBox[State]] { return state->text().size() < 2; }, QStringLiteral("State/Prov is incomplete! "),
+         txtBox[State]},
     });
 }
 
 QStringList OwnerForm::sharedElements() const {
-    QStringList fields;
-    for (int i = 0; i < 4; ++i) fields << txtBox[i]->text();
-    fields << txtBox[4]->text().toUpper() << txtBox[5]->text().toUpper() << txtBox[6]->text().toLower();
-    fields << txtBox[1]->text() + QLatin1Char(' ') + txtBox[0]->text();
+    auto text = [this](int box) { return txtBox[box]->text(); };
+    QStringList fields(OwnerFields::FullName + 1);
+    fields[OwnerFields::LName] = text(OwnerBox::LastName);
+    fields[OwnerFields::FName] = text(OwnerBox::FirstName);
+    fields[OwnerFields::Address] = text(OwnerBox::Address);
+    fields[OwnerFields::City] = text(OwnerBox::City);
+    fields[OwnerFields::State] = text(OwnerBox::State).toUpper();
+    fields[OwnerFields::Zip] = text(OwnerBox::Zip).toUpper();
+    fields[OwnerFields::Email] = text(OwnerBox::Email).toLower();
+    fields[OwnerFields::FullName] = text(OwnerBox::FirstName) + QLatin1Char(' ') + text(OwnerBox::LastName);
     return fields;
 }
 
 QString OwnerForm::reminderText() const {
-    if (optBox[0]->value()) return QStringLiteral("YES");
-    if (optBox[1]->value()) return QStringLiteral("NO");
+    if (optBox[PopUpOption::Yes]->value()) return QStringLiteral("YES");
+    if (optBox[PopUpOption::No]->value()) return QStringLiteral("NO");
     return QString();
 }
 
 void OwnerForm::cmdSave_Click() {
-    rt::tryStep(rt::lcFrame, [this] { TrimTextControls(this); });
+    TrimTextControls(this);
     if (!ValidateFields()) return;
 
-    QStringList fields;
-    rt::tryStep(rt::lcFrame, [&] { fields = ownerArray(); });
-    rt::tryStep(rt::lcFrame, [this] {
-        if (optBox[0]->value()) blnDailyReminder = true;
-        else if (optBox[1]->value()) blnDailyReminder = false;
-    });
+    QStringList fields = ownerArray();
+    if (optBox[PopUpOption::Yes]->value()) blnDailyReminder = true;
+    else if (optBox[PopUpOption::No]->value()) blnDailyReminder = false;
     bool ok = false;
     rt::tryStep(rt::lcFrame, [&] { ok = callMember(fields); });
     // The name follows the attempt, whatever the store answered.
-    rt::tryStep(rt::lcFrame, [&] { strOwnerName = fields.value(7); });
+    strOwnerName = fields.value(OwnerFields::FullName);
     fields.clear();
 
     app::ResultBoxes boxes;
@@ -148,7 +158,7 @@ void OwnerForm::cmdSave_Click() {
     boxes.failureTitle = appTitle();
     boxes.afterOk = [this] { afterSaved(); };
     boxes.afterFailure = [] {};  // the fields stay for a correction
-    showResult(ok, boxes);
+    saving.showResult(ok, boxes);
 }
 
 // ---- frmAddOwner ----
@@ -175,7 +185,9 @@ frmAddOwner::frmAddOwner(QWidget* parent)
 
 QStringList frmAddOwner::ownerArray() const {
     QStringList fields = sharedElements();
-    fields << QStringLiteral("Cvn-0") << reminderText() << QString();  // elements 8 to 10
+    fields.resize(OwnerFields::Count + 1);
+    fields[OwnerFields::OwnerID] = QStringLiteral("Cvn-0");
+    fields[OwnerFields::Reminder] = reminderText();
     return fields;
 }
 
@@ -194,12 +206,9 @@ void frmAddOwner::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    ui::MsgBoxResult answer = ui::vbNo;
-    rt::tryStep(rt::lcFrame, [&] {
-        answer = ui::MsgBox(QStringLiteral("This form must be completed before Corvane can continue! ") +
-                                QStringLiteral("\r\n\r\n") +
-                                QStringLiteral("Do you want to close the Corvane program now? "),
-                            ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Continue or Exit"));
-    });
+    const ui::MsgBoxResult answer =
+        ui::MsgBox(QStringLiteral("This form must be completed before Corvane can continue! ") +
+                       QStringLiteral("\r\n\r\n") + QStringLiteral("Do you want to close the Corvane program now? "),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Continue or Exit"));
     if (answer == ui::vbYes) EndProgram();
 }

@@ -4,6 +4,25 @@
 
 #include <QStringList>
 
+namespace owner {
+// The controls of the owner forms by index: the seven boxes, each with its caption label at
+// the same index, and the two options of the daily pop-up choice.
+namespace OwnerBox {
+enum : int { LastName, FirstName, Address, City, State, Zip, Email };
+}
+namespace PopUpOption {
+enum : int { Yes, No };
+}
+// The elements of OwnerFields (AddOwner) and OwnerUpdateFields (UpdateOwner): the first eight
+// are the same. The forms send one element more than each layout, empty.
+namespace OwnerFields {
+enum : int { LName, FName, Address, City, State, Zip, Email, FullName, OwnerID, Reminder, Count };
+}
+namespace OwnerUpdateFields {
+enum : int { Reminder = OwnerFields::OwnerID, Count };
+}
+}  // namespace owner
+
 // What both owner forms share: the seven boxes with their labels, the pop-up choice,
 // the checks, the Enter walk and the save.
 class OwnerForm : public app::RecordForm {
@@ -23,12 +42,12 @@ public:
     void cmdSave_Click();
 
 protected:
-    // The record field array for the store's member (elements 0 to 7 are shared).
+    // The record field array for the store's member (the first eight elements are shared).
     virtual QStringList ownerArray() const = 0;
     virtual bool callMember(const QStringList& fields) = 0;
     // After the success box.
     virtual void afterSaved() = 0;
-    // The shared elements 0 to 7: boxes, case changes and the full name.
+    // The shared elements: boxes, case changes and the full name.
     QStringList sharedElements() const;
     QString reminderText() const;
 };

@@ -3,6 +3,8 @@
 
 #include "app/forms.h"
 #include "app/global.h"
+#include "app/reports/dayschedule.h"
+#include "app/reports/reportwindows.h"
 #include "platform/data/recordset.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/mdi.h"
@@ -17,8 +19,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+
+using reports::ListReport;
 
 namespace {
 
@@ -29,37 +34,38 @@ QPointer<frmMain>& theMainWindow() {
 
 const QString kBreak = QStringLiteral("\r\n");
 
-const QString kMsgA = QStringLiteral("No Physician records were found! ") + kBreak + kBreak +
-                      QStringLiteral("You must add Physician Records before ") + kBreak +
-                      QStringLiteral("you can add medication records.");
-const QString kMsgB = QStringLiteral("No Physician records were found! ") + kBreak + kBreak +
-                      QStringLiteral("You must add Physician Records before ") + kBreak +
-                      QStringLiteral("you can add appointments.");
-const QString kMsgC = QStringLiteral("No Medication records were found! ") + kBreak + kBreak +
-                      QStringLiteral("You must add at least one Medication record ") +
-                      QStringLiteral("before adding Schedule information. ") + kBreak +
-                      QStringLiteral("See the Help file for instructions on adding the ") +
-                      QStringLiteral("required medication and physician records. ");
-const QString kMsgD = QStringLiteral("No Physician records were found! ") + kBreak + kBreak +
-                      QStringLiteral("You must add at least one Physician Record before ") + kBreak +
-                      QStringLiteral("you can add medication records.") + kBreak +
-                      QStringLiteral("See the Help file for instructions on adding the") +
-                      QStringLiteral("required physician records. ");
-const QString kMsgE = QStringLiteral("No Medication records were found! ") + kBreak + kBreak +
-                      QStringLiteral("You must add at least one Medication record and ") + kBreak +
-                      QStringLiteral("one Physician record before editing. ") + kBreak + kBreak +
-                      QStringLiteral("See the Help file for instructions on adding the") + kBreak +
-                      QStringLiteral("required medication and physician records. ");
-const QString kMsgF = QStringLiteral("No Physician records were found! ") + kBreak + kBreak +
-                      QStringLiteral("You must add at least one Physician record and ") + kBreak +
-                      QStringLiteral("one medication record before editing. ") + kBreak + kBreak +
-                      QStringLiteral("See the Help file for instructions on adding the") + kBreak +
-                      QStringLiteral("required medication and physician records. ");
-const QString kMsgG = QStringLiteral("No Appointment records were found! ") + kBreak + kBreak +
-                      QStringLiteral("You must add at least one Appointment record ") + kBreak +
-                      QStringLiteral("before you can edit these records. ") + kBreak + kBreak +
-                      QStringLiteral("See the Help file for instructions on adding the") + kBreak +
-                      QStringLiteral("required appointment records. ");
+// What a command says when its check finds nothing: what is missing, and for what.
+const QString kNoPhysicianForMedication = QStringLiteral("No Physician records were found! ") + kBreak + kBreak +
+                                          QStringLiteral("You must add Physician Records before ") + kBreak +
+                                          QStringLiteral("you can add medication records.");
+const QString kNoPhysicianForAppointment = QStringLiteral("No Physician records were found! ") + kBreak + kBreak +
+                                           QStringLiteral("You must add Physician Records before ") + kBreak +
+                                           QStringLiteral("you can add appointments.");
+const QString kNoMedicationForSchedule = QStringLiteral("No Medication records were found! ") + kBreak + kBreak +
+                                         QStringLiteral("You must add at least one Medication record ") +
+                                         QStringLiteral("before adding Schedule information. ") + kBreak +
+                                         QStringLiteral("See the Help file for instructions on adding the ") +
+                                         QStringLiteral("required medication and physician records. ");
+const QString kNoPhysicianForSchedule = QStringLiteral("No Physician records were found! ") + kBreak + kBreak +
+                                        QStringLiteral("You must add at least one Physician Record before ") + kBreak +
+                                        QStringLiteral("you can add medication records.") + kBreak +
+                                        QStringLiteral("See the Help file for instructions on adding the") +
+                                        QStringLiteral("required physician records. ");
+const QString kNoMedicationToUpdate = QStringLiteral("No Medication records were found! ") + kBreak + kBreak +
+                                      QStringLiteral("You must add at least one Medication record and ") + kBreak +
+                                      QStringLiteral("one Physician record before editing. ") + kBreak + kBreak +
+                                      QStringLiteral("See the Help file for instructions on adding the") + kBreak +
+                                      QStringLiteral("required medication and physician records. ");
+const QString kNoPhysicianToUpdate = QStringLiteral("No Physician records were found! ") + kBreak + kBreak +
+                                     QStringLiteral("You must add at least one Physician record and ") + kBreak +
+                                     QStringLiteral("one medication record before editing. ") + kBreak + kBreak +
+                                     QStringLiteral("See the Help file for instructions on adding the") + kBreak +
+                                     QStringLiteral("required medication and physician records. ");
+const QString kNoAppointmentToUpdate = QStringLiteral("No Appointment records were found! ") + kBreak + kBreak +
+                                       QStringLiteral("You must add at least one Appointment record ") + kBreak +
+                                       QStringLiteral("before you can edit these records. ") + kBreak + kBreak +
+                                       QStringLiteral("See the Help file for instructions on adding the") + kBreak +
+                                       QStringLiteral("required appointment records. ");
 const QString kNoSchedules = QStringLiteral("No Schedule records were found! ");
 const QString kNoMedications = QStringLiteral("No Medication records were found! ");
 const QString kNoCurrentAppointments = QStringLiteral("No current or advance Appointment records were found! ");
@@ -72,13 +78,15 @@ using Check = data::RecordsetPtr (pills::_Pill::*)();
 bool hasRecords(Check member) {
     rsShared = data::Recordset::create({}, {});
     rt::tryStep(rt::lcFrame, [member] { rsShared = (currentPill().*member)(); });
-    bool empty = true;
-    rt::tryStep(rt::lcFrame, [&empty] { empty = !rsShared || (rsShared->eof() && rsShared->bof()); });
+    const bool empty = !rsShared || (rsShared->eof() && rsShared->bof());
     CloseSharedRecordset();
     return !empty;
 }
 
 QString errorText(const rt::Error& e) { return QStringLiteral("%1 - %2").arg(e.number()).arg(e.description()); }
+
+// The client area's colour behind the picture.
+constexpr uint32_t kBackWhite = 0x00FFFFFFu;
 
 }  // namespace
 
@@ -104,7 +112,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
     area_ = new QMdiArea(this);
     area_->setObjectName(QStringLiteral("mdiArea"));
-    area_->setBackground(QBrush(ui::color(0x00FFFFFFu)));
+    area_->setBackground(QBrush(ui::color(kBackWhite)));
     area_->viewport()->installEventFilter(this);
     setCentralWidget(area_);
     setMainMdiArea(area_);
@@ -218,7 +226,7 @@ void frmMain::load() {
             }
         } catch (const std::exception& e) {
             ui::setScreenPointer(ui::vbDefault);
-            ui::MsgBox(QStringLiteral("51 - %1").arg(QString::fromLocal8Bit(e.what())), ui::vbOKOnly, appTitle());
+            ui::MsgBox(errorText(rt::Error(rt::errInternal, QString::fromLocal8Bit(e.what()))), ui::vbOKOnly, appTitle());
         }
         newPill();
     };
@@ -237,27 +245,32 @@ void frmMain::load() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (area_ && watched == area_->viewport() && event->type() == QEvent::Resize) updateBackground();
+    if (area_ && watched == area_->viewport()) {
+        if (event->type() == QEvent::Resize) updateBackground();
+        // The client area's background, painted here in place of the area's own fill: the
+        // white and the picture in its middle, without a picture of the whole area to hold.
+        if (event->type() == QEvent::Paint) {
+            QPainter painter(area_->viewport());
+            const QRegion exposed = static_cast<QPaintEvent*>(event)->region();
+            for (const QRect& r : exposed) painter.fillRect(r, area_->background());
+            if (!shown_.isNull()) {
+                const QSize size = area_->viewport()->size();
+                painter.drawPixmap((size.width() - shown_.width()) / 2, (size.height() - shown_.height()) / 2, shown_);
+            }
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
-// The picture sits in the middle of the white client area.
+// The picture sits in the middle of the white client area, made smaller where it does not fit.
 void frmMain::updateBackground() {
     if (!area_) return;
     const QSize size = area_->viewport()->size();
-    if (picture_.isNull() || size.isEmpty()) {
-        area_->setBackground(QBrush(ui::color(0x00FFFFFFu)));
-        return;
-    }
-    QPixmap canvas(size);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    QPixmap shown = picture_;
-    if (shown.width() > size.width() || shown.height() > size.height())
-        shown = shown.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    painter.drawPixmap((size.width() - shown.width()) / 2, (size.height() - shown.height()) / 2, shown);
-    painter.end();
-    area_->setBackground(QBrush(canvas));
+    shown_ = picture_;
+    if (!shown_.isNull() && (shown_.width() > size.width() || shown_.height() > size.height()))
+        shown_ = size.isEmpty() ? QPixmap() : picture_.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    area_->viewport()->update();
 }
 
 void frmMain::messageBox(const QString& prompt, int32_t icon) {
@@ -265,11 +278,11 @@ void frmMain::messageBox(const QString& prompt, int32_t icon) {
 }
 
 void frmMain::hourglass() {
-    rt::tryStep(rt::lcFrame, [this] { ui::setPointer(this, ui::vbHourglass); });
+    ui::setPointer(this, ui::vbHourglass);
 }
 
 void frmMain::defaultPointer() {
-    rt::tryStep(rt::lcFrame, [this] { ui::setPointer(this, ui::vbDefault); });
+    ui::setPointer(this, ui::vbDefault);
 }
 
 // ---- File ----
@@ -280,22 +293,22 @@ void frmMain::mnuFileAddDoctor_Click() {
 }
 
 void frmMain::mnuFileAddMedication_Click() {
-    openWhenFound(&pills::_Pill::RefreshDocs, false, kMsgA, QStringLiteral("frmAddPill"));
+    openWhenFound(&pills::_Pill::RefreshDocs, false, kNoPhysicianForMedication, QStringLiteral("frmAddPill"));
 }
 
 void frmMain::mnuFileAddAppointment_Click() {
-    openWhenFound(&pills::_Pill::RefreshDocs, false, kMsgB, QStringLiteral("frmAddAppointment"));
+    openWhenFound(&pills::_Pill::RefreshDocs, false, kNoPhysicianForAppointment, QStringLiteral("frmAddAppointment"));
 }
 
 void frmMain::mnuFileAddReminder_Click() {
     if (!hasRecords(&pills::_Pill::LoadPills)) {
         defaultPointer();
-        messageBox(kMsgC, ui::vbExclamation);
+        messageBox(kNoMedicationForSchedule, ui::vbExclamation);
         return;
     }
     if (!hasRecords(&pills::_Pill::RefreshDocs)) {
         defaultPointer();
-        messageBox(kMsgD, ui::vbExclamation);
+        messageBox(kNoPhysicianForSchedule, ui::vbExclamation);
         return;
     }
     rt::tryStep(rt::lcFrame, [] { forms::showChildForm(QStringLiteral("frmAddReminder")); });
@@ -310,15 +323,15 @@ void frmMain::mnuFileExit_Click() { close(); }
 // ---- Utilities ----
 
 void frmMain::mnuUtilsEditMedicationRecords_Click() {
-    openWhenFound(&pills::_Pill::LoadPills, true, kMsgE, QStringLiteral("frmEditPill"));
+    openWhenFound(&pills::_Pill::LoadPills, true, kNoMedicationToUpdate, QStringLiteral("frmEditPill"));
 }
 
 void frmMain::mnuUtilsEditPhysicianRecords_Click() {
-    openWhenFound(&pills::_Pill::RefreshDocs, true, kMsgF, QStringLiteral("frmEditDoc"));
+    openWhenFound(&pills::_Pill::RefreshDocs, true, kNoPhysicianToUpdate, QStringLiteral("frmEditDoc"));
 }
 
 void frmMain::mnuUtilsUpdateAppointments_Click() {
-    openWhenFound(&pills::_Pill::RefreshAppts, true, kMsgG, QStringLiteral("frmEditAppts"));
+    openWhenFound(&pills::_Pill::RefreshAppts, true, kNoAppointmentToUpdate, QStringLiteral("frmEditAppts"));
 }
 
 void frmMain::mnuUtilsUpdateUser_Click() {
@@ -341,19 +354,16 @@ void frmMain::showSchedule(const QString& day, const QString& dayName, bool erro
         rsShared = data::Recordset::create({}, {});
         if (errorBox) rsShared = currentPill().LoadReminder(day);  // a raised error goes to the box
         else rt::tryStep(rt::lcFrame, [&] { rsShared = currentPill().LoadReminder(day); });
-        bool empty = true;
-        rt::tryStep(rt::lcFrame, [&] { empty = !rsShared || (rsShared->eof() && rsShared->bof()); });
-        if (empty) {
+        if (!rsShared || (rsShared->eof() && rsShared->bof())) {
             CloseSharedRecordset();
             messageBox(QStringLiteral("No medication scheduled for %1! ").arg(dayName), ui::vbInformation);
             return;
         }
-        // The day's report reads the rows left in rsShared.
+        // The check's rows stay in rsShared until its next user; the day's report is filled
+        // by its own command.
         QString text = day;
-        if (dayScheduleShower()) {
-            if (errorBox) dayScheduleShower()(text);
-            else rt::tryStep(rt::lcFrame, [&] { dayScheduleShower()(text); });
-        }
+        if (errorBox) showDayReport(text);
+        else rt::tryStep(rt::lcFrame, [&] { showDayReport(text); });
     };
     if (!errorBox) {
         rt::tryStep(rt::lcFrame, command);
@@ -364,11 +374,15 @@ void frmMain::showSchedule(const QString& day, const QString& dayName, bool erro
     } catch (const rt::Error& e) {
         ui::MsgBox(errorText(e), ui::vbOKOnly, appTitle());
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("51 - %1").arg(QString::fromLocal8Bit(e.what())), ui::vbOKOnly, appTitle());
+        ui::MsgBox(errorText(rt::Error(rt::errInternal, QString::fromLocal8Bit(e.what()))), ui::vbOKOnly, appTitle());
     }
 }
 
 // ---- Reports ----
+
+void frmMain::showDayReport(QString& day) { ShowDaySchedule(day); }
+
+void frmMain::showListReport(ListReport report) { reports::showListReport(report); }
 
 void frmMain::mnuReports_Click(ListReport report) {
     Check member = &pills::_Pill::RefreshPills;
@@ -394,15 +408,15 @@ void frmMain::mnuReports_Click(ListReport report) {
     }
     // The pointer is back to normal before the report's command runs.
     defaultPointer();
-    if (listReportShower()) rt::tryStep(rt::lcFrame, [&] { listReportShower()(report); });
+    rt::tryStep(rt::lcFrame, [&] { showListReport(report); });
 }
 
 // ---- Window ----
 
-void frmMain::mnuWindowCascade_Click() { rt::tryStep(rt::lcFrame, [this] { ui::cascade(area_); }); }
-void frmMain::mnuWindowH_Click() { rt::tryStep(rt::lcFrame, [this] { ui::tileHorizontally(area_); }); }
-void frmMain::mnuWindowV_Click() { rt::tryStep(rt::lcFrame, [this] { ui::tileVertically(area_); }); }
-void frmMain::mnuWindowArrangeIcons_Click() { rt::tryStep(rt::lcFrame, [this] { ui::arrangeIcons(area_); }); }
+void frmMain::mnuWindowCascade_Click() { ui::cascade(area_); }
+void frmMain::mnuWindowH_Click() { ui::tileHorizontally(area_); }
+void frmMain::mnuWindowV_Click() { ui::tileVertically(area_); }
+void frmMain::mnuWindowArrangeIcons_Click() { ui::arrangeIcons(area_); }
 
 // ---- Help ----
 
@@ -418,10 +432,8 @@ void frmMain::mnuHelpAbout_Click() {
 
 void frmMain::closeEvent(QCloseEvent* event) {
     // Closing asks nothing: every child window goes with the main window.
-    rt::tryStep(rt::lcFrame, [] { forms::closeAllForms(); });
-    rt::tryStep(rt::lcFrame, [this] {
-        for (QMdiSubWindow* sub : area_->subWindowList()) delete sub;
-    });
+    forms::closeAllForms();
+    for (QMdiSubWindow* sub : area_->subWindowList()) delete sub;
     event->accept();
     QMainWindow::closeEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the multiple-document window with the program's menus.
 #include "app/global.h"
+#include "app/reports/reportwindows.h"
 #include "store/ipill.h"
 
 #include <QMainWindow>
@@ -42,7 +43,7 @@ public:
     void mnuUtilDeleteSchedules_Click();
     void mnuUtilsEditUserProfile_Click();
     void showSchedule(const QString& day, const QString& dayName, bool errorBox);
-    void mnuReports_Click(ListReport report);
+    void mnuReports_Click(reports::ListReport report);
     void mnuWindowCascade_Click();
     void mnuWindowH_Click();
     void mnuWindowV_Click();
@@ -51,6 +52,11 @@ public:
     void mnuHelpAbout_Click();
 
 protected:
+    // What the Schedules and Reports commands show once their check found records: the
+    // day's schedule report (ShowDaySchedule, the day text consumed) and the list report.
+    virtual void showDayReport(QString& day);
+    virtual void showListReport(reports::ListReport report);
+
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -69,6 +75,7 @@ private:
 
     QMdiArea* area_ = nullptr;
     QPixmap picture_;
+    QPixmap shown_;  // the picture as the client area shows it
 };
 
 // The main window while it exists, else nullptr.

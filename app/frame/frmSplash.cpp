@@ -71,31 +71,26 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent) {
 }
 
 void frmSplash::load() {
-    rt::tryStep(rt::lcFrame, [] { ui::setScreenPointer(ui::vbHourglass); });
-    rt::tryStep(rt::lcFrame, [this] {
-        lblVersion->setCaption(versionText());
-        // Sized to its text, its right edge where the text ends.
-        lblVersion->adjustSize();
-    });
-    rt::tryStep(rt::lcFrame, [this] { lblOwnerName->setCaption(strOwnerName); });
+    ui::setScreenPointer(ui::vbHourglass);
+    lblVersion->setCaption(versionText());
+    // Sized to its text, its right edge where the text ends.
+    lblVersion->adjustSize();
+    lblOwnerName->setCaption(strOwnerName);
+    // A missing or unreadable picture leaves the frame empty.
     rt::tryStep(rt::lcFrame, [this] { Image1->setPixmap(ui::loadPicture(programPath(QStringLiteral("images\\RX.wmf")))); });
-    rt::tryStep(rt::lcFrame, [this] { proBar->setVisible(true); });
-    rt::tryStep(rt::lcFrame, [this] {
-        centerOnScreen(this);
-        show();
-    });
+    proBar->setVisible(true);
+    centerOnScreen(this);
+    show();
     AnimateProgress();
-    rt::tryStep(rt::lcFrame, [] { ui::setScreenPointer(ui::vbDefault); });
+    ui::setScreenPointer(ui::vbDefault);
 }
 
 void frmSplash::AnimateProgress() {
-    rt::tryStep(rt::lcFrame, [this] {
-        proBar->setMin(0);
-        proBar->setMax(16);
-    });
+    proBar->setMin(0);
+    proBar->setMax(16);
     for (int value = 0; value <= 16; value += 2) {
-        rt::tryStep(rt::lcFrame, [this, value] { proBar->setValue(value); });
+        proBar->setValue(value);
         if (value < 16) Pause(0);
     }
-    rt::tryStep(rt::lcFrame, [this] { ui::setPointer(this, ui::vbDefault); });
+    ui::setPointer(this, ui::vbDefault);
 }

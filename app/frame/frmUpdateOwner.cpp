@@ -12,15 +12,16 @@ frmUpdateOwner::frmUpdateOwner(QWidget* parent)
 void frmUpdateOwner::formLoad() { LoadOwnerFields(); }
 
 void frmUpdateOwner::LoadOwnerFields() {
-    hourglass();
+    frame.hourglass();
     rsShared.reset();
     rt::tryStep(rt::lcFrame, [] { rsShared = currentPill().LoadOwner(); });
+    // The owner row's columns, by the box each fills.
     static const char* const columns[] = {"LName", "FName", "Address", "City", "State", "Zip", "Email"};
     rt::tryStep(rt::lcFrame, [this] {
         if (!rsShared || (rsShared->eof() && rsShared->bof())) return;
         rsShared->moveFirst();
         while (!rsShared->eof()) {
-            for (int i = 0; i < 7; ++i) {
+            for (int i = owner::OwnerBox::LastName; i <= owner::OwnerBox::Email; ++i) {
                 rt::tryStep(rt::lcFrame, [&] {
                     const rt::Variant& value = rsShared->field(QString::fromLatin1(columns[i]));
                     if (!value.isNull() && !value.isEmpty()) txtBox[i]->setText(value.toString());
@@ -31,13 +32,14 @@ void frmUpdateOwner::LoadOwnerFields() {
     });
     CloseSharedRecordset();
     // The choice is not read back: the form always opens on YES.
-    rt::tryStep(rt::lcFrame, [this] { optBox[0]->setValue(true); });
-    defaultPointer();
+    optBox[owner::PopUpOption::Yes]->setValue(true);
+    frame.defaultPointer();
 }
 
 QStringList frmUpdateOwner::ownerArray() const {
     QStringList fields = sharedElements();
-    fields << reminderText() << QString();  // elements 8 and 9
+    fields.resize(owner::OwnerUpdateFields::Count + 1);
+    fields[owner::OwnerUpdateFields::Reminder] = reminderText();
     return fields;
 }
 

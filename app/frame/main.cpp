@@ -1,5 +1,6 @@
 // The program: the command line's own answers, then start-up, then the main window's
 // events until it closes.
+#include "app/frame/install.h"
 #include "app/frame/modMain.h"
 #include "app/global.h"
 #include "platform/ui/msgbox.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     ui::setAppTitle(appTitle());
 
+    program::install();
     Main();
     if (startup::state() != startup::State::Running) return 0;
     return QApplication::exec();

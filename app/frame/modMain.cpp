@@ -10,10 +10,8 @@
 #include "app/frame/frmAddOwner.h"
 #include "app/frame/frmMain.h"
 #include "app/frame/frmSplash.h"
-#include "app/frame/programforms.h"
 #include "app/global.h"
 #include "app/reports/dayschedule.h"
-#include "app/reports/reportwindows.h"
 #include "platform/com/com.h"
 #include "platform/data/connection.h"
 #include "platform/registry/registry.h"
@@ -62,12 +60,6 @@ StartupState& S() {
     static StartupState s;
     return s;
 }
-
-// The forms the menus open by name live in this program whenever start-up does.
-const bool formsRegistered = [] {
-    forms::registerProgramForms();
-    return true;
-}();
 
 // Why the record store's latest read failed, as its connection recorded it (none when it
 // recorded nothing).
@@ -178,7 +170,6 @@ void reportFailure(int32_t number, const QString& description) {
 void Main() {
     StartupState& s = S();
     s.state = startup::State::Starting;
-    (void)formsRegistered;
 
     // Until the record store object is made, a failing step is passed over.
     hourglass();
@@ -221,11 +212,7 @@ void Main() {
         },
         [] { OfferBackup(); },
         [] { LoadOwnerProfile(); },
-        [&s] {
-            // The reports join the menus and the emergency exit before the main window loads.
-            rt::tryStep(rt::lcFrame, [] { reports::install(); });
-            s.mainWindow = loadMainWindow();
-        },
+        [&s] { s.mainWindow = loadMainWindow(); },
         [] {
             auto splash = std::make_unique<frmSplash>();
             splash->load();

@@ -31,8 +31,9 @@ QWidget* mainWindowLoaded();
 // The first-use owner form, kept hidden after its save until the program ends.
 QWidget* ownerFormLoaded();
 
-// Where start-up reaches beyond this module. Each setter with an empty function puts
-// the program's own behaviour back.
+// Where start-up reaches the system and the process, for the tests to stand in: no layer
+// is wired through these (start-up calls the rest of the program directly). Each setter
+// with an empty function puts the program's own behaviour back.
 // The single-instance test (the system's, by default).
 void setInstanceTest(std::function<bool()> test);
 // Loads the main window without showing it and returns it; a failure it cannot mend

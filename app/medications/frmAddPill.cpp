@@ -3,6 +3,8 @@
 
 #include "app/global.h"
 
+using namespace medications;
+
 frmAddPill::frmAddPill(QWidget* parent)
     : PillForm(QStringLiteral("frmAddPill"), QStringLiteral("New Medication Record"), Kind::New, parent) {
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
@@ -10,31 +12,38 @@ frmAddPill::frmAddPill(QWidget* parent)
 }
 
 void frmAddPill::formLoad() {
-    app::steps(rt::lcMedications, [this] { datBox->setToday(); }, [this] { LoadDoctorCombo(); }, [this] { LoadUserCombo(); },
-               [this] { selectFirstEntries(); });
+    datBox->setToday();
+    LoadDoctorCombo();
+    LoadUserCombo();
+    selectFirstEntries();
 }
 
 void frmAddPill::selectFirstEntries() {
     // In index order, so that each hidden companion follows its list and then is set itself.
-    for (int i = 0; i <= 5; ++i) {
-        rt::tryStep(rt::lcMedications, [&] {
-            cboBox[i]->setListIndex(-1);
-            if (cboBox[i]->listCount() > 0) cboBox[i]->setListIndex(0);
-        });
+    for (const auto& [index, list] : cboBox) {
+        list->setListIndex(-1);
+        if (list->listCount() > 0) list->setListIndex(0);
     }
 }
 
 void frmAddPill::clearForm() {
-    app::steps(rt::lcMedications, [this] { selectFirstEntries(); }, [this] { rtBox->setText(QString()); },
-               [this] { datBox->setToday(); }, [this] { txtBox[0]->setFocus(Qt::OtherFocusReason); });
+    selectFirstEntries();
+    rtBox->setText(QString());
+    datBox->setToday();
+    txtBox[PillBox::Name]->setFocus(Qt::OtherFocusReason);
 }
 
-std::vector<app::FieldCheck> frmAddPill::checks() { return fieldChecks({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}); }
+std::vector<app::FieldCheck> frmAddPill::checks() {
+    using enum Check;
+    return fieldChecks({NameMissing, RxNumberMissing, DosageMissing, QuantityMissing, QuantityNotNumber, ScheduleMissing,
+                        NotesMissingForOther, RefillsNotNumber, PharmacyMissing, DoctorMissing, CostNotNumber,
+                        RefillDateNotLater});
+}
 
-bool frmAddPill::ValidateFields() { return runChecks(checks()); }
+bool frmAddPill::ValidateFields() { return validation.run(checks()); }
 
 std::optional<QString> frmAddPill::GetNewPillID() {
-    return newRecordId(QStringLiteral("M-"), [] { return currentPill().FetchNewPillID(); }, QStringLiteral("NewPillID"));
+    return app::newRecordId(QStringLiteral("M-"), [] { return currentPill().FetchNewPillID(); }, QStringLiteral("NewPillID"));
 }
 
 void frmAddPill::cmdSave_Click() {
@@ -43,7 +52,7 @@ void frmAddPill::cmdSave_Click() {
     boxes.question = QStringLiteral("Do you want to add another Medication record? ");
     boxes.successTitle = app::kTitleSaved;
     boxes.failure = QStringLiteral("Medication Record was NOT Saved! ");
-    runSave(checks(), [this] {
+    saving.save(checks(), [this] {
         // Without a new ID nothing is saved, rather than a record under "M-0".
         const std::optional<QString> id = GetNewPillID();
         return id && sendMedication(&pills::_Pill::AddPill, *id);

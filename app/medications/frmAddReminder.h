@@ -3,6 +3,23 @@
 // weekdays and hours, saved and then offered as a printout.
 #include "app/medications/medications.h"
 
+namespace medications {
+// The controls of the schedule entry form by index: the two text boxes; the lists shown (the
+// user, medication, dosage type, how-often and physician lists), then their hidden
+// companions, each in step with its sorted list: the user's ID; the medication's refill date,
+// pharmacy and ID; the physician's ID; the medication's prescribing physician and that
+// physician's ID.
+namespace ReminderBox {
+enum : int { Quantity, Pharmacy };
+}
+namespace ReminderList {
+enum : int {
+    User, Medication, Dosage, HowOften, Doctor,
+    UserId, RefillDate, Pharmacy, PillId, DocId, Prescriber, PrescriberId,
+};
+}
+}  // namespace medications
+
 class frmAddReminder : public app::RecordForm {
     Q_OBJECT
 public:
@@ -10,8 +27,12 @@ public:
 
     // This form's how-often list.
     static const QStringList& howOftenList();
-    // The check box of hour h of the day (0 for midnight) is chkBox(kFirstHourBox + h).
-    static constexpr int kFirstHourBox = 7;
+    // The check box of day d of the week (0 for Sunday) is chkBox(kFirstDayBox + d), that of
+    // hour h of the day (0 for midnight) chkBox(kFirstHourBox + h).
+    static constexpr int kDays = 7;
+    static constexpr int kHours = 24;
+    static constexpr int kFirstDayBox = 0;
+    static constexpr int kFirstHourBox = kFirstDayBox + kDays;
     static QString hourCaption(int hour);  // "12 AM", "1 AM" ... "11 PM"
 
     ui::Label* Label1 = nullptr;
@@ -20,10 +41,8 @@ public:
     ui::GraphicalButton* cmdClear = nullptr;
     ui::GraphicalButton* cmdExit = nullptr;
 
-    // The lists: users with a medication (cboBox(0), IDs in cboBox(5)); medications
-    // (cboBox(1), with refill date, pharmacy, ID, physician and physician ID in cboBox(6) to (8),
-    // (10) and (11));
-    // physicians (cboBox(4), IDs in cboBox(9)). All three are sorted by name.
+    // The lists, each with its companions: users with a medication; medications; physicians.
+    // All three are sorted by name.
     void LoadUserCombo();
     void LoadMedicationCombo();
     void LoadDoctorCombo();
@@ -31,8 +50,6 @@ public:
     bool ValidateFields();
     // "D-" and one more than the highest record number; none when the store could not be asked.
     std::optional<QString> GetNewDailyID();
-    // The ScheduleFields array of the form, with the schedule's ID.
-    pills::FieldArray scheduleArray(const QString& dailyId) const;
     // Asks whether to show the schedule just saved and shows it; empties the ID when done.
     void ShowScheduleReport(QString& dailyId);
 
@@ -45,6 +62,8 @@ protected:
 
 private:
     std::vector<app::FieldCheck> checks();
+    // The ScheduleFields array of the form, with the schedule's ID.
+    pills::FieldArray scheduleArray(const QString& dailyId) const;
     // A medication chosen: its refill date, pharmacy and ID, and its own physician.
     void medicationPicked();
     void selectFirstEntries();

@@ -6,6 +6,8 @@
 #include "platform/runtime/format.h"
 #include "platform/ui/units.h"
 
+using namespace medications;
+
 namespace {
 
 const QString kCostPattern = QStringLiteral("##,##0.#0");
@@ -18,8 +20,8 @@ frmEditPill::frmEditPill(QWidget* parent)
     lvPills->setObjectName(QStringLiteral("lvPills"));
     lvPills->setGeometry(ui::twipsRect(180, 630, ui::pixelsToTwips(width()) - 360, fieldsTop() - 120 - 630));
     lvPills->setToolTip(QStringLiteral(" Click to select medication record to edit "));
-    addColumns(lvPills, pillColumns());
-    sortOnColumnClick(lvPills);
+    lists.addColumns(lvPills, pillColumns());
+    lists.sortOnColumnClick(lvPills);
     // The list comes first in the Tab order, above the fields.
     orderTabs(lvPills);
     lvPills->setFocus();
@@ -51,87 +53,84 @@ const app::ListViewColumns& frmEditPill::pillColumns() {
         {QStringLiteral("User Name"), 1440, ui::vbLeftJustify, QStringLiteral("UserName")},
         {QStringLiteral("User ID"), 1440, ui::vbLeftJustify, QStringLiteral("UserID")},
     };
+    Q_ASSERT(columns.size() == size_t(PillColumn::DocId));
     return columns;
 }
 
 void frmEditPill::formLoad() {
-    app::steps(rt::lcMedications, [this] { lblID->hide(); }, [this] { datBox->setToday(); }, [this] { LoadPillList(); },
-               [this] { LoadDoctorCombo(); }, [this] { LoadUserCombo(); });
+    lblID->hide();
+    datBox->setToday();
+    LoadPillList();
+    LoadDoctorCombo();
+    LoadUserCombo();
 }
-
-namespace {
-
-// Beyond the shown columns each row keeps its physician's key.
-constexpr int kDocIdCell = 14;
-
-}  // namespace
 
 void frmEditPill::LoadPillList() {
     std::vector<app::ListColumn> cells;
     for (size_t i = 1; i < pillColumns().size(); ++i) cells.push_back({pillColumns()[i].field, pillColumns()[i].format});
-    cells.push_back({QStringLiteral("DocID")});
-    fillListView(lvPills, [] { return currentPill().LoadPills(); }, pillColumns().front().field, cells);
+    cells.push_back({QStringLiteral("DocID")});  // PillColumn::DocId
+    lists.fill(lvPills, [] { return currentPill().LoadPills(); }, pillColumns().front().field, cells);
 }
 
 void frmEditPill::lvPills_Click() {
     ui::ListItem* row = lvPills->selectedItem();
     if (!row) return;
-    hourglass();
+    frame.hourglass();
     itmCurrent = row;
     auto cell = [row](int column) { return row->subItem(column); };
-    app::steps(rt::lcMedications, 
-        [&] { lblID->setCaption(row->key()); },
-        [&] { txtBox[0]->setText(cell(1)); },
-        [&] { txtBox[1]->setText(cell(2)); },
-        [&] { cboBox[0]->setText(cell(3)); },
-        [&] { txtBox[2]->setText(cell(4)); },
-        [&] { cboBox[1]->setText(cell(5)); },
-        [&] { txtBox[3]->setText(cell(6)); },
-        [&] {
-            // A row without a date that reads as one leaves the picker as it was.
-            rt::Date date;
-            if (rt::parseDate(cell(7), &date)) datBox->setValue(date);
-        },
-        [&] { txtBox[4]->setText(cell(8)); },
-        // The record's own physician and user, by their keys: names repeat. One no longer
-        // listed is chosen in neither list and keeps its stored name in sight.
-        [&] { stored_ = {cell(kDocIdCell), cell(9), cell(13), cell(12)}; },
-        [&] { selectByKey(cboBox[2], cboBox[5], stored_.docId, stored_.doctor); },
-        [&] { txtBox[5]->setText(rt::format(rt::Variant(cell(10)), kCostPattern)); },
-        [&] { rtBox->setText(cell(11)); },
-        [&] { selectByKey(cboBox[3], cboBox[4], stored_.userId, stored_.userName); });
-    defaultPointer();
+    lblID->setCaption(row->key());
+    txtBox[PillBox::Name]->setText(cell(PillColumn::Name));
+    txtBox[PillBox::RxNumber]->setText(cell(PillColumn::RxNumber));
+    cboBox[PillList::Dosage]->setText(cell(PillColumn::Dosage));
+    txtBox[PillBox::Quantity]->setText(cell(PillColumn::Quantity));
+    cboBox[PillList::Schedule]->setText(cell(PillColumn::Schedule));
+    txtBox[PillBox::Refills]->setText(cell(PillColumn::Refills));
+    // A row without a date that reads as one leaves the picker as it was.
+    if (rt::Date date; rt::parseDate(cell(PillColumn::RefillDate), &date)) datBox->setValue(date);
+    txtBox[PillBox::Pharmacy]->setText(cell(PillColumn::Pharmacy));
+    // The record's own physician and user, by their keys: names repeat. One no longer listed
+    // is chosen in neither list and keeps its stored name in sight.
+    stored_ = {cell(PillColumn::DocId), cell(PillColumn::Doctor), cell(PillColumn::UserId), cell(PillColumn::UserName)};
+    companions.selectByKey(cboBox[PillList::Doctor], cboBox[PillList::DocId], stored_.docId, stored_.doctor);
+    rt::tryStep(rt::lcMedications,
+                [&] { txtBox[PillBox::Cost]->setText(rt::format(rt::Variant(cell(PillColumn::Cost)), kCostPattern)); });
+    rtBox->setText(cell(PillColumn::Notes));
+    companions.selectByKey(cboBox[PillList::User], cboBox[PillList::UserId], stored_.userId, stored_.userName);
+    frame.defaultPointer();
 }
 
 std::vector<app::FieldCheck> frmEditPill::checks() {
-    std::vector<app::FieldCheck> checks = fieldChecks({1, 2, 3, 6, 7, 4, 5, 13, 9});
+    using enum Check;
+    std::vector<app::FieldCheck> checks = fieldChecks({NameMissing, RxNumberMissing, DosageMissing, ScheduleMissing,
+                                                       NotesMissingForOther, QuantityMissing, QuantityNotNumber,
+                                                       RefillsTooLarge, PharmacyMissing});
     // The physician's name: the one chosen, or else the one the record has.
-    checks.push_back({[this] { return (cboBox[2]->listIndex() >= 0 ? cboBox[2]->text() : stored_.doctor).isEmpty(); },
-                      QStringLiteral("Doctor's Name is missing! "), cboBox[2]});
-    for (app::FieldCheck& check : fieldChecks({11, 12})) checks.push_back(std::move(check));
+    ui::ComboBox* doctor = cboBox[PillList::Doctor];
+    checks.push_back({[this, doctor] { return (doctor->listIndex() >= 0 ? doctor->text() : stored_.doctor).isEmpty(); },
+                      QStringLiteral("Doctor's Name is missing! "), doctor});
+    for (app::FieldCheck& check : fieldChecks({CostNotNumber, RefillDateNotLater})) checks.push_back(std::move(check));
     return checks;
 }
 
 pills::FieldArray frmEditPill::medicationArray(const QString& id) const {
-    using namespace medications;
     pills::FieldArray fields = PillForm::medicationArray(id);
     // No entry chosen: the record keeps the physician and the user it has, IDs and names.
-    if (cboBox[2]->listIndex() < 0) {
+    if (cboBox[PillList::Doctor]->listIndex() < 0) {
         fields[MedicationFields::Doctor] = stored_.doctor;
         fields[MedicationFields::DocID] = stored_.docId;
     }
-    if (cboBox[3]->listIndex() < 0) {
+    if (cboBox[PillList::User]->listIndex() < 0) {
         fields[MedicationFields::UserName] = stored_.userName;
         fields[MedicationFields::UserID] = stored_.userId;
     }
     return fields;
 }
 
-bool frmEditPill::ValidateFields() { return runChecks(checks()); }
+bool frmEditPill::ValidateFields() { return validation.run(checks()); }
 
 void frmEditPill::clearAndReload() {
     clearForm();
-    rt::tryStep(rt::lcMedications, [this] { emptyListView(lvPills); });
+    lists.empty(lvPills);
     LoadPillList();
 }
 
@@ -144,7 +143,7 @@ void frmEditPill::cmdSave_Click() {
     boxes.afterYes = [this] { clearAndReload(); };
     // With no record selected the store would change nothing and the form report success.
     const QString id = lblID->caption();
-    runSaveSelected(id, checks(), [this, id] { return sendMedication(&pills::_Pill::UpdatePill, id); }, boxes);
+    saving.saveSelected(id, checks(), [this, id] { return sendMedication(&pills::_Pill::UpdatePill, id); }, boxes);
 }
 
 void frmEditPill::cmdDelete_Click() {
@@ -155,14 +154,17 @@ void frmEditPill::cmdDelete_Click() {
     boxes.successTitle = app::kTitleRemoved;
     boxes.failure = QStringLiteral("Medication Record was NOT Deleted! ");
     boxes.afterYes = [this] { clearAndReload(); };
-    runDelete(lblID->caption(), [](const QString& id) { return currentPill().DeletePill(id) != rt::False; }, boxes);
+    saving.deleteRecord(lblID->caption(), [](const QString& id) { return currentPill().DeletePill(id) != rt::False; },
+                        boxes);
 }
 
 void frmEditPill::clearForm() {
     stored_ = {};
-    for (int i : {2, 3}) forgetUnlisted(cboBox[i]);
-    for (int i = 0; i <= 5; ++i) rt::tryStep(rt::lcMedications, [&] { cboBox[i]->setListIndex(-1); });
-    for (int i = 0; i <= 5; ++i) rt::tryStep(rt::lcMedications, [&] { txtBox[i]->setText(QString()); });
-    app::steps(rt::lcMedications, [this] { lblID->setCaption(QString()); }, [this] { rtBox->setText(QString()); },
-               [this] { datBox->setToday(); }, [this] { lvPills->setFocus(Qt::OtherFocusReason); });
+    for (int i : {PillList::Doctor, PillList::User}) companions.forgetUnlisted(cboBox[i]);
+    for (const auto& [index, list] : cboBox) list->setListIndex(-1);
+    for (const auto& [index, box] : txtBox) box->setText(QString());
+    lblID->setCaption(QString());
+    rtBox->setText(QString());
+    datBox->setToday();
+    lvPills->setFocus(Qt::OtherFocusReason);
 }

@@ -3,6 +3,17 @@
 // fields of the one clicked below it.
 #include "app/medications/medications.h"
 
+namespace medications {
+// The columns of the list of medications. Beyond the shown ones each row keeps its
+// physician's key.
+namespace PillColumn {
+enum : int {
+    Id, Name, RxNumber, Dosage, Quantity, Schedule, Refills, RefillDate, Pharmacy, Doctor, Cost, Notes, UserName, UserId,
+    DocId,  // not shown
+};
+}
+}  // namespace medications
+
 class frmEditPill : public PillForm {
     Q_OBJECT
 public:
@@ -12,7 +23,7 @@ public:
     // The selected record's PillID; empty when none is selected. Never shown.
     ui::Label* lblID = nullptr;
 
-    // The list view's columns: header, width, alignment and the tblPills column shown.
+    // The list view's shown columns: header, width, alignment and the tblPills column shown.
     static const app::ListViewColumns& pillColumns();
 
     // Fills lvPills from LoadPills, in the order the rows come.
@@ -25,10 +36,9 @@ public:
     void cmdDelete_Click();
     void cmdClear_Click() { clearForm(); }
 
+protected:
     // The fields, and where no physician or user is chosen, the record's own.
     pills::FieldArray medicationArray(const QString& id) const override;
-
-protected:
     void formLoad() override;
     // Every field empty, no record selected; the list keeps its rows.
     void clearForm() override;

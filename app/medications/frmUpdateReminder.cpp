@@ -20,12 +20,13 @@ frmUpdateReminder::frmUpdateReminder(QWidget* parent) : app::RecordForm(QStringL
     lvSchedule->setObjectName(QStringLiteral("lvSchedule"));
     lvSchedule->setGeometry(ui::twipsRect(180, 630, 10275, 2085));
     lvSchedule->setToolTip(QStringLiteral(" Click to select schedule to delete "));
-    addColumns(lvSchedule, scheduleColumns());
+    lists.addColumns(lvSchedule, scheduleColumns());
 
+    // A heading and a value label over each of the first four columns.
     const char* const titles[] = {"Control", "User Name", "Medication", "Physician"};
     const int lefts[] = {180, 1260, 4680, 7740};
     const int widths[] = {1005, 3345, 2985, 2715};
-    for (int i = 0; i < 4; ++i) {
+    for (int i : {ScheduleValue::Id, ScheduleValue::User, ScheduleValue::Medication, ScheduleValue::Physician}) {
         ui::Label* title = makeLabel(this, QStringLiteral("lblTitle%1").arg(i), QString::fromLatin1(titles[i]),
                                      ui::twipsRect(lefts[i], 2790, widths[i], 360), arial(9.75, true),
                                      ui::color(app::kWhite));
@@ -42,7 +43,7 @@ frmUpdateReminder::frmUpdateReminder(QWidget* parent) : app::RecordForm(QStringL
     ui::GraphicalButton** buttons[] = {&cmdDelete, &cmdClear, &cmdExit};
     const app::ButtonKind kinds[] = {app::ButtonKind::Delete, app::ButtonKind::Clear, app::ButtonKind::Exit};
     for (int i = 0; i < 3; ++i) {
-        *buttons[i] = makeButton(kinds[i]);
+        *buttons[i] = frame.button(kinds[i]);
         (*buttons[i])->setFont(arial(12, true));
         (*buttons[i])->setGeometry(ui::twipsRect(buttonLefts[i], 3780, 1275, 555));
     }
@@ -65,18 +66,20 @@ const app::ListViewColumns& frmUpdateReminder::scheduleColumns() {
 }
 
 void frmUpdateReminder::LoadScheduleList() {
-    fillListView(lvSchedule, [] { return currentPill().LoadSchedules(); }, scheduleColumns(),
-                 [this](const rt::Error& e) { errorBox(this, e, QStringLiteral("  ")); });
+    lists.fill(lvSchedule, [] { return currentPill().LoadSchedules(); }, scheduleColumns(),
+                 [this](const rt::Error& e) { errorBox(&frame, e, QStringLiteral("  ")); });
 }
 
 void frmUpdateReminder::lvSchedule_Click() {
     ui::ListItem* row = lvSchedule->selectedItem();
     if (!row) return;
-    hourglass();
+    frame.hourglass();
     itmCurrent = row;
-    app::steps(rt::lcMedications, [&] { lblData[0]->setCaption(row->key()); }, [&] { lblData[1]->setCaption(row->subItem(1)); },
-               [&] { lblData[2]->setCaption(row->subItem(2)); }, [&] { lblData[3]->setCaption(row->subItem(3)); });
-    defaultPointer();
+    lblData[ScheduleValue::Id]->setCaption(row->key());
+    lblData[ScheduleValue::User]->setCaption(row->subItem(ScheduleColumn::User));
+    lblData[ScheduleValue::Medication]->setCaption(row->subItem(ScheduleColumn::Medication));
+    lblData[ScheduleValue::Physician]->setCaption(row->subItem(ScheduleColumn::Physician));
+    frame.defaultPointer();
 }
 
 void frmUpdateReminder::cmdDelete_Click() {
@@ -88,14 +91,14 @@ void frmUpdateReminder::cmdDelete_Click() {
     boxes.failure = QStringLiteral("Schedule Record was NOT Deleted! ");
     boxes.afterYes = [this] {
         clearForm();
-        rt::tryStep(rt::lcMedications, [this] { emptyListView(lvSchedule); });
+        lists.empty(lvSchedule);
         LoadScheduleList();
     };
-    runDelete(lblData[0]->caption(), [](const QString& id) { return currentPill().DeleteSchedule(id) != rt::False; },
-              boxes);
+    saving.deleteRecord(lblData[ScheduleValue::Id]->caption(),
+                        [](const QString& id) { return currentPill().DeleteSchedule(id) != rt::False; }, boxes);
 }
 
 void frmUpdateReminder::clearForm() {
-    for (int i = 0; i < 4; ++i) rt::tryStep(rt::lcMedications, [&] { lblData[i]->setCaption(QString()); });
-    rt::tryStep(rt::lcMedications, [this] { lvSchedule->setFocus(Qt::OtherFocusReason); });
+    for (const auto& [index, value] : lblData) value->setCaption(QString());
+    lvSchedule->setFocus(Qt::OtherFocusReason);
 }

@@ -2,6 +2,16 @@
 // The schedule deletion list of the Utilities menu.
 #include "app/medications/medications.h"
 
+namespace medications {
+// The value labels lblData(0) to (3) under the list, and the list's columns.
+namespace ScheduleValue {
+enum : int { Id, User, Medication, Physician };
+}
+namespace ScheduleColumn {
+enum : int { Id, User, Medication, Physician, Dosage, HowOften };
+}
+}  // namespace medications
+
 class frmUpdateReminder : public app::RecordForm {
     Q_OBJECT
 public:
@@ -12,7 +22,7 @@ public:
     ui::GraphicalButton* cmdDelete = nullptr;
     ui::GraphicalButton* cmdClear = nullptr;
     ui::GraphicalButton* cmdExit = nullptr;
-    // lblData(0) to (3): the clicked schedule's ID, user, medication and physician. An
+    // The value labels show the clicked schedule's ID, user, medication and physician. An
     // empty ID means that no schedule is selected.
 
     static const app::ListViewColumns& scheduleColumns();

@@ -11,9 +11,9 @@ namespace medications {
 
 QFont arial(double points, bool bold) { return windowFont(QStringLiteral("Arial"), points, bold); }
 
-void errorBox(app::RecordForm* form, const rt::Error& error, const QString& separator) {
+void errorBox(app::FormWindow* window, const rt::Error& error, const QString& separator) {
     const QString text = QStringLiteral("Error: %1%2Description: %3").arg(error.number()).arg(separator, error.description());
-    if (form) form->box(text, ui::vbOKOnly);
+    if (window) window->box(text, ui::vbOKOnly);
     else ui::MsgBox(text, ui::vbOKOnly);
 }
 
@@ -75,8 +75,8 @@ PillForm::PillForm(const QString& name, const QString& title, Kind kind, QWidget
     setFixedSize(ui::twipsSize(kFormWidth, buttonTop + kButtonHeight + 180));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
 
-    Label1 = titleLabel(QStringLiteral("Label1"), title,
-                        ui::twipsRect(kMargin, kTitleTop, kFormWidth - 2 * kMargin, kTitleHeight));
+    Label1 = frame.titleLabel(QStringLiteral("Label1"), title,
+                              ui::twipsRect(kMargin, kTitleTop, kFormWidth - 2 * kMargin, kTitleHeight));
     Label1->setFont(arial(14.25, true));
 
     auto row = [this](int r) { return fieldsTop_ + r * kRowStep; };
@@ -87,7 +87,7 @@ PillForm::PillForm(const QString& name, const QString& title, Kind kind, QWidget
         field->setGeometry(ui::twipsRect(kFieldLeftB, row(r), kFieldWidthB, height));
     };
     auto caption = [&](int index, const char* text, QWidget* field, int left, int r, int width) {
-        ui::Label* label = lblData.add(index, captionLabel(QString::fromLatin1(text), field));
+        ui::Label* label = lblData.add(index, frame.captionLabel(QString::fromLatin1(text), field));
         label->setObjectName(QStringLiteral("lblData%1").arg(index));
         label->setGeometry(ui::twipsRect(left, row(r), width, kRowHeight));
         return label;
@@ -105,89 +105,94 @@ PillForm::PillForm(const QString& name, const QString& title, Kind kind, QWidget
     };
 
     // Created in the Tab order: the left column top to bottom, then the right one.
-    list(3, ui::ComboBox::vbComboDropdownList);
-    placeA(cboBox[3], 0);
-    ui::Label* userCaption = captionLabel(QStringLiteral(" User Name"), cboBox[3]);
+    list(PillList::User, ui::ComboBox::vbComboDropdownList);
+    placeA(cboBox[PillList::User], 0);
+    ui::Label* userCaption = frame.captionLabel(QStringLiteral(" User Name"), cboBox[PillList::User]);
     userCaption->setGeometry(ui::twipsRect(kLabelLeftA, row(0), kLabelWidthA, kRowHeight));
     if (update) {
-        lblData.add(11, userCaption)->setObjectName(QStringLiteral("lblData11"));
+        lblData.add(PillCaption::User, userCaption)->setObjectName(QStringLiteral("lblData%1").arg(PillCaption::User));
     } else {
         userCaption->setObjectName(QStringLiteral("Label2"));
     }
 
-    placeA(textBox(0, 34), 1);
-    caption(0, " Medication Name", txtBox[0], kLabelLeftA, 1, kLabelWidthA);
-    placeA(textBox(1, 35), 2);
-    caption(1, " Prescription (RX) Number", txtBox[1], kLabelLeftA, 2, kLabelWidthA);
+    placeA(textBox(PillBox::Name, 34), 1);
+    caption(PillCaption::Name, " Medication Name", txtBox[PillBox::Name], kLabelLeftA, 1, kLabelWidthA);
+    placeA(textBox(PillBox::RxNumber, 35), 2);
+    caption(PillCaption::RxNumber, " Prescription (RX) Number", txtBox[PillBox::RxNumber], kLabelLeftA, 2,
+            kLabelWidthA);
 
-    list(0, ui::ComboBox::vbComboDropdown);
-    for (const QString& type : DosageTypes) cboBox[0]->addItem(type);
-    placeA(cboBox[0], 3, kFieldLeftA, 1500);
-    caption(2, " Dosage Type", cboBox[0], kLabelLeftA, 3, kLabelWidthA);
-    textBox(2, 3)->setAlignment(ui::vbCenter);
-    placeA(txtBox[2], 3, 5520, 600);
-    caption(3, " Quantity", txtBox[2], 4440, 3, 1020);
+    ui::ComboBox* dosage = list(PillList::Dosage, ui::ComboBox::vbComboDropdown);
+    for (const QString& type : DosageTypes) dosage->addItem(type);
+    placeA(dosage, 3, kFieldLeftA, 1500);
+    caption(PillCaption::Dosage, " Dosage Type", dosage, kLabelLeftA, 3, kLabelWidthA);
+    ui::TextBox* quantity = textBox(PillBox::Quantity, 3);
+    quantity->setAlignment(ui::vbCenter);
+    placeA(quantity, 3, 5520, 600);
+    caption(PillCaption::Quantity, " Quantity", quantity, 4440, 3, 1020);
 
-    list(1, ui::ComboBox::vbComboDropdown);
-    for (const QString& schedule : DosageSchedules) cboBox[1]->addItem(schedule);
-    placeA(cboBox[1], 4);
-    caption(4, " Dosage Schedule", cboBox[1], kLabelLeftA, 4, kLabelWidthA);
+    ui::ComboBox* schedule = list(PillList::Schedule, ui::ComboBox::vbComboDropdown);
+    for (const QString& often : DosageSchedules) schedule->addItem(often);
+    placeA(schedule, 4);
+    caption(PillCaption::Schedule, " Dosage Schedule", schedule, kLabelLeftA, 4, kLabelWidthA);
 
-    textBox(3, 3)->setAlignment(ui::vbCenter);
-    placeA(txtBox[3], 5, kFieldLeftA, 600);
-    caption(5, " Refills Remaining", txtBox[3], kLabelLeftA, 5, kLabelWidthA);
+    ui::TextBox* refills = textBox(PillBox::Refills, 3);
+    refills->setAlignment(ui::vbCenter);
+    placeA(refills, 5, kFieldLeftA, 600);
+    caption(PillCaption::Refills, " Refills Remaining", refills, kLabelLeftA, 5, kLabelWidthA);
 
     datBox = new ui::DatePicker(this);
     datBox->setObjectName(QStringLiteral("datBox"));
     placeA(datBox, 6, kFieldLeftA, 1620);
-    caption(6, " Date For Next Refill", datBox, kLabelLeftA, 6, kLabelWidthA);
+    caption(PillCaption::RefillDate, " Date For Next Refill", datBox, kLabelLeftA, 6, kLabelWidthA);
 
-    placeB(textBox(4, 35), 0);
-    caption(7, " Pharmacy Name", txtBox[4], kLabelLeftB, 0, kLabelWidthB);
-    list(2, ui::ComboBox::vbComboDropdownList)->setSorted(update);
-    placeB(cboBox[2], 1);
-    caption(8, " Doctor's Name", cboBox[2], kLabelLeftB, 1, kLabelWidthB);
-    textBox(5, 7)->setAlignment(ui::vbRightJustify);
-    txtBox[5]->setGeometry(ui::twipsRect(kFieldLeftB, row(2), 1200, kRowHeight));
-    caption(9, " Medication Cost", txtBox[5], kLabelLeftB, 2, kLabelWidthB);
+    placeB(textBox(PillBox::Pharmacy, 35), 0);
+    caption(PillCaption::Pharmacy, " Pharmacy Name", txtBox[PillBox::Pharmacy], kLabelLeftB, 0, kLabelWidthB);
+    ui::ComboBox* doctor = list(PillList::Doctor, ui::ComboBox::vbComboDropdownList);
+    doctor->setSorted(update);
+    placeB(doctor, 1);
+    caption(PillCaption::Doctor, " Doctor's Name", doctor, kLabelLeftB, 1, kLabelWidthB);
+    ui::TextBox* cost = textBox(PillBox::Cost, 7);
+    cost->setAlignment(ui::vbRightJustify);
+    cost->setGeometry(ui::twipsRect(kFieldLeftB, row(2), 1200, kRowHeight));
+    caption(PillCaption::Cost, " Medication Cost", cost, kLabelLeftB, 2, kLabelWidthB);
     rtBox = new ui::RichTextBox(this);
     rtBox->setObjectName(QStringLiteral("rtBox"));
     placeB(rtBox, 3, 3 * kRowStep + kRowHeight);
-    caption(10, " Notes", rtBox, kLabelLeftB, 3, kLabelWidthB);
+    caption(PillCaption::Notes, " Notes", rtBox, kLabelLeftB, 3, kLabelWidthB);
 
     // The hidden companions: user IDs beside the user names, physician IDs beside the names.
-    list(4, ui::ComboBox::vbComboDropdownList)->hide();
-    list(5, ui::ComboBox::vbComboDropdownList)->hide();
+    list(PillList::UserId, ui::ComboBox::vbComboDropdownList)->hide();
+    list(PillList::DocId, ui::ComboBox::vbComboDropdownList)->hide();
 
     // Tooltips: the new-medication form has them on more fields and captions.
     if (!update) {
-        txtBox[0]->setToolTip(QString::fromLatin1(kFieldTips.name));
-        cboBox[0]->setToolTip(QString::fromLatin1(kFieldTips.dosage));
-        cboBox[1]->setToolTip(QString::fromLatin1(kFieldTips.schedule));
-        lblData[0]->setToolTip(QString::fromLatin1(kFieldTips.name));
-        lblData[2]->setToolTip(kDosageLabelTip);
+        txtBox[PillBox::Name]->setToolTip(QString::fromLatin1(kFieldTips.name));
+        dosage->setToolTip(QString::fromLatin1(kFieldTips.dosage));
+        schedule->setToolTip(QString::fromLatin1(kFieldTips.schedule));
+        lblData[PillCaption::Name]->setToolTip(QString::fromLatin1(kFieldTips.name));
+        lblData[PillCaption::Dosage]->setToolTip(kDosageLabelTip);
     }
-    txtBox[1]->setToolTip(QString::fromLatin1(kFieldTips.rx));
-    txtBox[2]->setToolTip(QString::fromLatin1(kFieldTips.quantity));
-    txtBox[3]->setToolTip(QString::fromLatin1(kFieldTips.refills));
+    txtBox[PillBox::RxNumber]->setToolTip(QString::fromLatin1(kFieldTips.rx));
+    quantity->setToolTip(QString::fromLatin1(kFieldTips.quantity));
+    refills->setToolTip(QString::fromLatin1(kFieldTips.refills));
     datBox->setToolTip(QString::fromLatin1(kFieldTips.date));
-    txtBox[5]->setToolTip(QString::fromLatin1(kFieldTips.cost));
+    cost->setToolTip(QString::fromLatin1(kFieldTips.cost));
     rtBox->setToolTip(QString::fromLatin1(kFieldTips.notes));
-    lblData[3]->setToolTip(QString::fromLatin1(kFieldTips.quantity));
-    lblData[4]->setToolTip(kScheduleLabelTip);
-    lblData[6]->setToolTip(kDateLabelTip);
-    lblData[9]->setToolTip(QString::fromLatin1(kFieldTips.cost));
+    lblData[PillCaption::Quantity]->setToolTip(QString::fromLatin1(kFieldTips.quantity));
+    lblData[PillCaption::Schedule]->setToolTip(kScheduleLabelTip);
+    lblData[PillCaption::RefillDate]->setToolTip(kDateLabelTip);
+    lblData[PillCaption::Cost]->setToolTip(QString::fromLatin1(kFieldTips.cost));
 
     // The buttons, spread across the bottom.
     std::vector<ui::GraphicalButton*> buttons;
-    buttons.push_back(cmdSave = makeButton(app::ButtonKind::Save));
+    buttons.push_back(cmdSave = frame.button(app::ButtonKind::Save));
     if (update) {
-        buttons.push_back(cmdDelete = makeButton(app::ButtonKind::Delete));
+        buttons.push_back(cmdDelete = frame.button(app::ButtonKind::Delete));
         cmdDelete->setToolTip(kDeleteTip);
     }
-    buttons.push_back(cmdClear = makeButton(app::ButtonKind::Clear));
+    buttons.push_back(cmdClear = frame.button(app::ButtonKind::Clear));
     cmdClear->setToolTip(kClearTip);
-    buttons.push_back(cmdExit = makeButton(app::ButtonKind::Exit));
+    buttons.push_back(cmdExit = frame.button(app::ButtonKind::Exit));
     const int gap = (kFormWidth - 2 * kMargin - int(buttons.size()) * kButtonWidth) / int(buttons.size() - 1);
     for (size_t i = 0; i < buttons.size(); ++i) {
         buttons[i]->setFont(arial(12, true));
@@ -197,101 +202,106 @@ PillForm::PillForm(const QString& name, const QString& title, Kind kind, QWidget
 
     orderTabs(nullptr);
 
-    colourOnFocus({{txtBox[0], lblData[0]},
-                   {txtBox[1], lblData[1]},
-                   {txtBox[2], lblData[3]},
-                   {txtBox[3], lblData[5]},
-                   {txtBox[4], lblData[7]},
-                   {txtBox[5], lblData[9]},
-                   {cboBox[0], lblData[2]},
-                   {cboBox[1], lblData[4]},
-                   {cboBox[2], lblData[8]},
-                   {datBox, lblData[6]},
-                   {rtBox, lblData[10]}});
+    focus.colourOnFocus({{txtBox[PillBox::Name], lblData[PillCaption::Name]},
+                         {txtBox[PillBox::RxNumber], lblData[PillCaption::RxNumber]},
+                         {quantity, lblData[PillCaption::Quantity]},
+                         {refills, lblData[PillCaption::Refills]},
+                         {txtBox[PillBox::Pharmacy], lblData[PillCaption::Pharmacy]},
+                         {cost, lblData[PillCaption::Cost]},
+                         {dosage, lblData[PillCaption::Dosage]},
+                         {schedule, lblData[PillCaption::Schedule]},
+                         {doctor, lblData[PillCaption::Doctor]},
+                         {datBox, lblData[PillCaption::RefillDate]},
+                         {rtBox, lblData[PillCaption::Notes]}});
     // Enter in the refill date, the notes or the user list goes nowhere (the update form
     // sends it on from the user list): the order runs in two pieces.
-    addEnterChain({txtBox[0], txtBox[1], cboBox[0], txtBox[2], cboBox[1], txtBox[3], datBox});
-    addEnterChain({txtBox[4], cboBox[2], txtBox[5], rtBox});
+    focus.enterChain({txtBox[PillBox::Name], txtBox[PillBox::RxNumber], dosage, quantity, schedule, refills, datBox});
+    focus.enterChain({txtBox[PillBox::Pharmacy], doctor, cost, rtBox});
     if (update) {
-        colourOnFocus(cboBox[3], lblData[11]);
-        addEnterLink(cboBox[3], cboBox[0], app::EnterKey::Swallow);
+        focus.colourOnFocus(cboBox[PillList::User], lblData[PillCaption::User]);
+        focus.enterLink(cboBox[PillList::User], dosage, app::EnterKey::Swallow);
     }
 
-    pairLists(cboBox[2], cboBox[5]);
-    pairLists(cboBox[3], cboBox[4]);
+    companions.pair(doctor, cboBox[PillList::DocId]);
+    companions.pair(cboBox[PillList::User], cboBox[PillList::UserId]);
 }
 
 void PillForm::orderTabs(QWidget* first) {
-    setTabChain({first, cboBox[3], txtBox[0], txtBox[1], cboBox[0], txtBox[2], cboBox[1], txtBox[3], datBox,
-                 txtBox[4], cboBox[2], txtBox[5], rtBox, cmdSave, cmdDelete, cmdClear, cmdExit});
+    frame.tabChain({first, cboBox[PillList::User], txtBox[PillBox::Name], txtBox[PillBox::RxNumber],
+                    cboBox[PillList::Dosage], txtBox[PillBox::Quantity], cboBox[PillList::Schedule],
+                    txtBox[PillBox::Refills], datBox, txtBox[PillBox::Pharmacy], cboBox[PillList::Doctor],
+                    txtBox[PillBox::Cost], rtBox, cmdSave, cmdDelete, cmdClear, cmdExit});
 }
 
 void PillForm::LoadDoctorCombo() {
-    fillCombos([] { return currentPill().LoadDocs(); },
-               {{cboBox[2], QStringLiteral("DocName")}, {cboBox[5], QStringLiteral("DocID")}});
+    companions.fill([] { return currentPill().LoadDocs(); },
+                    {{cboBox[PillList::Doctor], QStringLiteral("DocName")},
+                     {cboBox[PillList::DocId], QStringLiteral("DocID")}});
 }
 
 void PillForm::LoadUserCombo() {
-    fillCombos([] { return currentPill().LoadUsers(); },
-               {{cboBox[3], QStringLiteral("FullName")}, {cboBox[4], QStringLiteral("UserID")}});
+    companions.fill([] { return currentPill().LoadUsers(); },
+                    {{cboBox[PillList::User], QStringLiteral("FullName")},
+                     {cboBox[PillList::UserId], QStringLiteral("UserID")}});
 }
 
-app::FieldCheck PillForm::fieldCheck(int number) {
-    switch (number) {
-    case 1: return app::missing(txtBox[0], QStringLiteral("Medication Name is missing! "));
-    case 2: return app::missing(txtBox[1], QStringLiteral("Medication (RX) Number is missing! "));
-    case 3: return app::missing(cboBox[0], QStringLiteral("Dosage Type is missing! "));
-    case 4: return app::missing(txtBox[2], QStringLiteral("Dosage Quantity is missing! "));
+app::FieldCheck PillForm::fieldCheck(Check check) {
+    ui::TextBox* quantity = txtBox[PillBox::Quantity];
+    ui::TextBox* refills = txtBox[PillBox::Refills];
+    ui::ComboBox* schedule = cboBox[PillList::Schedule];
+    switch (check) {
+    case Check::NameMissing: return app::missing(txtBox[PillBox::Name], QStringLiteral("Medication Name is missing! "));
+    case Check::RxNumberMissing:
+        return app::missing(txtBox[PillBox::RxNumber], QStringLiteral("Medication (RX) Number is missing! "));
+    case Check::DosageMissing: return app::missing(cboBox[PillList::Dosage], QStringLiteral("Dosage Type is missing! "));
+    case Check::QuantityMissing: return app::missing(quantity, QStringLiteral("Dosage Quantity is missing! "));
     // The numbers must fit their columns: 16-bit quantity and refills, a single-precision cost.
-    case 5:
-        return app::notNumber(txtBox[2], QStringLiteral("Dosage Quantity must be a number! "), app::NumberFit::Integer);
-    case 6: return app::missing(cboBox[1], QStringLiteral("Dosage Schedule is missing! "));
-    case 7:
-        return {[this] { return cboBox[1]->text() == kOtherSeeNotes && rtBox->text().isEmpty(); },
-                QStringLiteral("Enter special instructions for this medication dosage in the Notes area! "),
-                cboBox[1]};
-    case 8:
-        return app::notEmptyNorNumber(txtBox[3], QStringLiteral("Refills Remaining must contain numbers! "),
+    case Check::QuantityNotNumber:
+        return app::notNumber(quantity, QStringLiteral("Dosage Quantity must be a number! "), app::NumberFit::Integer);
+    case Check::ScheduleMissing: return app::missing(schedule, QStringLiteral("Dosage Schedule is missing! "));
+    case Check::NotesMissingForOther:
+        return {[this, schedule] { return schedule->text() == kOtherSeeNotes && rtBox->text().isEmpty(); },
+                QStringLiteral("Enter special instructions for this medication dosage in the Notes area! "), schedule};
+    case Check::RefillsNotNumber:
+        return app::notEmptyNorNumber(refills, QStringLiteral("Refills Remaining must contain numbers! "),
                                       app::NumberFit::Integer);
-    case 9: return app::missing(txtBox[4], QStringLiteral("Pharmacy Name is missing! "));
-    case 10: return app::missing(cboBox[2], QStringLiteral("Doctor's Name is missing! "));
-    case 11:
-        return app::notEmptyNorNumber(txtBox[5], QStringLiteral("Medication Cost must contain numbers! "),
+    case Check::PharmacyMissing:
+        return app::missing(txtBox[PillBox::Pharmacy], QStringLiteral("Pharmacy Name is missing! "));
+    case Check::DoctorMissing: return app::missing(cboBox[PillList::Doctor], QStringLiteral("Doctor's Name is missing! "));
+    case Check::CostNotNumber:
+        return app::notEmptyNorNumber(txtBox[PillBox::Cost], QStringLiteral("Medication Cost must contain numbers! "),
                                       app::NumberFit::Single);
-    case 12:
+    case Check::RefillDateNotLater:
         return {[this] { return datBox->value().dateOnly() <= rt::Date::today(); },
                 QStringLiteral("The Refill date must be later than the current date! "), datBox};
-    case 13:
-        // Refills without check 8 (the update form's): what is no number still goes as 0, but a
-        // number the column cannot hold is refused rather than stored as 0.
-        return {[this] {
-                    const QString refills = txtBox[3]->text();
-                    return rt::isNumeric(refills) && !rt::fitsInteger(refills);
-                },
-                QStringLiteral("Refills Remaining must contain numbers! "), txtBox[3]};
+    case Check::RefillsTooLarge:
+        // What is no number still goes as 0, but a number the column cannot hold is refused
+        // rather than stored as 0.
+        return {[refills] { return rt::isNumeric(refills->text()) && !rt::fitsInteger(refills->text()); },
+                QStringLiteral("Refills Remaining must contain numbers! "), refills};
     }
     return {};
 }
 
-std::vector<app::FieldCheck> PillForm::fieldChecks(std::initializer_list<int> numbers) {
+std::vector<app::FieldCheck> PillForm::fieldChecks(std::initializer_list<Check> chosen) {
     std::vector<app::FieldCheck> checks;
-    for (int number : numbers) checks.push_back(fieldCheck(number));
+    for (Check check : chosen) checks.push_back(fieldCheck(check));
     return checks;
 }
 
 pills::FieldArray PillForm::medicationArray(const QString& id) const {
     pills::FieldArray fields(MedicationFields::Count + 1);
     fields[MedicationFields::PillID] = id;
-    fields[MedicationFields::PillName] = txtBox[0]->text();
-    fields[MedicationFields::PillNumber] = txtBox[1]->text();
-    fields[MedicationFields::Dosage] = cboBox[0]->text();
-    fields[MedicationFields::Schedule] = cboBox[1]->text();
-    fields[MedicationFields::Pharmacy] = txtBox[4]->text();
-    fields[MedicationFields::Doctor] = cboBox[2]->text();
+    fields[MedicationFields::PillName] = txtBox[PillBox::Name]->text();
+    fields[MedicationFields::PillNumber] = txtBox[PillBox::RxNumber]->text();
+    fields[MedicationFields::Dosage] = cboBox[PillList::Dosage]->text();
+    fields[MedicationFields::Schedule] = cboBox[PillList::Schedule]->text();
+    fields[MedicationFields::Pharmacy] = txtBox[PillBox::Pharmacy]->text();
+    fields[MedicationFields::Doctor] = cboBox[PillList::Doctor]->text();
     fields[MedicationFields::Notes] = rtBox->text();
-    fields[MedicationFields::UserName] = cboBox[3]->text();
-    fields[MedicationFields::UserID] = cboBox[4]->text();
-    fields[MedicationFields::DocID] = cboBox[5]->text();
+    fields[MedicationFields::UserName] = cboBox[PillList::User]->text();
+    fields[MedicationFields::UserID] = cboBox[PillList::UserId]->text();
+    fields[MedicationFields::DocID] = cboBox[PillList::DocId]->text();
     return fields;
 }
 
@@ -299,9 +309,9 @@ bool PillForm::sendMedication(PillWrite member, const QString& id) {
     pills::FieldArray fields = medicationArray(id);
     // Numbers by the locale's rules; what does not convert is sent as 0.
     const rt::Date date = datBox->value();
-    const int16_t refills = rt::cIntOrZero(txtBox[3]->text());
-    const int16_t quantity = rt::cIntOrZero(txtBox[2]->text());
-    const float cost = rt::cSngOrZero(txtBox[5]->text());
+    const int16_t refills = rt::cIntOrZero(txtBox[PillBox::Refills]->text());
+    const int16_t quantity = rt::cIntOrZero(txtBox[PillBox::Quantity]->text());
+    const float cost = rt::cSngOrZero(txtBox[PillBox::Cost]->text());
     const bool committed = (currentPill().*member)(fields, date, refills, quantity, cost) != rt::False;
     fields.clear();
     return committed;

@@ -2,6 +2,7 @@
 // What the medication and schedule forms share: the value lists, the layouts of the record
 // field arrays they send, and the fields of the two medication forms.
 #include "app/recordform.h"
+#include "store/ipill.h"
 
 #include <QFont>
 #include <QStringList>
@@ -60,6 +61,19 @@ enum : int {
 };
 }
 
+// The controls of the two medication forms by index: the text boxes, the lists (the last two
+// the hidden ID companions of the user and physician lists) and the caption labels (the user
+// list's caption is lblData(11) on the update form only, Label2 on the new-medication form).
+namespace PillBox {
+enum : int { Name, RxNumber, Quantity, Refills, Pharmacy, Cost };
+}
+namespace PillList {
+enum : int { Dosage, Schedule, Doctor, User, UserId, DocId };
+}
+namespace PillCaption {
+enum : int { Name, RxNumber, Dosage, Quantity, Schedule, Refills, RefillDate, Pharmacy, Doctor, Cost, Notes, User };
+}
+
 // The stored yes and no of the weekday and hour columns.
 inline const QString kYes = QStringLiteral("YES");
 inline const QString kNo = QStringLiteral("NO");
@@ -67,8 +81,9 @@ inline const QString kNo = QStringLiteral("NO");
 // The forms' font, Arial (Liberation Sans here), in points.
 QFont arial(double points, bool bold = false);
 
-// The box of an unexpected error on the schedule forms: "Error: 6  -  Description: Overflow".
-void errorBox(app::RecordForm* form, const rt::Error& error, const QString& separator = QStringLiteral("  -  "));
+// The box of an unexpected error on the schedule forms: "Error: 6  -  Description: Overflow",
+// shown by the form's window while it is there.
+void errorBox(app::FormWindow* window, const rt::Error& error, const QString& separator = QStringLiteral("  -  "));
 
 }  // namespace medications
 
@@ -79,33 +94,46 @@ void errorBox(app::RecordForm* form, const rt::Error& error, const QString& sepa
 class PillForm : public app::RecordForm {
     Q_OBJECT
 public:
-    enum class Kind { New, Update };
-
-    // The store member a save calls: AddPill or UpdatePill.
-    using PillWrite = rt::Boolean (pills::_Pill::*)(const pills::FieldArray&, const rt::Date&, const int16_t&,
-                                                    const int16_t&, const float&);
-
     ui::Label* Label1 = nullptr;  // the title across the top
     ui::GraphicalButton* cmdSave = nullptr;
     ui::GraphicalButton* cmdClear = nullptr;
     ui::GraphicalButton* cmdExit = nullptr;
     ui::GraphicalButton* cmdDelete = nullptr;  // the update form's only
 
-    // Physicians into cboBox(2) with their IDs in cboBox(5); users into cboBox(3), IDs in cboBox(4).
+    // Physicians into their list with the IDs in its companion; users likewise.
     void LoadDoctorCombo();
     void LoadUserCombo();
 
-    // The field checks by their numbers (1 to 12; 13: refills that are a number too large for
-    // their column, where check 8 is not run), in the order given.
-    std::vector<app::FieldCheck> fieldChecks(std::initializer_list<int> numbers);
+protected:
+    enum class Kind { New, Update };
+    PillForm(const QString& name, const QString& title, Kind kind, QWidget* parent = nullptr);
+
+    // The store member a save calls: AddPill or UpdatePill.
+    using PillWrite = rt::Boolean (pills::_Pill::*)(const pills::FieldArray&, const rt::Date&, const int16_t&,
+                                                    const int16_t&, const float&);
+
+    // The field checks of the medication forms; each form runs its own choice in its own order.
+    enum class Check {
+        NameMissing,
+        RxNumberMissing,
+        DosageMissing,
+        QuantityMissing,
+        QuantityNotNumber,
+        ScheduleMissing,
+        NotesMissingForOther,  // "Other (See Notes)" needs notes
+        RefillsNotNumber,
+        PharmacyMissing,
+        DoctorMissing,
+        CostNotNumber,
+        RefillDateNotLater,
+        RefillsTooLarge,  // where RefillsNotNumber is not run: a number the column cannot hold
+    };
+    std::vector<app::FieldCheck> fieldChecks(std::initializer_list<Check> chosen);
 
     // The MedicationFields array of the fields, with the record's ID in element 0.
     virtual pills::FieldArray medicationArray(const QString& id) const;
     // Sends the fields to the member with the ID and the converted numbers; true when committed.
     bool sendMedication(PillWrite member, const QString& id);
-
-protected:
-    PillForm(const QString& name, const QString& title, Kind kind, QWidget* parent = nullptr);
 
     // Where the fields begin, below what the form shows above them (twips).
     int fieldsTop() const { return fieldsTop_; }
@@ -114,6 +142,6 @@ protected:
     void orderTabs(QWidget* first);
 
 private:
-    app::FieldCheck fieldCheck(int number);
+    app::FieldCheck fieldCheck(Check check);
     int fieldsTop_;
 };

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTimer>
 
+using namespace people;
+
 namespace {
 
 constexpr int kLabelWidth = 2715;
@@ -21,8 +23,9 @@ struct Copied {
     int maxLength;
 };
 
-// The six boxes the physician pick fills. They take no typing, and text set in a box is
-// never cut to its limit, so a longer copied telephone is shown and stored whole.
+// The six boxes the physician pick fills, by their ApptBox index. They take no typing, and
+// text set in a box is never cut to its limit, so a longer copied telephone is shown and
+// stored whole.
 constexpr Copied kCopied[] = {
     {" Clinic / Hospital", "ClinicName", 35}, {" Address", "Address1", 35}, {" Address", "Address2", 35},
     {" City", "City", 35},                    {" Telephone", "Phone1", 15}, {" Telephone", "Phone2", 15},
@@ -33,8 +36,8 @@ constexpr Copied kCopied[] = {
 AppointmentForm::AppointmentForm(const QString& name, const QString& title, int fieldsTop, int notesHeight,
                                  Style style, QWidget* parent)
     : app::RecordForm(name, parent), style_(style) {
-    Label1 = titleLabel(QStringLiteral("Label1"), title,
-                        ui::twipsRect(kLeft, 60, kFieldLeft + kFieldWidth - kLeft, kRowHeight));
+    Label1 = frame.titleLabel(QStringLiteral("Label1"), title,
+                              ui::twipsRect(kLeft, 60, kFieldLeft + kFieldWidth - kLeft, kRowHeight));
 
     auto rowTop = [fieldsTop](int row) { return fieldsTop + row * kRowStep; };
     auto place = [&](QWidget* field, ui::Label* label, int index, int row, int fieldWidth = kFieldWidth) {
@@ -44,99 +47,114 @@ AppointmentForm::AppointmentForm(const QString& name, const QString& title, int 
         lblData.add(index, label);
     };
 
-    auto* users = cboBox.add(1, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this));
-    users->setObjectName(QStringLiteral("cboBox1"));
-    place(users, captionLabel(QStringLiteral(" User Name"), users), 10, 0);
-    auto* doctors = cboBox.add(0, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this));
-    doctors->setObjectName(QStringLiteral("cboBox0"));
-    place(doctors, captionLabel(QStringLiteral(" Doctor's Name"), doctors), 0, 1);
-    for (int i = 0; i < 2; ++i) {
-        auto* hidden = cboBox.add(2 + i, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this));
-        hidden->setObjectName(QStringLiteral("cboBox%1").arg(2 + i));
-        hidden->hide();
-    }
+    auto list = [this](int index) {
+        auto* combo = cboBox.add(index, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this));
+        combo->setObjectName(QStringLiteral("cboBox%1").arg(index));
+        return combo;
+    };
+    auto textBox = [this](int index) {
+        auto* box = txtBox.add(index, new ui::TextBox(this));
+        box->setObjectName(QStringLiteral("txtBox%1").arg(index));
+        return box;
+    };
 
-    for (int i = 0; i < 6; ++i) {
-        auto* box = txtBox.add(i, new ui::TextBox(this));
-        box->setObjectName(QStringLiteral("txtBox%1").arg(i));
+    // One field a row, the user list first.
+    ui::ComboBox* users = list(ApptList::User);
+    place(users, frame.captionLabel(QStringLiteral(" User Name"), users), ApptCaption::User, 0);
+    ui::ComboBox* doctors = list(ApptList::Doctor);
+    place(doctors, frame.captionLabel(QStringLiteral(" Doctor's Name"), doctors), ApptCaption::Doctor, 1);
+    list(ApptList::UserId)->hide();
+    list(ApptList::DocId)->hide();
+
+    for (int i = ApptBox::Clinic; i <= ApptBox::Phone2; ++i) {
+        ui::TextBox* box = textBox(i);
         box->setMaxLength(kCopied[i].maxLength);
         box->setLocked(true);
         box->setFocusPolicy(Qt::ClickFocus);
-        place(box, captionLabel(QString::fromLatin1(kCopied[i].caption), box), i + 1, i + 2);
+        place(box, frame.captionLabel(QString::fromLatin1(kCopied[i].caption), box), ApptCaption::Clinic + i, 2 + i);
     }
 
     datBox = new ui::DatePicker(this);
     datBox->setObjectName(QStringLiteral("datBox"));
-    place(datBox, captionLabel(QStringLiteral(" Next Appointment Date"), datBox), 7, 8);
+    place(datBox, frame.captionLabel(QStringLiteral(" Next Appointment Date"), datBox), ApptCaption::Date, 8);
 
-    auto* time = txtBox.add(6, new ui::TextBox(this));
-    time->setObjectName(QStringLiteral("txtBox6"));
+    ui::TextBox* time = textBox(ApptBox::Time);
     time->setMaxLength(10);
-    place(time, captionLabel(QStringLiteral(" Appointment Time"), time), 8, 9, 1755);
+    place(time, frame.captionLabel(QStringLiteral(" Appointment Time"), time), ApptCaption::Time, 9, 1755);
 
     const int notesTop = rowTop(10);
     rtBox = new ui::RichTextBox(this);
     rtBox->setObjectName(QStringLiteral("rtBox"));
     rtBox->setToolTip(QStringLiteral(" Add special instructions here "));
     rtBox->setGeometry(ui::twipsRect(kFieldLeft, notesTop, kFieldWidth, notesHeight));
-    ui::Label* notes = captionLabel(QStringLiteral(" Notes"), rtBox);
+    ui::Label* notes = frame.captionLabel(QStringLiteral(" Notes"), rtBox);
     notes->setGeometry(ui::twipsRect(kLeft, notesTop, kLabelWidth, kRowHeight));
-    notes->setObjectName(QStringLiteral("lblData9"));
-    lblData.add(9, notes);
+    notes->setObjectName(QStringLiteral("lblData%1").arg(ApptCaption::Notes));
+    lblData.add(ApptCaption::Notes, notes);
     buttonsTop_ = notesTop + kRowHeight + 60;
     notesBottom_ = notesTop + notesHeight;
 
-    cmdSave = makeButton(app::ButtonKind::Save);
-    cmdClear = makeButton(app::ButtonKind::Clear);
-    cmdExit = makeButton(app::ButtonKind::Exit);
+    cmdSave = frame.button(app::ButtonKind::Save);
+    cmdClear = frame.button(app::ButtonKind::Clear);
+    cmdExit = frame.button(app::ButtonKind::Exit);
 
     // Every text box, the copied ones too, lights the time's caption.
-    colourOnFocus({{doctors, lblData[0]}, {users, lblData[10]}, {datBox, lblData[7]}, {rtBox, lblData[9]}});
-    for (int i = 0; i < 7; ++i) colourOnFocus(txtBox[i], lblData[8]);
-    addEnterLink(txtBox[6], rtBox, app::EnterKey::PassThrough);
+    focus.colourOnFocus({{doctors, lblData[ApptCaption::Doctor]},
+                         {users, lblData[ApptCaption::User]},
+                         {datBox, lblData[ApptCaption::Date]},
+                         {rtBox, lblData[ApptCaption::Notes]}});
+    for (const auto& [index, box] : txtBox) focus.colourOnFocus(box, lblData[ApptCaption::Time]);
+    focus.enterLink(time, rtBox, app::EnterKey::PassThrough);
 
     users->installEventFilter(this);
     doctors->installEventFilter(this);
-    pairLists(users, cboBox[2]);
+    companions.pair(users, cboBox[ApptList::UserId]);
     connect(doctors, &ui::ComboBox::click, this, [this] { physicianPick(); });
     connect(doctors, &ui::ComboBox::change, this, [this] { physicianPick(); });
     auto picked = [this] {
-        defaultPointer();
+        frame.defaultPointer();
         if (style_ == Style::New) focusDatePicker();
     };
-    for (int i = 1; i < 4; ++i) {
+    for (int i : {ApptList::User, ApptList::UserId, ApptList::DocId}) {
         connect(cboBox[i], &ui::ComboBox::click, this, picked);
         connect(cboBox[i], &ui::ComboBox::change, this, picked);
     }
 }
 
 void AppointmentForm::LoadDoctorCombo() {
-    fillCombos([] { return currentPill().LoadDocs(); },
-               {{cboBox[0], QStringLiteral("DocName")}, {cboBox[3], QStringLiteral("DocID")}});
+    companions.fill([] { return currentPill().LoadDocs(); },
+                    {{cboBox[ApptList::Doctor], QStringLiteral("DocName")},
+                     {cboBox[ApptList::DocId], QStringLiteral("DocID")}});
 }
 
 void AppointmentForm::LoadUserCombo() {
-    fillCombos([] { return currentPill().LoadUsers(); },
-               {{cboBox[1], QStringLiteral("FullName")}, {cboBox[2], QStringLiteral("UserID")}});
+    companions.fill([] { return currentPill().LoadUsers(); },
+                    {{cboBox[ApptList::User], QStringLiteral("FullName")},
+                     {cboBox[ApptList::UserId], QStringLiteral("UserID")}});
 }
 
 std::vector<app::FieldCheck> AppointmentForm::checks() {
     return {
         {[this] { return datBox->value().dateOnly() < rt::Date::today(); },
          QStringLiteral("Appointment Date is earlier than the current date! "), datBox},
-        app::missing(txtBox[6], QStringLiteral("Appointment Time is missing! ")),
+        app::missing(txtBox[ApptBox::Time], QStringLiteral("Appointment Time is missing! ")),
     };
 }
 
-bool AppointmentForm::ValidateFields() { return runChecks(checks()); }
+bool AppointmentForm::ValidateFields() { return validation.run(checks()); }
 
 void AppointmentForm::selectFirst(ui::ComboBox* list) {
-    rt::tryStep(rt::lcPeople, [&] { list->setListIndex(-1); });
-    rt::tryStep(rt::lcPeople, [&] { list->setListIndex(0); });
+    list->setListIndex(-1);
+    if (list->listCount() > 0) list->setListIndex(0);
 }
 
 void AppointmentForm::emptyTextBoxes() {
-    for (int i = 0; i < 7; ++i) rt::tryStep(rt::lcPeople, [&] { txtBox[i]->setText(QString()); });
+    for (const auto& [index, box] : txtBox) box->setText(QString());
+}
+
+void AppointmentForm::emptyCopiedBoxes() {
+    for (int i = ApptBox::Clinic; i <= ApptBox::Phone2; ++i)
+        txtBox[i]->setText(QString());
 }
 
 void AppointmentForm::focusDatePicker() {
@@ -146,12 +164,12 @@ void AppointmentForm::focusDatePicker() {
     if (!isVisible() || stepping_) return;
     // A list chosen from gives the focus back to itself as it closes: the move comes after.
     QPointer<ui::DatePicker> date = datBox;
-    QTimer::singleShot(0, datBox, [date] { rt::tryStep(rt::lcPeople, [&] { if (date) date->setFocus(Qt::OtherFocusReason); }); });
+    QTimer::singleShot(0, datBox, [date] { if (date) date->setFocus(Qt::OtherFocusReason); });
 }
 
 bool AppointmentForm::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel) &&
-        (watched == cboBox[0] || watched == cboBox[1]) && !stepping_) {
+        (watched == cboBox[ApptList::Doctor] || watched == cboBox[ApptList::User]) && !stepping_) {
         // The list handles the key or the wheel right after this; a pick it makes then is a step.
         stepping_ = true;
         QTimer::singleShot(0, this, [this] { stepping_ = false; });
@@ -168,14 +186,16 @@ bool AppointmentForm::showPhysician(const QString& docId) {
         while (!found && !rsShared->eof()) {
             if (!docId.isEmpty() && fieldText(rsShared->field(QStringLiteral("DocID"))) == docId) {
                 found = true;
-                for (int i = 0; i < 6; ++i)
-                    rt::tryStep(rt::lcPeople, [&] { txtBox[i]->setText(fieldText(rsShared->field(QString::fromLatin1(kCopied[i].column)))); });
+                for (int i = ApptBox::Clinic; i <= ApptBox::Phone2; ++i)
+                    rt::tryStep(rt::lcPeople, [&] {
+                        txtBox[i]->setText(fieldText(rsShared->field(QString::fromLatin1(kCopied[i].column))));
+                    });
                 // The physician record's user, by key, when it names one the list holds.
                 rt::tryStep(rt::lcPeople, [this] {
                     const QString userId = fieldText(rsShared->field(QStringLiteral("UserID")));
-                    const int at = positionOfKey(cboBox[1], cboBox[2], userId,
+                    const int at = companions.positionOfKey(cboBox[ApptList::User], cboBox[ApptList::UserId], userId,
                                                  fieldText(rsShared->field(QStringLiteral("UserName"))));
-                    if (at >= 0) cboBox[1]->setListIndex(at);
+                    if (at >= 0) cboBox[ApptList::User]->setListIndex(at);
                 });
             }
             rsShared->moveNext();
@@ -185,15 +205,15 @@ bool AppointmentForm::showPhysician(const QString& docId) {
 }
 
 void AppointmentForm::physicianPick() {
-    hourglass();
+    frame.hourglass();
     // The lists hold one physician per position: the picked key is the hidden one there.
-    const int at = cboBox[0]->listIndex();
+    ui::ComboBox* doctors = cboBox[ApptList::Doctor];
+    ui::ComboBox* docIds = cboBox[ApptList::DocId];
+    const int at = doctors->listIndex();
     QString docId;
-    rt::tryStep(rt::lcPeople, [&] {
-        if (at >= 0 && at < cboBox[3]->listCount()) docId = cboBox[3]->list(at);
-    });
+    if (at >= 0 && at < docIds->listCount()) docId = docIds->list(at);
     rsShared.reset();
-    rt::tryStep(rt::lcPeople, [this] { rsShared = currentPill().LoadApptDocs(cboBox[0]->text()); });
+    rt::tryStep(rt::lcPeople, [doctors] { rsShared = currentPill().LoadApptDocs(doctors->text()); });
     const bool read = rsShared != nullptr;
     bool found = read && showPhysician(docId);
     CloseSharedRecordset();
@@ -203,11 +223,11 @@ void AppointmentForm::physicianPick() {
         if (rsShared) {
             found = showPhysician(docId);
             // Gone: nothing of another physician stays in the boxes.
-            if (!found) for (int i = 0; i < 6; ++i) rt::tryStep(rt::lcPeople, [&] { txtBox[i]->setText(QString()); });
+            if (!found) emptyCopiedBoxes();
         }
         CloseSharedRecordset();
     }
-    rt::tryStep(rt::lcPeople, [&] { cboBox[3]->setListIndex(at); });
-    defaultPointer();
+    rt::tryStep(rt::lcPeople, [&] { docIds->setListIndex(at); });
+    frame.defaultPointer();
     if (style_ == Style::New) focusDatePicker();
 }

@@ -6,6 +6,32 @@
 
 #include <QStringList>
 
+namespace people {
+// The controls of the two appointment forms by index: the six boxes the physician pick fills
+// and the time box; the physician and user lists with their hidden ID lists; the caption
+// labels.
+namespace ApptBox {
+enum : int { Clinic, Address1, Address2, City, Phone1, Phone2, Time };
+}
+namespace ApptList {
+enum : int { Doctor, User, UserId, DocId };
+}
+namespace ApptCaption {
+enum : int { Doctor, Clinic, Address1, Address2, City, Phone1, Phone2, Date, Time, Notes, User };
+}
+// The elements of AppointmentFields (AddAppt) and AppointmentUpdateFields (UpdateAppt). The
+// forms send Count + 1 elements, the last one empty.
+namespace AppointmentFields {
+enum : int {
+    ApptID, DocName, ClinicName, Address1, Address2, City, Phone1, Phone2, ApptTime, Notes, UserName, UserID, DocID,
+    Count,
+};
+}
+namespace AppointmentUpdateFields {
+enum : int { ApptID, ApptTime, Notes, DocName, UserName, UserID, DocID, Count };
+}
+}  // namespace people
+
 class AppointmentForm : public app::RecordForm {
     Q_OBJECT
 public:
@@ -22,22 +48,24 @@ public:
     ui::GraphicalButton* cmdClear = nullptr;
     ui::GraphicalButton* cmdExit = nullptr;
 
-    // Physician names into cboBox(0), their IDs into cboBox(3); users' full names into
-    // cboBox(1), their IDs into cboBox(2). Neither empties its lists.
+    // Physician names into their list with the IDs in its companion; users' full names
+    // likewise. Neither empties its lists.
     void LoadDoctorCombo();
     void LoadUserCombo();
     // The two checks; true when both pass.
     bool ValidateFields();
 
+protected:
     // A change or click of the physician list: the details of the physician picked, found
     // by its key, from the store.
     void physicianPick();
 
-protected:
     std::vector<app::FieldCheck> checks();
     // Selects the first entry so that its click runs even when it was selected already.
     static void selectFirst(ui::ComboBox* list);
     void emptyTextBoxes();
+    // The six boxes the physician pick fills.
+    void emptyCopiedBoxes();
     void focusDatePicker();
     int buttonsTop() const { return buttonsTop_; }
     int notesBottom() const { return notesBottom_; }

@@ -5,6 +5,8 @@
 #include "platform/runtime/error.h"
 #include "platform/ui/units.h"
 
+using namespace people;
+
 namespace {
 constexpr int kFieldsTop = 450;
 constexpr int kNotesHeight = 1290;
@@ -21,26 +23,28 @@ frmAddAppointment::frmAddAppointment(QWidget* parent)
     connect(cmdClear, &QPushButton::clicked, this, [this] { clearForm(); });
 
     // The physician list is a stop too: without it no keyboard could pick a physician.
-    setTabChain({cboBox[1], cboBox[0], datBox, txtBox[6], rtBox, cmdSave, cmdClear, cmdExit});
+    frame.tabChain({cboBox[ApptList::User], cboBox[ApptList::Doctor], datBox, txtBox[ApptBox::Time], rtBox, cmdSave,
+                    cmdClear, cmdExit});
 
     setFixedSize(ui::twipsSize(kWidth, notesBottom() + 90));
 }
 
 void frmAddAppointment::formLoad() {
-    rt::tryStep(rt::lcPeople, [this] { datBox->setToday(); });
+    datBox->setToday();
     LoadDoctorCombo();
     LoadUserCombo();
     selectFirstEntries();
-    rt::tryStep(rt::lcPeople, [this] { cboBox[1]->setFocus(Qt::OtherFocusReason); });
+    cboBox[ApptList::User]->setFocus(Qt::OtherFocusReason);
 }
 
 void frmAddAppointment::selectFirstEntries() {
-    for (int i = 0; i < 4; ++i) selectFirst(cboBox[i]);
+    // In index order, the hidden lists after their visible ones.
+    for (const auto& [index, list] : cboBox) selectFirst(list);
 }
 
 std::optional<QString> frmAddAppointment::GetNewApptID() {
-    return newRecordId(QStringLiteral("A-"), [] { return currentPill().FetchNewApptID(); },
-                       QStringLiteral("NewApptID"));
+    return app::newRecordId(QStringLiteral("A-"), [] { return currentPill().FetchNewApptID(); },
+                            QStringLiteral("NewApptID"));
 }
 
 void frmAddAppointment::cmdSave_Click() {
@@ -49,15 +53,25 @@ void frmAddAppointment::cmdSave_Click() {
     boxes.question = QStringLiteral("Do you want to add another Appointment record? ");
     boxes.successTitle = app::kTitleSaved;
     boxes.failure = QStringLiteral("Appointment Record was NOT Saved! ");
-    runSave(checks(), [this] {
+    saving.save(checks(), [this] {
         // Without a number from the store no ID is made up.
         const std::optional<QString> id = GetNewApptID();
         if (!id) return false;
-        QStringList fields;
-        fields << *id << cboBox[0]->text();
-        for (int i = 0; i < 7; ++i) fields << txtBox[i]->text();
-        fields << rtBox->text() << cboBox[1]->text() << cboBox[2]->text() << cboBox[3]->text();
-        fields << QString();  // element 13, read by no member
+        auto text = [this](int box) { return txtBox[box]->text(); };
+        QStringList fields(AppointmentFields::Count + 1);
+        fields[AppointmentFields::ApptID] = *id;
+        fields[AppointmentFields::DocName] = cboBox[ApptList::Doctor]->text();
+        fields[AppointmentFields::ClinicName] = text(ApptBox::Clinic);
+        fields[AppointmentFields::Address1] = text(ApptBox::Address1);
+        fields[AppointmentFields::Address2] = text(ApptBox::Address2);
+        fields[AppointmentFields::City] = text(ApptBox::City);
+        fields[AppointmentFields::Phone1] = text(ApptBox::Phone1);
+        fields[AppointmentFields::Phone2] = text(ApptBox::Phone2);
+        fields[AppointmentFields::ApptTime] = text(ApptBox::Time);
+        fields[AppointmentFields::Notes] = rtBox->text();
+        fields[AppointmentFields::UserName] = cboBox[ApptList::User]->text();
+        fields[AppointmentFields::UserID] = cboBox[ApptList::UserId]->text();
+        fields[AppointmentFields::DocID] = cboBox[ApptList::DocId]->text();
         const rt::Date date = datBox->value();
         return currentPill().AddAppt(fields, date) != rt::False;
     }, boxes);
@@ -66,6 +80,6 @@ void frmAddAppointment::cmdSave_Click() {
 void frmAddAppointment::clearForm() {
     emptyTextBoxes();
     selectFirstEntries();
-    rt::tryStep(rt::lcPeople, [this] { rtBox->setText(QString()); });
-    rt::tryStep(rt::lcPeople, [this] { datBox->setToday(); });
+    rtBox->setText(QString());
+    datBox->setToday();
 }

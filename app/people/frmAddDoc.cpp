@@ -5,6 +5,8 @@
 #include "platform/runtime/error.h"
 #include "platform/ui/units.h"
 
+using namespace people;
+
 namespace {
 constexpr int kFieldsTop = 510;
 }
@@ -18,17 +20,18 @@ frmAddDoc::frmAddDoc(QWidget* parent)
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { clearForm(); });
 
-    setTabChain({txtBox[0], txtBox[1], txtBox[2], txtBox[3], txtBox[4], txtBox[5], txtBox[6], txtBox[7], txtBox[8],
-                 txtBox[9], rtBox, cmdSave, cmdClear, cmdExit});
+    std::vector<QWidget*> tabs = boxes(DoctorBox::Name, DoctorBox::Email);
+    tabs.insert(tabs.end(), {rtBox, cmdSave, cmdClear, cmdExit});
+    frame.tabChain(tabs);
 }
 
 void frmAddDoc::formLoad() {
-    rt::tryStep(rt::lcPeople, [this] { txtBox[0]->setFocus(Qt::OtherFocusReason); });
+    txtBox[DoctorBox::Name]->setFocus(Qt::OtherFocusReason);
 }
 
 std::optional<QString> frmAddDoc::GetNewDocID() {
-    return newRecordId(QStringLiteral("DR-"), [] { return currentPill().FetchNewDocID(); },
-                       QStringLiteral("NewDocID"));
+    return app::newRecordId(QStringLiteral("DR-"), [] { return currentPill().FetchNewDocID(); },
+                            QStringLiteral("NewDocID"));
 }
 
 void frmAddDoc::cmdSave_Click() {
@@ -37,7 +40,7 @@ void frmAddDoc::cmdSave_Click() {
     boxes.question = QStringLiteral("Do you want to add another Physician record? ");
     boxes.successTitle = app::kTitleSaved;
     boxes.failure = QStringLiteral("Physician Record was NOT Saved! ");
-    runSave(checks(), [this] {
+    saving.save(checks(), [this] {
         // Without a number from the store no ID is made up.
         const std::optional<QString> id = GetNewDocID();
         if (!id) return false;
@@ -47,5 +50,5 @@ void frmAddDoc::cmdSave_Click() {
 
 void frmAddDoc::clearForm() {
     emptyFields();
-    rt::tryStep(rt::lcPeople, [this] { txtBox[0]->setFocus(Qt::OtherFocusReason); });
+    txtBox[DoctorBox::Name]->setFocus(Qt::OtherFocusReason);
 }

@@ -6,11 +6,22 @@
 #include "platform/runtime/error.h"
 #include "platform/ui/units.h"
 
+using namespace people;
+
 namespace {
 constexpr int kListTop = 450;
 constexpr int kListHeight = 1875;
 constexpr int kFieldsTop = kListTop + kListHeight + 75;
 constexpr int kNotesHeight = 1455;
+
+// The box each column of a clicked row goes to: the details stored with the appointment, then
+// its time.
+constexpr std::pair<int, int> kColumnBoxes[] = {
+    {ApptColumn::Clinic, ApptBox::Clinic}, {ApptColumn::Address1, ApptBox::Address1},
+    {ApptColumn::Address2, ApptBox::Address2}, {ApptColumn::City, ApptBox::City},
+    {ApptColumn::Phone1, ApptBox::Phone1}, {ApptColumn::Phone2, ApptBox::Phone2},
+    {ApptColumn::Time, ApptBox::Time},
+};
 }  // namespace
 
 const app::ListViewColumns& frmEditAppts::columns() {
@@ -29,6 +40,7 @@ const app::ListViewColumns& frmEditAppts::columns() {
         {QStringLiteral("User Name"), 1440, ui::vbLeftJustify, QStringLiteral("UserName")},
         {QStringLiteral("User ID"), 1440, ui::vbLeftJustify, QStringLiteral("UserID")},
     };
+    Q_ASSERT(table.size() == size_t(ApptColumn::DocId));
     return table;
 }
 
@@ -38,17 +50,18 @@ frmEditAppts::frmEditAppts(QWidget* parent)
     lvAppts = new ui::ListView(this);
     lvAppts->setObjectName(QStringLiteral("lvAppts"));
     lvAppts->setGeometry(ui::twipsRect(kLeft, kListTop, 6015, kListHeight));
-    addColumns(lvAppts, columns());
-    sortOnColumnClick(lvAppts);
+    lists.addColumns(lvAppts, columns());
+    lists.sortOnColumnClick(lvAppts);
     connect(lvAppts, &ui::ListView::itemClick, this, [this](ui::ListItem*) { lvAppts_Click(); });
 
     // Beside the time box, never shown.
     lblID = new ui::Label(QString(), this);
     lblID->setObjectName(QStringLiteral("lblID"));
-    lblID->setGeometry(txtBox[6]->geometry().translated(txtBox[6]->width() + 4, 0));
+    ui::TextBox* time = txtBox[ApptBox::Time];
+    lblID->setGeometry(time->geometry().translated(time->width() + 4, 0));
     lblID->hide();
 
-    cmdDelete = makeButton(app::ButtonKind::Delete);
+    cmdDelete = frame.button(app::ButtonKind::Delete);
     cmdDelete->setToolTip(QStringLiteral(" Delete selected appointment record "));
     cmdDelete->setFocusPolicy(Qt::ClickFocus);  // no Tab stop; Alt+D reaches it
     const int top = buttonsTop();
@@ -66,64 +79,55 @@ frmEditAppts::frmEditAppts(QWidget* parent)
 
     // The list is a stop too, ahead of the user list: without it no keyboard could choose
     // an appointment.
-    setTabChain({lvAppts, cboBox[1], cboBox[0], datBox, txtBox[6], rtBox, cmdSave, cmdClear, cmdExit});
+    frame.tabChain({lvAppts, cboBox[ApptList::User], cboBox[ApptList::Doctor], datBox, time, rtBox, cmdSave, cmdClear,
+                    cmdExit});
 
     setFixedSize(ui::twipsSize(kWidth, notesBottom() + 60 + 480));
 }
 
 void frmEditAppts::formLoad() {
-    rt::tryStep(rt::lcPeople, [this] { lblID->setCaption(QString()); });
-    rt::tryStep(rt::lcPeople, [this] { lblID->hide(); });
-    rt::tryStep(rt::lcPeople, [this] { datBox->setToday(); });
+    lblID->setCaption(QString());
+    lblID->hide();
+    datBox->setToday();
     LoadApptList();
     LoadUserCombo();
-    rt::tryStep(rt::lcPeople, [this] { cboBox[1]->setFocus(Qt::OtherFocusReason); });
+    cboBox[ApptList::User]->setFocus(Qt::OtherFocusReason);
 }
-
-namespace {
-
-// Beyond the shown columns each row keeps its physician's key.
-constexpr int kDocIdCell = 13;
-
-}  // namespace
 
 void frmEditAppts::LoadApptList() {
     std::vector<app::ListColumn> cells;
     for (size_t i = 1; i < columns().size(); ++i) cells.push_back({columns()[i].field, columns()[i].format});
-    cells.push_back({QStringLiteral("DocID")});
-    fillListView(lvAppts, [] { return currentPill().LoadAppts(); }, columns().front().field, cells);
+    cells.push_back({QStringLiteral("DocID")});  // ApptColumn::DocId
+    lists.fill(lvAppts, [] { return currentPill().LoadAppts(); }, columns().front().field, cells);
     LoadDoctorCombo();
 }
 
 void frmEditAppts::refill() {
-    for (int i = 0; i < 4; ++i) rt::tryStep(rt::lcPeople, [&] { cboBox[i]->clear(); });
-    rt::tryStep(rt::lcPeople, [this] { lvAppts->clear(); });
+    for (const auto& [index, list] : cboBox) list->clear();
+    app::ListFiller::empty(lvAppts);
     LoadApptList();
     LoadUserCombo();
 }
 
 void frmEditAppts::lvAppts_Click() {
     ui::ListItem* row = nullptr;
-    rt::tryStep(rt::lcPeople, [&] { row = lvAppts->selectedItem(); });
+    row = lvAppts->selectedItem();
     if (!row) return;
-    hourglass();
+    frame.hourglass();
     itmCurrent = row;
-    rt::tryStep(rt::lcPeople, [&] { lblID->setCaption(row->key()); });
+    lblID->setCaption(row->key());
     // The appointment's own physician and user, by their keys: names repeat. One no longer
     // listed is chosen in neither list and keeps its stored name in sight. The picks run as
     // the lists move; then the details stored with the appointment replace the physician's
     // present ones.
-    stored_ = {row->subItem(kDocIdCell), row->subItem(1), row->subItem(12), row->subItem(11)};
-    selectByKey(cboBox[0], cboBox[3], stored_.docId, stored_.doctor);
-    selectByKey(cboBox[1], cboBox[2], stored_.userId, stored_.userName);
-    for (int i = 0; i < 6; ++i) rt::tryStep(rt::lcPeople, [&] { txtBox[i]->setText(row->subItem(i + 4)); });
-    rt::tryStep(rt::lcPeople, [&] { txtBox[6]->setText(row->subItem(3)); });
-    rt::tryStep(rt::lcPeople, [&] {
-        rt::Date date;
-        if (rt::parseDate(row->subItem(2), &date)) datBox->setValue(date);
-    });
-    rt::tryStep(rt::lcPeople, [&] { rtBox->setText(row->subItem(10)); });
-    defaultPointer();
+    stored_ = {row->subItem(ApptColumn::DocId), row->subItem(ApptColumn::Doctor), row->subItem(ApptColumn::UserId),
+               row->subItem(ApptColumn::UserName)};
+    companions.selectByKey(cboBox[ApptList::Doctor], cboBox[ApptList::DocId], stored_.docId, stored_.doctor);
+    companions.selectByKey(cboBox[ApptList::User], cboBox[ApptList::UserId], stored_.userId, stored_.userName);
+    for (const auto& [column, box] : kColumnBoxes) txtBox[box]->setText(row->subItem(column));
+    if (rt::Date date; rt::parseDate(row->subItem(ApptColumn::Date), &date)) datBox->setValue(date);
+    rtBox->setText(row->subItem(ApptColumn::Notes));
+    frame.defaultPointer();
 }
 
 void frmEditAppts::cmdSave_Click() {
@@ -136,17 +140,18 @@ void frmEditAppts::cmdSave_Click() {
         clearForm();
         refill();
     };
-    runSaveSelected(lblID->caption(), checks(), [this] {
+    saving.saveSelected(lblID->caption(), checks(), [this] {
         // No entry chosen: the appointment keeps the physician and the user it has.
-        const bool doctorChosen = cboBox[0]->listIndex() >= 0;
-        const bool userChosen = cboBox[1]->listIndex() >= 0;
-        QStringList fields;
-        fields << lblID->caption() << txtBox[6]->text() << rtBox->text();
-        fields << (doctorChosen ? cboBox[0]->text() : stored_.doctor)
-               << (userChosen ? cboBox[1]->text() : stored_.userName)
-               << (userChosen ? cboBox[2]->text() : stored_.userId)
-               << (doctorChosen ? cboBox[3]->text() : stored_.docId);
-        fields << QString();  // element 7, read by no member
+        const bool doctorChosen = cboBox[ApptList::Doctor]->listIndex() >= 0;
+        const bool userChosen = cboBox[ApptList::User]->listIndex() >= 0;
+        QStringList fields(AppointmentUpdateFields::Count + 1);
+        fields[AppointmentUpdateFields::ApptID] = lblID->caption();
+        fields[AppointmentUpdateFields::ApptTime] = txtBox[ApptBox::Time]->text();
+        fields[AppointmentUpdateFields::Notes] = rtBox->text();
+        fields[AppointmentUpdateFields::DocName] = doctorChosen ? cboBox[ApptList::Doctor]->text() : stored_.doctor;
+        fields[AppointmentUpdateFields::UserName] = userChosen ? cboBox[ApptList::User]->text() : stored_.userName;
+        fields[AppointmentUpdateFields::UserID] = userChosen ? cboBox[ApptList::UserId]->text() : stored_.userId;
+        fields[AppointmentUpdateFields::DocID] = doctorChosen ? cboBox[ApptList::DocId]->text() : stored_.docId;
         const rt::Date date = datBox->value();
         return currentPill().UpdateAppt(fields, date) != rt::False;
     }, boxes);
@@ -163,17 +168,17 @@ void frmEditAppts::cmdDelete_Click() {
         clearForm();
         refill();
     };
-    runDelete(lblID->caption(), [](const QString& id) { return currentPill().DeleteAppt(id) != rt::False; },
+    saving.deleteRecord(lblID->caption(), [](const QString& id) { return currentPill().DeleteAppt(id) != rt::False; },
               boxes);
 }
 
 void frmEditAppts::clearForm() {
     stored_ = {};
-    for (int i : {0, 1}) forgetUnlisted(cboBox[i]);
+    for (int i : {ApptList::Doctor, ApptList::User}) companions.forgetUnlisted(cboBox[i]);
     emptyTextBoxes();
-    rt::tryStep(rt::lcPeople, [this] { lblID->setCaption(QString()); });
-    rt::tryStep(rt::lcPeople, [this] { lblID->hide(); });
-    for (int i = 0; i < 4; ++i) rt::tryStep(rt::lcPeople, [&] { cboBox[i]->setListIndex(-1); });
-    rt::tryStep(rt::lcPeople, [this] { rtBox->setText(QString()); });
-    rt::tryStep(rt::lcPeople, [this] { datBox->setToday(); });
+    lblID->setCaption(QString());
+    lblID->hide();
+    for (const auto& [index, list] : cboBox) list->setListIndex(-1);
+    rtBox->setText(QString());
+    datBox->setToday();
 }

@@ -2,6 +2,17 @@
 // The appointment update form: the list of appointments, their fields, update and delete.
 #include "app/people/appointmentform.h"
 
+namespace people {
+// The columns of the list of appointments. Beyond the shown ones each row keeps its
+// physician's key.
+namespace ApptColumn {
+enum : int {
+    Id, Doctor, Date, Time, Clinic, Address1, Address2, City, Phone1, Phone2, Notes, UserName, UserId,
+    DocId,  // not shown
+};
+}
+}  // namespace people
+
 class frmEditAppts : public AppointmentForm {
     Q_OBJECT
 public:

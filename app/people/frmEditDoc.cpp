@@ -5,10 +5,21 @@
 #include "platform/runtime/error.h"
 #include "platform/ui/units.h"
 
+using namespace people;
+
 namespace {
 constexpr int kListTop = 510;
 constexpr int kListHeight = 1875;
 constexpr int kFieldsTop = kListTop + kListHeight + 75;
+
+// The box each column of a clicked row goes to, before the notes and the e-mail address.
+constexpr std::pair<int, int> kColumnBoxes[] = {
+    {DoctorColumn::Name, DoctorBox::Name},         {DoctorColumn::Clinic, DoctorBox::Clinic},
+    {DoctorColumn::Address1, DoctorBox::Address1}, {DoctorColumn::Address2, DoctorBox::Address2},
+    {DoctorColumn::City, DoctorBox::City},         {DoctorColumn::State, DoctorBox::State},
+    {DoctorColumn::Zip, DoctorBox::Zip},           {DoctorColumn::Phone1, DoctorBox::Phone1},
+    {DoctorColumn::Phone2, DoctorBox::Phone2},
+};
 }  // namespace
 
 const app::ListViewColumns& frmEditDoc::columns() {
@@ -35,15 +46,15 @@ frmEditDoc::frmEditDoc(QWidget* parent)
     lvDocs->setObjectName(QStringLiteral("lvDocs"));
     lvDocs->setGeometry(ui::twipsRect(120, kListTop, width() * ui::kTwipsPerPixel - 240, kListHeight));
     lvDocs->setToolTip(QStringLiteral(" Click to select a record "));
-    addColumns(lvDocs, columns());
-    sortOnColumnClick(lvDocs);
+    lists.addColumns(lvDocs, columns());
+    lists.sortOnColumnClick(lvDocs);
     connect(lvDocs, &ui::ListView::itemClick, this, [this](ui::ListItem*) { lvDocs_Click(); });
 
     lblID = new ui::Label(QString(), this);
     lblID->setObjectName(QStringLiteral("lblID"));
     lblID->hide();
 
-    cmdDelete = makeButton(app::ButtonKind::Delete);
+    cmdDelete = frame.button(app::ButtonKind::Delete);
     cmdDelete->setToolTip(QStringLiteral(" Removes the selected Physician record permanently! "));
     const int top = buttonsTop();
     cmdSave->setGeometry(ui::twipsRect(120, top, 1020, 390));
@@ -54,42 +65,44 @@ frmEditDoc::frmEditDoc(QWidget* parent)
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { clearForm(); });
 
-    setTabChain({lvDocs, txtBox[0], txtBox[1], txtBox[2], txtBox[3], txtBox[4], txtBox[5], txtBox[6], txtBox[7],
-                 txtBox[8], rtBox, cmdSave, cmdClear, cmdExit, cmdDelete, txtBox[9]});
+    std::vector<QWidget*> tabs = {lvDocs};
+    for (QWidget* box : boxes(DoctorBox::Name, DoctorBox::Phone2)) tabs.push_back(box);
+    tabs.insert(tabs.end(), {rtBox, cmdSave, cmdClear, cmdExit, cmdDelete, txtBox[DoctorBox::Email]});
+    frame.tabChain(tabs);
 }
 
 void frmEditDoc::formLoad() {
-    rt::tryStep(rt::lcPeople, [this] { lblID->setCaption(QString()); });
-    rt::tryStep(rt::lcPeople, [this] { lblID->hide(); });
+    lblID->setCaption(QString());
+    lblID->hide();
     LoadDocList();
-    rt::tryStep(rt::lcPeople, [this] { lvDocs->setFocus(Qt::OtherFocusReason); });
+    lvDocs->setFocus(Qt::OtherFocusReason);
 }
 
 void frmEditDoc::LoadDocList() {
-    fillListView(lvDocs, [] { return currentPill().LoadDoctors(); }, columns());
+    lists.fill(lvDocs, [] { return currentPill().LoadDoctors(); }, columns());
 }
 
 void frmEditDoc::refill() {
-    rt::tryStep(rt::lcPeople, [this] { lvDocs->clear(); });
+    app::ListFiller::empty(lvDocs);
     LoadDocList();
 }
 
 void frmEditDoc::lvDocs_Click() {
     ui::ListItem* row = nullptr;
-    rt::tryStep(rt::lcPeople, [&] { row = lvDocs->selectedItem(); });
+    row = lvDocs->selectedItem();
     if (!row) return;
-    hourglass();
+    frame.hourglass();
     itmCurrent = row;
-    rt::tryStep(rt::lcPeople, [&] { lblID->setCaption(row->key()); });
-    for (int i = 0; i < 9; ++i) rt::tryStep(rt::lcPeople, [&] { txtBox[i]->setText(row->subItem(i + 1)); });
-    rt::tryStep(rt::lcPeople, [&] { rtBox->setText(row->subItem(10)); });
-    rt::tryStep(rt::lcPeople, [&] { txtBox[9]->setText(row->subItem(11)); });
-    defaultPointer();
+    lblID->setCaption(row->key());
+    for (const auto& [column, box] : kColumnBoxes) txtBox[box]->setText(row->subItem(column));
+    rtBox->setText(row->subItem(DoctorColumn::Notes));
+    txtBox[DoctorBox::Email]->setText(row->subItem(DoctorColumn::Email));
+    frame.defaultPointer();
 }
 
 void frmEditDoc::cmdSave_Click() {
     const QString id = lblID->caption();
-    if (!recordSelected(id)) return;
+    if (!saving.recordSelected(id)) return;
     app::ResultBoxes boxes;
     boxes.success = QStringLiteral("Physician Record Updated! ");
     boxes.question = QStringLiteral("Do you want to edit another Physician record? ");
@@ -105,11 +118,11 @@ void frmEditDoc::cmdSave_Click() {
         TrimTextControls(this);
         if (!ValidateFields()) return;
         const bool ok = currentPill().UpdateDoctor(physicianFields(id)) != rt::False;
-        showResult(ok, boxes);
+        saving.showResult(ok, boxes);
     } catch (const rt::Error& e) {
-        box(QStringLiteral("%1 _ %2").arg(e.number()).arg(e.description()), ui::vbOKOnly);
+        frame.box(QStringLiteral("%1 _ %2").arg(e.number()).arg(e.description()), ui::vbOKOnly);
     } catch (const std::exception& e) {
-        box(QStringLiteral("0 _ ") + QString::fromLocal8Bit(e.what()), ui::vbOKOnly);
+        frame.box(QStringLiteral("0 _ ") + QString::fromLocal8Bit(e.what()), ui::vbOKOnly);
     }
 }
 
@@ -124,13 +137,13 @@ void frmEditDoc::cmdDelete_Click() {
         clearForm();
         refill();
     };
-    runDelete(lblID->caption(), [](const QString& id) { return currentPill().DeleteDoctor(id) != rt::False; },
+    saving.deleteRecord(lblID->caption(), [](const QString& id) { return currentPill().DeleteDoctor(id) != rt::False; },
               boxes);
 }
 
 void frmEditDoc::clearForm() {
     emptyFields();
-    rt::tryStep(rt::lcPeople, [this] { lblID->setCaption(QString()); });
-    rt::tryStep(rt::lcPeople, [this] { lblID->hide(); });
-    rt::tryStep(rt::lcPeople, [this] { lvDocs->setFocus(Qt::OtherFocusReason); });
+    lblID->setCaption(QString());
+    lblID->hide();
+    lvDocs->setFocus(Qt::OtherFocusReason);
 }

@@ -2,6 +2,13 @@
 // The physician update form: the list of physicians, their fields, update and delete.
 #include "app/people/physicianform.h"
 
+namespace people {
+// The columns of the list of physicians.
+namespace DoctorColumn {
+enum : int { Id, Name, Clinic, Address1, Address2, City, State, Zip, Phone1, Phone2, Notes, Email };
+}
+}  // namespace people
+
 class frmEditDoc : public PhysicianForm {
     Q_OBJECT
 public:

@@ -5,6 +5,8 @@
 #include "platform/runtime/error.h"
 #include "platform/ui/units.h"
 
+using namespace people;
+
 namespace {
 
 struct Row {
@@ -12,7 +14,7 @@ struct Row {
     int maxLength;
 };
 
-// The ten boxes from top to bottom; the last is the e-mail box.
+// The ten boxes from top to bottom, by their DoctorBox index.
 constexpr Row kRows[] = {
     {" Doctor's Name", 35}, {" Clinic / Hospital", 35}, {" Address", 35}, {" Address", 35},
     {" City", 35},          {" State / Province", 25},  {" Postal (ZIP) Code", 10},
@@ -31,18 +33,18 @@ constexpr int kNotesHeight = 1245;
 
 PhysicianForm::PhysicianForm(const QString& name, const QString& title, int fieldsTop, QWidget* parent)
     : app::RecordForm(name, parent), fieldsTop_(fieldsTop) {
-    lblTitle = titleLabel(QStringLiteral("lblTitle"), title,
-                          ui::twipsRect(kLeft, 90, kFieldLeft + kFieldWidth - kLeft, kRowHeight));
+    lblTitle = frame.titleLabel(QStringLiteral("lblTitle"), title,
+                                ui::twipsRect(kLeft, 90, kFieldLeft + kFieldWidth - kLeft, kRowHeight));
 
-    for (int i = 0; i < 10; ++i) {
+    for (int i = DoctorBox::Name; i <= DoctorBox::Email; ++i) {
         const int top = fieldsTop + i * kRowStep;
         auto* box = txtBox.add(i, new ui::TextBox(this));
         box->setObjectName(QStringLiteral("txtBox%1").arg(i));
         box->setGeometry(ui::twipsRect(kFieldLeft, top, kFieldWidth, kRowHeight));
         box->setMaxLength(kRows[i].maxLength);
-        ui::Label* label = captionLabel(QString::fromLatin1(kRows[i].caption), box);
+        ui::Label* label = frame.captionLabel(QString::fromLatin1(kRows[i].caption), box);
         label->setGeometry(ui::twipsRect(kLeft, top, kLabelWidth, kRowHeight));
-        if (i < 9) {
+        if (i != DoctorBox::Email) {
             lblData.add(i, label);
             label->setObjectName(QStringLiteral("lblData%1").arg(i));
         } else {
@@ -50,56 +52,70 @@ PhysicianForm::PhysicianForm(const QString& name, const QString& title, int fiel
             label->setObjectName(QStringLiteral("lblEmail"));
         }
     }
-    txtBox[5]->setAlignment(ui::vbCenter);
+    txtBox[DoctorBox::State]->setAlignment(ui::vbCenter);
 
     const int notesTop = fieldsTop + 10 * kRowStep;
     rtBox = new ui::RichTextBox(this);
     rtBox->setObjectName(QStringLiteral("rtBox"));
     rtBox->setGeometry(ui::twipsRect(kFieldLeft, notesTop, kFieldWidth, kNotesHeight));
     rtBox->setToolTip(QStringLiteral(" Miscellaneous notes (250 characters max!) "));
-    ui::Label* notes = lblData.add(9, captionLabel(QStringLiteral(" Notes"), rtBox));
-    notes->setObjectName(QStringLiteral("lblData9"));
+    ui::Label* notes = lblData.add(DoctorCaption::Notes, frame.captionLabel(QStringLiteral(" Notes"), rtBox));
+    notes->setObjectName(QStringLiteral("lblData%1").arg(DoctorCaption::Notes));
     notes->setGeometry(ui::twipsRect(kLeft, notesTop, kLabelWidth, kRowHeight));
 
-    cmdSave = makeButton(app::ButtonKind::Save);
-    cmdClear = makeButton(app::ButtonKind::Clear);
-    cmdExit = makeButton(app::ButtonKind::Exit);
+    cmdSave = frame.button(app::ButtonKind::Save);
+    cmdClear = frame.button(app::ButtonKind::Clear);
+    cmdExit = frame.button(app::ButtonKind::Exit);
 
     // The e-mail box lights nothing and takes no Enter: it is reached by Tab or the mouse.
-    for (int i = 0; i < 9; ++i) colourOnFocus(txtBox[i], lblData[i]);
-    colourOnFocus(rtBox, lblData[9]);
-    addEnterChain({txtBox[0], txtBox[1], txtBox[2], txtBox[3], txtBox[4], txtBox[5], txtBox[6], txtBox[7],
-                   txtBox[8], rtBox});
+    for (int i = DoctorBox::Name; i <= DoctorBox::Phone2; ++i) focus.colourOnFocus(txtBox[i], lblData[i]);
+    focus.colourOnFocus(rtBox, lblData[DoctorCaption::Notes]);
+    focus.enterChain({txtBox[DoctorBox::Name], txtBox[DoctorBox::Clinic], txtBox[DoctorBox::Address1],
+                      txtBox[DoctorBox::Address2], txtBox[DoctorBox::City], txtBox[DoctorBox::State],
+                      txtBox[DoctorBox::Zip], txtBox[DoctorBox::Phone1], txtBox[DoctorBox::Phone2], rtBox});
 
     setFixedSize(ui::twipsSize(kFieldLeft + kFieldWidth + kLeft, bottom() + 120));
 }
 
 std::vector<app::FieldCheck> PhysicianForm::checks() {
     return {
-        app::missing(txtBox[0], QStringLiteral("Doctor's Name is missing! ")),
-        app::missing(txtBox[1], QStringLiteral("Clinic / Hospital Name is missing! ")),
-        app::missing(txtBox[2], QStringLiteral("Address is missing! ")),
-        app::missing(txtBox[4], QStringLiteral("City Name is missing! ")),
-        app::missing(txtBox[5], QStringLiteral("State/Province is missing! ")),
+        app::missing(txtBox[DoctorBox::Name], QStringLiteral("Doctor's Name is missing! ")),
+        app::missing(txtBox[DoctorBox::Clinic], QStringLiteral("Clinic / Hospital Name is missing! ")),
+        app::missing(txtBox[DoctorBox::Address1], QStringLiteral("Address is missing! ")),
+        app::missing(txtBox[DoctorBox::City], QStringLiteral("City Name is missing! ")),
+        app::missing(txtBox[DoctorBox::State], QStringLiteral("State/Province is missing! ")),
     };
 }
 
-bool PhysicianForm::ValidateFields() { return runChecks(checks()); }
+bool PhysicianForm::ValidateFields() { return validation.run(checks()); }
 
 QStringList PhysicianForm::physicianFields(const QString& docId) const {
-    QStringList fields;
-    fields << docId;
-    for (int i = 0; i < 5; ++i) fields << txtBox[i]->text();
-    fields << txtBox[5]->text().toUpper() << txtBox[6]->text().toUpper();
-    fields << txtBox[7]->text() << txtBox[8]->text();
-    fields << rtBox->text() << txtBox[9]->text().toLower();
-    fields << QString();  // element 12, read by no member
+    auto text = [this](int box) { return txtBox[box]->text(); };
+    QStringList fields(PhysicianFields::Count + 1);
+    fields[PhysicianFields::DocID] = docId;
+    fields[PhysicianFields::DocName] = text(DoctorBox::Name);
+    fields[PhysicianFields::ClinicName] = text(DoctorBox::Clinic);
+    fields[PhysicianFields::Address1] = text(DoctorBox::Address1);
+    fields[PhysicianFields::Address2] = text(DoctorBox::Address2);
+    fields[PhysicianFields::City] = text(DoctorBox::City);
+    fields[PhysicianFields::State] = text(DoctorBox::State).toUpper();
+    fields[PhysicianFields::Zip] = text(DoctorBox::Zip).toUpper();
+    fields[PhysicianFields::Phone1] = text(DoctorBox::Phone1);
+    fields[PhysicianFields::Phone2] = text(DoctorBox::Phone2);
+    fields[PhysicianFields::Notes] = rtBox->text();
+    fields[PhysicianFields::Email] = text(DoctorBox::Email).toLower();
     return fields;
 }
 
 void PhysicianForm::emptyFields() {
-    for (int i = 0; i < 10; ++i) rt::tryStep(rt::lcPeople, [&] { txtBox[i]->setText(QString()); });
-    rt::tryStep(rt::lcPeople, [this] { rtBox->setText(QString()); });
+    for (const auto& [index, box] : txtBox) box->setText(QString());
+    rtBox->setText(QString());
+}
+
+std::vector<QWidget*> PhysicianForm::boxes(int first, int last) const {
+    std::vector<QWidget*> chosen;
+    for (int i = first; i <= last; ++i) chosen.push_back(txtBox[i]);
+    return chosen;
 }
 
 int PhysicianForm::buttonsTop() const { return fieldsTop_ + 10 * kRowStep + kRowHeight + 60; }

@@ -5,6 +5,23 @@
 #include "app/recordform.h"
 
 #include <QStringList>
+#include <vector>
+
+namespace people {
+// The ten text boxes of the physician forms, top to bottom. Each but the e-mail box has its
+// caption label in lblData at the same index; the notes box's caption is lblData(9).
+namespace DoctorBox {
+enum : int { Name, Clinic, Address1, Address2, City, State, Zip, Phone1, Phone2, Email };
+}
+namespace DoctorCaption {
+enum : int { Name, Clinic, Address1, Address2, City, State, Zip, Phone1, Phone2, Notes };
+}
+// The elements of PhysicianFields, the array of AddDoctor and UpdateDoctor. The forms send
+// Count + 1 elements, the last one empty.
+namespace PhysicianFields {
+enum : int { DocID, DocName, ClinicName, Address1, Address2, City, State, Zip, Phone1, Phone2, Notes, Email, Count };
+}
+}  // namespace people
 
 class PhysicianForm : public app::RecordForm {
     Q_OBJECT
@@ -28,6 +45,8 @@ protected:
     QStringList physicianFields(const QString& docId) const;
     // Empties the ten boxes and the notes.
     void emptyFields();
+    // The boxes from first to last, in their order.
+    std::vector<QWidget*> boxes(int first, int last) const;
     // Where the buttons go: below the notes caption, left of the notes box.
     int buttonsTop() const;
     int bottom() const;

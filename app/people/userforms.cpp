@@ -5,6 +5,8 @@
 #include "platform/runtime/error.h"
 #include "platform/ui/units.h"
 
+using namespace people;
+
 namespace {
 
 const QString kNoUserSelected = QStringLiteral("No User selected! ");
@@ -20,44 +22,50 @@ constexpr int kWidth = kFieldLeft + kFieldWidth + kLeft;
 QRect titlePlace() { return ui::twipsRect(kLeft, 90, kWidth - 2 * kLeft, kRowHeight); }
 
 // A name box with its caption label left of it, in row `row` below the title.
-void addNameBox(app::RecordForm* form, int index, const QString& caption, int row) {
+void addNameBox(QWidget* form, ui::ControlArray<ui::TextBox>& boxes, ui::ControlArray<ui::Label>& labels, int index,
+                const QString& caption, int row) {
     const int top = 570 + row * kRowStep;
-    auto* box = form->txtBox.add(index, new ui::TextBox(form));
+    auto* box = boxes.add(index, new ui::TextBox(form));
     box->setObjectName(QStringLiteral("txtBox%1").arg(index));
     box->setMaxLength(35);
     box->setGeometry(ui::twipsRect(kFieldLeft, top, kFieldWidth, kRowHeight));
-    auto* label = form->lblData.add(index, new ui::Label(caption, form));
+    auto* label = labels.add(index, new ui::Label(caption, form));
     label->setObjectName(QStringLiteral("lblData%1").arg(index));
     label->setGeometry(ui::twipsRect(kLeft, top, kLabelWidth, kRowHeight));
-    app::RecordForm::captionOf(box, label);
+    app::FormWindow::captionOf(box, label);
 }
 
 }  // namespace
 
 QStringList userFields(const QString& firstName, const QString& lastName, const QString& userId) {
-    return {lastName, firstName, firstName + QLatin1Char(' ') + lastName, userId, QString()};
+    QStringList fields(UserFields::Count + 1);
+    fields[UserFields::LName] = lastName;
+    fields[UserFields::FName] = firstName;
+    fields[UserFields::FullName] = firstName + QLatin1Char(' ') + lastName;
+    fields[UserFields::UserID] = userId;
+    return fields;
 }
 
 // ---- frmAddUser ----
 
 frmAddUser::frmAddUser(QWidget* parent) : app::RecordForm(QStringLiteral("frmAddUser"), parent) {
-    lblTitle = titleLabel(QStringLiteral("lblTitle"), QStringLiteral("Add New Users"), titlePlace());
-    addNameBox(this, 0, QStringLiteral("First Name"), 0);
-    addNameBox(this, 1, QStringLiteral("Last Name"), 1);
+    lblTitle = frame.titleLabel(QStringLiteral("lblTitle"), QStringLiteral("Add New Users"), titlePlace());
+    addNameBox(this, txtBox, lblData, UserBox::FirstName, QStringLiteral("First Name"), 0);
+    addNameBox(this, txtBox, lblData, UserBox::LastName, QStringLiteral("Last Name"), 1);
 
     const int top = 570 + 2 * kRowStep + 60;
-    cmdSave = makeButton(app::ButtonKind::Save);
+    cmdSave = frame.button(app::ButtonKind::Save);
     cmdSave->setGeometry(ui::twipsRect(kFieldLeft, top, 1335, 420));
-    cmdExit = makeButton(app::ButtonKind::Exit);
+    cmdExit = frame.button(app::ButtonKind::Exit);
     cmdExit->setGeometry(ui::twipsRect(kFieldLeft + 1455, top, 1335, 420));
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
 
-    setTabChain({txtBox[0], txtBox[1], cmdSave, cmdExit});
+    frame.tabChain({txtBox[UserBox::FirstName], txtBox[UserBox::LastName], cmdSave, cmdExit});
     setFixedSize(ui::twipsSize(kWidth, top + 420 + 120));
 }
 
 std::optional<QString> frmAddUser::GetNewUserID() {
-    return newRecordId(QStringLiteral("User-"), [] { return currentPill().FetchNewUserID(); },
+    return app::newRecordId(QStringLiteral("User-"), [] { return currentPill().FetchNewUserID(); },
                        QStringLiteral("NewUserID"));
 }
 
@@ -73,38 +81,39 @@ void frmAddUser::cmdSave_Click() {
     boxes.afterOk = [] {};
     boxes.afterFailure = [] {};
     // No name is required: empty names are saved as they are.
-    runSave({}, [this] {
+    saving.save({}, [this] {
         const std::optional<QString> id = GetNewUserID();
         if (!id) return false;
-        return currentPill().AddUser(userFields(txtBox[0]->text(), txtBox[1]->text(), *id)) != rt::False;
+        return currentPill().AddUser(userFields(txtBox[UserBox::FirstName]->text(), txtBox[UserBox::LastName]->text(),
+                                                *id)) != rt::False;
     }, boxes);
 }
 
 // ---- frmUpdateUser ----
 
 frmUpdateUser::frmUpdateUser(QWidget* parent) : app::RecordForm(QStringLiteral("frmUpdateUser"), parent) {
-    lblTitle = titleLabel(QStringLiteral("lblTitle"), QStringLiteral("Update Users"), titlePlace());
+    lblTitle = frame.titleLabel(QStringLiteral("lblTitle"), QStringLiteral("Update Users"), titlePlace());
 
-    auto* users = cboBox.add(0, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this));
-    users->setObjectName(QStringLiteral("cboBox0"));
+    auto* users = cboBox.add(UserList::User, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this));
+    users->setObjectName(QStringLiteral("cboBox%1").arg(UserList::User));
     users->setToolTip(QStringLiteral(" Click to select user "));
     users->setGeometry(ui::twipsRect(kFieldLeft, 570, kFieldWidth, kRowHeight));
     lblUserList = new ui::Label(QStringLiteral(" User List"), this);
     lblUserList->setObjectName(QStringLiteral("lblUserList"));
     lblUserList->setGeometry(ui::twipsRect(kLeft, 570, kLabelWidth, kRowHeight));
-    captionOf(users, lblUserList);
-    auto* ids = cboBox.add(1, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this));
-    ids->setObjectName(QStringLiteral("cboBox1"));
+    frame.captionOf(users, lblUserList);
+    auto* ids = cboBox.add(UserList::UserId, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this));
+    ids->setObjectName(QStringLiteral("cboBox%1").arg(UserList::UserId));
     ids->hide();
-    pairLists(users, ids);
+    companions.pair(users, ids);
 
-    addNameBox(this, 0, QStringLiteral(" First Name"), 1);
-    addNameBox(this, 1, QStringLiteral(" Last Name"), 2);
+    addNameBox(this, txtBox, lblData, UserBox::FirstName, QStringLiteral(" First Name"), 1);
+    addNameBox(this, txtBox, lblData, UserBox::LastName, QStringLiteral(" Last Name"), 2);
 
     const int top = 570 + 3 * kRowStep + 60;
-    cmdUpdate = makeButton(app::ButtonKind::Update);
-    cmdDelete = makeButton(app::ButtonKind::Delete);
-    cmdExit = makeButton(app::ButtonKind::Exit);
+    cmdUpdate = frame.button(app::ButtonKind::Update);
+    cmdDelete = frame.button(app::ButtonKind::Delete);
+    cmdExit = frame.button(app::ButtonKind::Exit);
     const int width = (kWidth - 2 * kLeft - 2 * 120) / 3;
     cmdUpdate->setGeometry(ui::twipsRect(kLeft, top, width, 420));
     cmdDelete->setGeometry(ui::twipsRect(kLeft + width + 120, top, width, 420));
@@ -112,25 +121,27 @@ frmUpdateUser::frmUpdateUser(QWidget* parent) : app::RecordForm(QStringLiteral("
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
 
-    setTabChain({users, txtBox[0], txtBox[1], cmdUpdate, cmdDelete, cmdExit});
+    frame.tabChain({users, txtBox[UserBox::FirstName], txtBox[UserBox::LastName], cmdUpdate, cmdDelete, cmdExit});
     setFixedSize(ui::twipsSize(kWidth, top + 420 + 120));
 }
 
 void frmUpdateUser::formLoad() {
     LoadUserCombo();
-    rt::tryStep(rt::lcPeople, [this] { cboBox[0]->setListIndex(0); });
-    rt::tryStep(rt::lcPeople, [this] { cboBox[1]->setListIndex(0); });
-    rt::tryStep(rt::lcPeople, [this] { cboBox[0]->setFocus(Qt::OtherFocusReason); });
+    // The first user, unless there is none.
+    for (int i : {UserList::User, UserList::UserId})
+        if (cboBox[i]->listCount() > 0) cboBox[i]->setListIndex(0);
+    cboBox[UserList::User]->setFocus(Qt::OtherFocusReason);
 }
 
 void frmUpdateUser::LoadUserCombo() {
-    fillCombos([] { return currentPill().LoadUsers(); },
-               {{cboBox[0], QStringLiteral("FullName")}, {cboBox[1], QStringLiteral("UserID")}});
+    companions.fill([] { return currentPill().LoadUsers(); },
+                    {{cboBox[UserList::User], QStringLiteral("FullName")},
+                     {cboBox[UserList::UserId], QStringLiteral("UserID")}});
 }
 
 void frmUpdateUser::ClearFields() {
-    for (int i = 0; i < 2; ++i) rt::tryStep(rt::lcPeople, [&] { txtBox[i]->setText(QString()); });
-    for (int i = 0; i < 2; ++i) rt::tryStep(rt::lcPeople, [&] { cboBox[i]->clear(); });
+    for (const auto& [index, box] : txtBox) box->setText(QString());
+    for (const auto& [index, list] : cboBox) list->clear();
 }
 
 void frmUpdateUser::clearAndReload() {
@@ -140,14 +151,14 @@ void frmUpdateUser::clearAndReload() {
 
 std::vector<app::FieldCheck> frmUpdateUser::checks() {
     return {
-        app::missing(txtBox[0], QStringLiteral("User's First Name is missing! ")),
-        app::missing(txtBox[1], QStringLiteral("User's Last Name is missing! ")),
+        app::missing(txtBox[UserBox::FirstName], QStringLiteral("User's First Name is missing! ")),
+        app::missing(txtBox[UserBox::LastName], QStringLiteral("User's Last Name is missing! ")),
     };
 }
 
-bool frmUpdateUser::ValidateFields() { return runChecks(checks()); }
+bool frmUpdateUser::ValidateFields() { return validation.run(checks()); }
 
-QString frmUpdateUser::selectedUserId() const { return cboBox[1]->text(); }
+QString frmUpdateUser::selectedUserId() const { return cboBox[UserList::UserId]->text(); }
 
 void frmUpdateUser::cmdUpdate_Click() {
     app::ResultBoxes boxes;
@@ -157,9 +168,10 @@ void frmUpdateUser::cmdUpdate_Click() {
     boxes.failure = QStringLiteral("User Record was NOT Updated! ");
     boxes.afterYes = [this] { clearAndReload(); };
     const QString id = selectedUserId();
-    runSaveSelected(id, checks(),
+    saving.saveSelected(id, checks(),
                     [this, id] {
-                        return currentPill().UpdateUser(userFields(txtBox[0]->text(), txtBox[1]->text(), id)) !=
+                        return currentPill().UpdateUser(userFields(txtBox[UserBox::FirstName]->text(),
+                                                                   txtBox[UserBox::LastName]->text(), id)) !=
                                rt::False;
                     },
                     boxes, kNoUserSelected);
@@ -173,6 +185,6 @@ void frmUpdateUser::cmdDelete_Click() {
     boxes.successTitle = app::kTitleRemoved;
     boxes.failure = QStringLiteral("User Record was NOT Deleted! ");
     boxes.afterYes = [this] { clearAndReload(); };
-    runDelete(selectedUserId(), [](const QString& id) { return currentPill().DeleteUser(id) != rt::False; }, boxes,
+    saving.deleteRecord(selectedUserId(), [](const QString& id) { return currentPill().DeleteUser(id) != rt::False; }, boxes,
               kNoUserSelected);
 }

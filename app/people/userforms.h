@@ -6,8 +6,23 @@
 #include <QStringList>
 #include <optional>
 
-// The record field array of AddUser and UpdateUser: the last name, the first name, the
-// full name (first name, blank, last name), the user ID and one spare element.
+namespace people {
+// The controls of the user forms by index: the two name boxes; on the update form the user
+// list and its hidden ID list.
+namespace UserBox {
+enum : int { FirstName, LastName };
+}
+namespace UserList {
+enum : int { User, UserId };
+}
+// The elements of UserFields, the array of AddUser and UpdateUser. The forms send Count + 1
+// elements, the last one empty.
+namespace UserFields {
+enum : int { LName, FName, FullName, UserID, Count };
+}
+}  // namespace people
+
+// The UserFields array: the full name is the first name, a blank and the last name.
 QStringList userFields(const QString& firstName, const QString& lastName, const QString& userId);
 
 class frmAddUser : public app::RecordForm {
@@ -36,7 +51,7 @@ public:
     ui::GraphicalButton* cmdDelete = nullptr;
     ui::GraphicalButton* cmdExit = nullptr;
 
-    // Full names into cboBox(0), their IDs into cboBox(1); the lists are not emptied.
+    // Full names into the user list, their IDs into its companion; the lists are not emptied.
     void LoadUserCombo();
     // Empties both name boxes and both lists.
     void ClearFields();

@@ -148,16 +148,16 @@ void releaseReports() {
 
 void setBeforeShowHookForTesting(std::function<void(ReportId)> hook) { beforeShowHook() = std::move(hook); }
 
+void showListReport(ListReport report) {
+    switch (report) {
+    case ListReport::Pills: showPillsReport(); break;
+    case ListReport::PillByDoc: showPillByDocReport(); break;
+    case ListReport::Appointments: showApptsReport(); break;
+    case ListReport::DocList: showDocListReport(); break;
+    }
+}
+
 void install() {
-    setDayScheduleShower([](QString& day) { ShowDaySchedule(day); });
-    setListReportShower([](ListReport which) {
-        switch (which) {
-        case ListReport::Pills: showPillsReport(); break;
-        case ListReport::PillByDoc: showPillByDocReport(); break;
-        case ListReport::Appointments: showApptsReport(); break;
-        case ListReport::DocList: showDocListReport(); break;
-        }
-    });
     setReportEnvironmentReleaser([] { releaseReports(); });
     setMakerWebAddress(::makerWebAddress());
 }
@@ -195,7 +195,7 @@ void ShowDaySchedule(QString& day) {
         reports::reportPrintFailure(e.number(), e.description());
         return;
     } catch (const std::exception& e) {
-        showFailure(51, QString::fromLocal8Bit(e.what()));
+        showFailure(rt::errInternal, QString::fromLocal8Bit(e.what()));
         return;
     }
     ui::setScreenPointer(ui::vbDefault);
@@ -217,6 +217,6 @@ void ShowTodaysSchedule() {
     } catch (const rt::Error& e) {
         showFailure(e.number(), e.description());
     } catch (const std::exception& e) {
-        showFailure(51, QString::fromLocal8Bit(e.what()));
+        showFailure(rt::errInternal, QString::fromLocal8Bit(e.what()));
     }
 }

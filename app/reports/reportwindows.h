@@ -12,8 +12,8 @@ namespace report { class PreviewWindow; }
 
 namespace reports {
 
-// Registers the reports with the main window's Schedules and Reports commands and with
-// the program's emergency shut-down. Start-up calls this once, before the main window loads.
+// Joins the reports to the program's emergency shut-down (EndProgram releases them) and
+// gives the layouts the maker's address. The program's install calls this once.
 void install();
 
 // The report's open preview (null when not shown or closed by the user) and the window
@@ -33,7 +33,10 @@ void showReport(ReportId id, const QString& dailyId = QString());
 // The same, passing over a failing step and trying the following ones.
 void showReportPassingOver(ReportId id, const QString& dailyId = QString());
 
-// The Reports menu's list reports (failing steps passed over).
+// The Reports menu's list reports (failing steps passed over), one by one and by the menu's
+// choice.
+enum class ListReport { Pills, PillByDoc, Appointments, DocList };
+void showListReport(ListReport report);
 void showPillsReport();
 void showPillByDocReport();
 void showApptsReport();

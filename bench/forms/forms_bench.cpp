@@ -142,7 +142,7 @@ void FillPillList(benchmark::State& state) {
     else g_form->hide();
     QApplication::processEvents();
     for (auto _ : state) {
-        app::RecordForm::emptyListView(g_form->lvPills);
+        app::ListFiller::empty(g_form->lvPills);
         g_form->LoadPillList();
         if (g_form->lvPills->itemCount() != kPills) state.SkipWithError("the list is not full");
     }
@@ -152,7 +152,8 @@ void FillPillList(benchmark::State& state) {
 void SortColumn(benchmark::State& state) {
     use(*g_legacy);
     g_form->show();
-    for (auto _ : state) g_form->sortByColumn(g_form->lvPills, 1);  // "Medication", alternating
+    // A click on "Medication", as the header sends it: the direction alternates.
+    for (auto _ : state) emit g_form->lvPills->columnClick(1);
     g_form->hide();
 }
 
@@ -213,15 +214,20 @@ void measureFill(benchmark::State& state, Member read, const std::function<void(
     state.counters["cpu_fill/read"] = median(fillsCpu) / median(readsCpu);
 }
 
+// A form's drop-down list by its index, as the form names it ("cboBox5").
+ui::ComboBox* cboBox(const QWidget* form, int index) {
+    return form->findChild<ui::ComboBox*>(QStringLiteral("cboBox%1").arg(index));
+}
+
 // A sorted list and its companions filled by the form's loader.
-void fillCombos(benchmark::State& state, app::RecordForm* form, std::initializer_list<int> lists, Member read,
+void fillCombos(benchmark::State& state, QWidget* form, std::initializer_list<int> lists, Member read,
                 const std::function<void()>& loader) {
-    measureFill(state, read, [&] { for (int i : lists) form->cboBox[i]->clear(); }, loader);
+    measureFill(state, read, [&] { for (int i : lists) cboBox(form, i)->clear(); }, loader);
     const int first = *lists.begin();
     for (int i : lists)
-        if (form->cboBox[i]->listCount() != form->cboBox[first]->listCount() || form->cboBox[i]->listCount() == 0)
+        if (cboBox(form, i)->listCount() != cboBox(form, first)->listCount() || cboBox(form, i)->listCount() == 0)
             state.SkipWithError("the lists are not filled alike");
-    state.counters["items"] = double(form->cboBox[first]->listCount());
+    state.counters["items"] = double(cboBox(form, first)->listCount());
 }
 
 // The schedule form's medication list with its refill date, pharmacy, ID and physician.
@@ -247,7 +253,7 @@ void FillPillDoctorCombo(benchmark::State& state) {
 }
 
 void fillList(benchmark::State& state, ui::ListView* list, Member read, const std::function<void()>& loader) {
-    measureFill(state, read, [list] { app::RecordForm::emptyListView(list); }, loader);
+    measureFill(state, read, [list] { app::ListFiller::empty(list); }, loader);
     if (list->itemCount() != int(state.range(0))) state.SkipWithError("the list is not full");
 }
 
@@ -265,8 +271,10 @@ void FillDocList(benchmark::State& state) {
 
 void FillApptList(benchmark::State& state) {
     frmEditAppts* form = use(int(state.range(0))).appts.get();
-    fillList(state, form->lvAppts, &pills::_Pill::LoadAppts, [form] {
-        form->fillListView(form->lvAppts, [] { return currentPill().LoadAppts(); }, frmEditAppts::columns());
+    app::FormWindow window(form);
+    app::ListFiller filler(form, window);
+    fillList(state, form->lvAppts, &pills::_Pill::LoadAppts, [form, &filler] {
+        filler.fill(form->lvAppts, [] { return currentPill().LoadAppts(); }, frmEditAppts::columns());
     });
 }
 

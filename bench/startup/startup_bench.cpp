@@ -7,45 +7,50 @@
 // The owner has no daily pop-up, and no refill is due.
 //
 //   startup_bench                          BM_Startup/0 (only the owner) and BM_Startup/10000
-//                                          (10,000 rows in each table), in this process
+//                                          (10,000 rows in each table), in this process; then
+//                                          whole processes, each from its spawn to its end,
+//                                          with their CPU time and peak memory:
+//                                          BM_Process/program/0 and /10000 (startup_once:
+//                                          one start-up as --once makes it, in a program
+//                                          linked as the program is, without this library),
+//                                          BM_Process/anchor (startup_anchor: a bare Qt
+//                                          Widgets main window with a menu bar, shown and
+//                                          painted) and BM_Process/regsvr32 (the registration
+//                                          tool as start-up starts it)
 //   startup_bench --prepare=DIR --rows=N   lays out a program folder for the next two
-//   startup_bench --once=DIR               one start-up in a process of its own, then ends:
-//                                          time it from outside (/usr/bin/time) for the whole
-//                                          process from exec to the main window
+//   startup_bench --once=DIR               one start-up in a process of its own, then ends
+//                                          (startup_once DIR does the same)
 //   startup_bench --exit-at-main           ends as soon as main() is reached: what loading the
 //                                          program's libraries costs
 //
-// Run it headless: QT_QPA_PLATFORM=offscreen.
+// Run it headless: QT_QPA_PLATFORM=offscreen. Pinned to one core (taskset -c N), the
+// processes it starts (the registration tool among them) share that core.
 #include "bench/common/medianreporter.h"
 #include "bench/common/schemadb.h"
-#include "app/forms.h"
-#include "app/global.h"
-#include "app/frame/modMain.h"
-#include "platform/registry/registry.h"
-#include "platform/runtime/clock.h"
-#include "platform/ui/msgbox.h"
-#include "platform/ui/system.h"
+#include "bench/startup/stage.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
-#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <memory>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -91,8 +96,6 @@ void buildDatabase(const QString& folder, int rows) {
     bench::closeDatabase(db);
 }
 
-QString registryOf(const QString& dir) { return dir + QStringLiteral("/registry.json"); }
-
 // A program folder like the built one: the libraries (linked), a record store library and
 // registration tool of its own, the files the program shows, a database, and the record
 // store registered to it in a registry file of the folder's own.
@@ -116,75 +119,11 @@ bool layOut(const QString& dir, int rows) {
     buildDatabase(dir, rows);
     QProcess tool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVANE_REGISTRY"), registryOf(dir));
+    env.insert(QStringLiteral("CORVANE_REGISTRY"), startupbench::registryOf(dir));
     tool.setProcessEnvironment(env);
     tool.start(dir + QStringLiteral("/regsvr32"), {QStringLiteral("/s"), QStringLiteral("pills.dll")});
     return tool.waitForFinished(30000) && tool.exitCode() == 0;
 }
-
-// What start-up needs of the process: the folder, its registry, the clock, the answers.
-class Stage {
-public:
-    explicit Stage(const QString& dir) : dir_(dir) {
-        setProgramFolderForTesting(dir);
-        ui::setProgramFolder(dir);
-        reg::setStorePath(registryOf(dir));
-        ui::setInstanceKey(QStringLiteral("corvane-startup-bench-%1").arg(QCoreApplication::applicationPid()));
-        rt::setClock([this] {
-            return QDateTime(QDate(2024, 3, 14), QTime(10, 0, 0, 0)).addMSecs(100 * ticks_++);
-        });
-        startup::setProgramEnd([] {});
-    }
-    ~Stage() {
-        startup::setProgramEnd({});
-        rt::setClock({});
-        reg::setStorePath(QString());
-    }
-
-    // One start-up, to the main window painted; false when it did not get there.
-    bool start() {
-        startup::resetForTesting();
-        strOwnerName.clear();
-        responder_.clear();
-        responder_.answer(ui::vbNo);  // no backup
-        Main();
-        QWidget* window = startup::mainWindowLoaded();
-        if (startup::state() != startup::State::Running || !window) return false;
-        Painted painted;
-        window->installEventFilter(&painted);
-        QElapsedTimer waited;
-        waited.start();
-        while (!painted.seen && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        window->removeEventFilter(&painted);
-        return painted.seen && responder_.boxes().size() == 1;
-    }
-
-    // Closes the main window; the program would end here.
-    void stop() {
-        forms::closeAllForms();
-        if (QWidget* window = startup::mainWindowLoaded()) window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-
-    QString report() const {
-        QStringList prompts;
-        for (const ui::ShownBox& box : responder_.boxes()) prompts << box.prompt;
-        return QStringLiteral("state %1, boxes: %2").arg(int(startup::state())).arg(prompts.join(QStringLiteral(" | ")));
-    }
-
-private:
-    struct Painted : QObject {
-        bool seen = false;
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Paint) seen = true;
-            return false;
-        }
-    };
-    QString dir_;
-    int ticks_ = 0;
-    ui::ScriptedResponder responder_;
-};
 
 // The program folders, by rows: the registration names the folder as the file system has
 // it, so the folder is known by that name.
@@ -192,7 +131,7 @@ std::map<int, std::unique_ptr<QTemporaryDir>> g_folders;
 QString folderOf(int rows) { return QDir(g_folders.at(rows)->path()).canonicalPath(); }
 
 void Startup(benchmark::State& state) {
-    Stage stage(folderOf(int(state.range(0))));
+    startupbench::Stage stage(folderOf(int(state.range(0))));
     for (auto _ : state) {
         if (!stage.start()) {
             state.SkipWithError(stage.report().toStdString().c_str());
@@ -202,6 +141,88 @@ void Startup(benchmark::State& state) {
         stage.stop();
         state.ResumeTiming();
     }
+}
+
+// ---- whole processes ----
+
+struct Process {
+    QString program;
+    QStringList arguments;
+    QString folder = {};    // its current folder; empty: this process's
+    QString registry = {};  // the registry it uses; empty: this process's
+};
+
+double seconds(const timespec& t) { return double(t.tv_sec) + double(t.tv_nsec) * 1e-9; }
+double seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; }
+
+// Spawns the process and waits for its end: false when it could not start or failed.
+// wall: from the spawn to the end; cpu: what the kernel counted for it (with the programs it
+// started and waited for), in ms; peak: what it reported of its memory, in MB (-1: nothing).
+bool runProcess(const Process& p, double* wall, double* cpu, double* peak) {
+    std::vector<QByteArray> words{QFile::encodeName(p.program)};
+    for (const QString& a : p.arguments) words.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::vector<QByteArray> environment;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "CORVANE_REGISTRY=", 17) != 0 || p.registry.isEmpty()) environment.emplace_back(*e);
+    if (!p.registry.isEmpty()) environment.push_back("CORVANE_REGISTRY=" + QFile::encodeName(p.registry));
+    std::vector<char*> envp;
+    for (QByteArray& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return false;
+    // Its standard output to the pipe; its notes (Qt's on a headless platform) would only
+    // clutter the table.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const QByteArray folder = QFile::encodeName(p.folder);
+    if (!p.folder.isEmpty()) posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    timespec start{}, end{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (failed != 0) {
+        close(out[0]);
+        return false;
+    }
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    QByteArray said;
+    char chunk[512];
+    for (ssize_t n; (n = read(out[0], chunk, sizeof chunk)) > 0;) said.append(chunk, n);
+    close(out[0]);
+    *wall = seconds(end) - seconds(start);
+    *cpu = (seconds(usage.ru_utime) + seconds(usage.ru_stime)) * 1e3;
+    const qsizetype at = said.lastIndexOf("peak_kB=");
+    *peak = at < 0 ? -1.0 : said.mid(at + 8).trimmed().toDouble() / 1024.0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// One whole process an iteration: the time is its wall time; counters give its CPU time and
+// its peak resident memory (where it reports it).
+void WholeProcess(benchmark::State& state, const Process& p) {
+    double cpu = 0, peak = 0;
+    for (auto _ : state) {
+        double wall = 0, used = 0, most = 0;
+        if (!runProcess(p, &wall, &used, &most)) {
+            state.SkipWithError(("failed: " + p.program + " " + p.arguments.join(u' ')).toStdString().c_str());
+            break;
+        }
+        state.SetIterationTime(wall);
+        cpu += used;
+        peak += most;
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    if (peak > 0) state.counters["peak_MB"] = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
 }
 
 QString option(int argc, char** argv, const char* name) {
@@ -222,10 +243,7 @@ bool flag(int argc, char** argv, const char* name) {
 int main(int argc, char** argv) {
     if (flag(argc, argv, "--exit-at-main")) return 0;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(appTitle());
-    QApplication::setQuitOnLastWindowClosed(false);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    ui::setAppTitle(appTitle());
+    startupbench::setUpApplication();
 
     const QString prepare = option(argc, argv, "--prepare");
     if (!prepare.isEmpty()) {
@@ -238,14 +256,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const QString once = option(argc, argv, "--once");
-    if (!once.isEmpty()) {
-        Stage stage(QDir(once).canonicalPath());
-        const bool ok = stage.start();
-        if (!ok) std::fprintf(stderr, "start-up did not reach the main window: %s\n", qPrintable(stage.report()));
-        // The program would run on from here; the process ends at once, uncounted teardown left out.
-        std::fflush(nullptr);
-        std::_Exit(ok ? 0 : 1);
-    }
+    if (!once.isEmpty()) startupbench::runOnce(once);
 
     benchmark::Initialize(&argc, argv);
     for (int rows : {0, 10000}) {
@@ -256,12 +267,48 @@ int main(int argc, char** argv) {
         }
     }
     benchmark::RegisterBenchmark("BM_Startup", Startup)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
+    const QString here = QCoreApplication::applicationDirPath();
+    std::vector<std::pair<std::string, Process>> processes;
+    for (int rows : {0, 10000})
+        processes.push_back({"program/" + std::to_string(rows), {here + QStringLiteral("/startup_once"), {folderOf(rows)}}});
+    processes.push_back({"anchor", {here + QStringLiteral("/startup_anchor"), {}}});
+    processes.push_back({"regsvr32", {folderOf(0) + QStringLiteral("/regsvr32"),
+                                      {QStringLiteral("/s"), QStringLiteral("pills.dll")}, folderOf(0),
+                                      startupbench::registryOf(folderOf(0))}});
+    for (const auto& [name, process] : processes)
+        benchmark::RegisterBenchmark(("BM_Process/" + name).c_str(), WholeProcess, process)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto empty = reporter.times.find("BM_Startup/0");
-    const auto full = reporter.times.find("BM_Startup/10000");
-    if (empty != reporter.times.end() && full != reporter.times.end())
-        std::printf("\n10,000 rows in each table / only the owner: %.2fx\n", full->second / empty->second);
+    auto time = [&](const std::string& name) {
+        const auto found = reporter.times.find(name);
+        return found == reporter.times.end() ? -1.0 : found->second;
+    };
+    auto counter = [&](const std::string& name, const char* which) {
+        const auto found = reporter.counters.find(name);
+        return found == reporter.counters.end() || !found->second.count(which) ? -1.0 : found->second.at(which);
+    };
+    const std::string manual = "/manual_time";
+    if (time("BM_Startup/0") > 0 && time("BM_Startup/10000") > 0) {
+        std::printf("\nin the process: 10,000 rows in each table / only the owner: %.2fx (CPU %.2fx)\n",
+                    time("BM_Startup/10000") / time("BM_Startup/0"),
+                    reporter.cpuTimes["BM_Startup/10000"] / reporter.cpuTimes["BM_Startup/0"]);
+    }
+    const std::string anchor = "BM_Process/anchor" + manual;
+    if (time(anchor) > 0) {
+        std::printf("\n%-22s %9s %9s %9s %9s %9s %9s\n", "whole process", "wall ms", "x anchor", "CPU ms", "x anchor",
+                    "peak MB", "x anchor");
+        for (const char* name : {"program/0", "program/10000", "anchor", "regsvr32"}) {
+            const std::string run = "BM_Process/" + std::string(name) + manual;
+            if (time(run) < 0) continue;
+            std::printf("%-22s %9.1f %8.2fx %9.1f %8.2fx", name, time(run), time(run) / time(anchor),
+                        counter(run, "cpu_ms"), counter(run, "cpu_ms") / counter(anchor, "cpu_ms"));
+            if (counter(run, "peak_MB") > 0)
+                std::printf(" %9.1f %8.2fx", counter(run, "peak_MB"), counter(run, "peak_MB") / counter(anchor, "peak_MB"));
+            std::printf("\n");
+        }
+    }
     benchmark::Shutdown();
     g_folders.clear();
     return 0;

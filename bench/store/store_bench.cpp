@@ -1,7 +1,7 @@
 // Each read, fetch and write member through Pill, beside the same statement done directly
 // on SQLite (open, begin, statement, commit, close), on 10,000 medications and 10,000
-// schedules. Prints the ratio of each pair at the end, and the members that failed (a pair
-// whose side fails compares unlike work). On a shared machine run it with
+// schedules. Prints the ratio of each pair at the end, by the clock and by CPU time, and the
+// members that failed (a pair whose side fails compares unlike work). On a shared machine run it with
 // --benchmark_repetitions=5: the ratio then compares medians. Random interleaving suits the
 // reads alone (--benchmark_filter='Load|Refresh|Fetch'): the writes add rows as they go.
 // --iterations=N runs every benchmark exactly N times, for instruction counts under callgrind.
@@ -115,6 +115,7 @@ bool direct(const std::vector<std::pair<const char*, std::vector<Value>>>& state
     for (const auto& [sql, values] : statements) {
         sqlite3_stmt* st = nullptr;
         ok = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && ok;
+        ok = sqlite3_bind_parameter_count(st) == int(values.size()) && ok;  // a twin's values fit its statement
         bindAll(st, values);
         // The rows are copied out, as a result that outlives the connection must be.
         bench::Rows rows;
@@ -151,12 +152,26 @@ struct Pair {
 [[gnu::noinline]] bool callDirect(const Pair& p) { return direct(p.direct); }
 
 std::string s(const char* t) { return t; }
+// Element i of a fieldsOf array other than its key, as a twin binds it.
+Value f(int i) { return "value " + std::to_string(i); }
 double jd(rt::Date d) { return d.julianDay(); }
 
 bool read(const data::RecordsetPtr& rs) {
     benchmark::DoNotOptimize(rs.get());
     return rs != nullptr;
 }
+
+// The store's own statement parts (store/members.cpp), for the twins that run its statements.
+#define NAME_NOW(column, table, key)                                                           \
+    "COALESCE((SELECT " column " FROM " table " WHERE " key " = ? AND " key " <> '' "         \
+    "ORDER BY " column " = ? COLLATE BINARY DESC, ID LIMIT 1), ?)"
+#define DOCTOR_NOW NAME_NOW("DocName", "tblDocs", "DocID")
+#define USER_NOW NAME_NOW("FullName", "tblUsers", "UserID")
+#define MEDICATION_NOW NAME_NOW("PillName", "tblPills", "PillID")
+#define HIGHEST(table, field)                                                                       \
+    "SELECT MAX(COALESCE(seq, top), COALESCE(top, seq)) AS [" field "] FROM (SELECT "                 \
+    "(SELECT MAX(seq) FROM sqlite_sequence WHERE name = '" table "' COLLATE NOCASE) AS seq, "         \
+    "(SELECT MAX(ID) FROM " table ") AS top)"
 
 std::vector<Pair> pairs() {
     const double today = jd(rt::Date::today()), tomorrow = jd(rt::Date::today().addDays(1));
@@ -198,41 +213,38 @@ std::vector<Pair> pairs() {
         {"RefreshAppts", [](pills::_Pill& x) { return read(x.RefreshAppts()); },
          {{"SELECT ApptID FROM tblAppts WHERE ApptDate >= ?;", {yesterday}}}},
         {"LoadOwner", [](pills::_Pill& x) { return read(x.LoadOwner()); }, reads("SELECT * FROM tblOwner;")},
-        {"FetchNewPillID", [](pills::_Pill& x) { return read(x.FetchNewPillID()); },
-         reads("SELECT MAX(ID) AS [NewPillID] FROM tblPills")},
-        {"FetchNewDailyID", [](pills::_Pill& x) { return read(x.FetchNewDailyID()); },
-         reads("SELECT MAX(ID) AS [NewDailyID] FROM tblDaily")},
-        {"FetchNewDocID", [](pills::_Pill& x) { return read(x.FetchNewDocID()); },
-         reads("SELECT MAX(ID) AS [NewDocID] FROM tblDocs")},
-        {"FetchNewUserID", [](pills::_Pill& x) { return read(x.FetchNewUserID()); },
-         reads("SELECT MAX(ID) AS [NewUserID] FROM tblUsers")},
-        {"FetchNewApptID", [](pills::_Pill& x) { return read(x.FetchNewApptID()); },
-         reads("SELECT MAX(ID) AS [NewApptID] FROM tblAppts")},
+        // The highest number the table has given out, as the store asks for it (a file with
+        // the engine's sequence table): the highest ID alone would give a deleted row's again.
+        {"FetchNewPillID", [](pills::_Pill& x) { return read(x.FetchNewPillID()); }, reads(HIGHEST("tblPills", "NewPillID"))},
+        {"FetchNewDailyID", [](pills::_Pill& x) { return read(x.FetchNewDailyID()); }, reads(HIGHEST("tblDaily", "NewDailyID"))},
+        {"FetchNewDocID", [](pills::_Pill& x) { return read(x.FetchNewDocID()); }, reads(HIGHEST("tblDocs", "NewDocID"))},
+        {"FetchNewUserID", [](pills::_Pill& x) { return read(x.FetchNewUserID()); }, reads(HIGHEST("tblUsers", "NewUserID"))},
+        {"FetchNewApptID", [](pills::_Pill& x) { return read(x.FetchNewApptID()); }, reads(HIGHEST("tblAppts", "NewApptID"))},
     };
-    // Writes: the same rows are changed again and again; inserts add rows as they go.
-    const std::vector<Value> pillValues{s("M-1"), s("value 1"), s("value 2"), s("value 3"), 1, s("value 4"),
-                                        s("DR-1"), s("value 5"), s("value 6"), 2, 9.5, jd(kDay), s("value 8"),
-                                        s("User-1"), s("value 7")};
+    // Writes: the same rows are changed again and again; inserts add rows as they go. The
+    // members that copy a physician's, user's or medication's name take it by its key in the
+    // statement itself (NAME_NOW); their twins run the same statements with the same values.
     p.push_back({"AddPill",
                  [](pills::_Pill& x) {
                      return x.AddPill(fieldsOf(12, "M-20001", 0), kDay, kRefills, kQty, kCost) == rt::True;
                  },
-                 {{"INSERT INTO tblPills (PillID, PillName, PillNumber, Dosage, Qty, Schedule, DocID, Pharmacy, Doctor, "
-                   "Refills, Cost, RefillDate, UserName, UserID, Notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                   "?, ?);",
-                   pillValues}}});
+                 {{"INSERT INTO tblPills (PillID, PillName, PillNumber, Dosage, Qty, Schedule, DocID, Pharmacy, "
+                   "Doctor, Refills, Cost, RefillDate, UserName, UserID, Notes) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, " DOCTOR_NOW ", ?, ?, ?, " USER_NOW ", ?, ?);",
+                   {s("M-20001"), f(1), f(2), f(3), 1, f(4), f(10), f(5), f(10), f(6), f(6), 2, 9.5, jd(kDay), f(9), f(8),
+                    f(8), f(9), f(7)}}}});
     p.push_back({"UpdatePill",
                  [](pills::_Pill& x) {
                      return x.UpdatePill(fieldsOf(12, "M-5000", 0), kDay, kRefills, kQty, kCost) == rt::True;
                  },
-                 {{"UPDATE tblPills SET PillName = ?, PillNumber = ?, Dosage = ?, Qty = ?, Schedule = ?, Pharmacy = ?, "
-                   "Doctor = ?, Refills = ?, Cost = ?, RefillDate = ?, UserName = ?, UserID = ?, DocID = ?, Notes = ? "
-                   "WHERE PillID = ?;",
-                   {s("v"), s("v"), s("v"), 1, s("v"), s("v"), s("v"), 2, 9.5, jd(kDay), s("v"), s("User-1"), s("DR-1"),
-                    s("v"), s("M-5000")}},
-                  {"UPDATE tblDaily SET Med = ?, Dosage = ?, Qty = ?, Schedule = ?, Pharmacy = ?, DocName = ?, "
-                   "RefillDate = ?, UserName = ? WHERE PillID = ?;",
-                   {s("v"), s("v"), 1, s("v"), s("v"), s("v"), jd(kDay), s("v"), s("M-5000")}}}});
+                 {{"UPDATE tblPills SET PillName = ?, PillNumber = ?, Dosage = ?, Qty = ?, Schedule = ?, "
+                   "Pharmacy = ?, Doctor = " DOCTOR_NOW ", Refills = ?, Cost = ?, RefillDate = ?, "
+                   "UserName = " USER_NOW ", UserID = ?, DocID = ?, Notes = ? WHERE PillID = ?;",
+                   {f(1), f(2), f(3), 1, f(4), f(5), f(10), f(6), f(6), 2, 9.5, jd(kDay), f(9), f(8), f(8), f(9), f(10),
+                    f(7), s("M-5000")}},
+                  {"UPDATE tblDaily SET Med = ?, Dosage = ?, Qty = ?, Schedule = ?, Pharmacy = ?, "
+                   "DocName = " DOCTOR_NOW ", RefillDate = ?, UserName = " USER_NOW " WHERE PillID = ?;",
+                   {f(1), f(3), 1, f(4), f(5), f(10), f(6), f(6), jd(kDay), f(9), f(8), f(8), s("M-5000")}}}});
     p.push_back({"AddDoctor", [](pills::_Pill& x) { return x.AddDoctor(fieldsOf(13, "DR-900", 0)) == rt::True; },
                  {{"INSERT INTO tblDocs (DocID, DocName, ClinicName, Address1, Address2, City, State, Zip, Phone1, "
                    "Phone2, Email, Notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
@@ -259,29 +271,30 @@ std::vector<Pair> pairs() {
                      f[37] = "3/9/2026";
                      return x.AddReminder(f, kQty) == rt::True;
                  },
-                 {{"INSERT INTO tblDaily (DailyID, UserName, Med, Dosage, Schedule, Qty, Sun, Mon, Tue, Wed, Thu, Fri, "
-                   "Sat, AM12, AM1, AM2, AM3, AM4, AM5, AM6, AM7, AM8, AM9, AM10, AM11, PM12, PM1, PM2, PM3, PM4, PM5, "
-                   "PM6, PM7, PM8, PM9, PM10, PM11, DocName, Pharmacy, RefillDate, DocID, UserID, PillID) VALUES (?, ?, "
-                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                   "?, ?, ?, ?, ?, ?, ?);",
+                 {{"INSERT INTO tblDaily (DailyID, UserName, Med, Dosage, Schedule, Qty, "
+                   "Sun, Mon, Tue, Wed, Thu, Fri, Sat, "
+                   "AM12, AM1, AM2, AM3, AM4, AM5, AM6, AM7, AM8, AM9, AM10, AM11, "
+                   "PM12, PM1, PM2, PM3, PM4, PM5, PM6, PM7, PM8, PM9, PM10, PM11, "
+                   "DocName, Pharmacy, RefillDate, DocID, UserID, PillID) VALUES ("
+                   "?, " USER_NOW ", " MEDICATION_NOW ", ?, ?, ?, "
+                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, " DOCTOR_NOW ", ?, ?, ?, ?, ?);",
                    [] {
-                       std::vector<Value> v(43, s("value"));
-                       v[5] = 1;
-                       v[39] = jd(kDay);
+                       std::vector<Value> v{s("D-20001"), f(40), f(0), f(0), f(39), f(1), f(1), f(2), f(3), 1};
+                       for (int i = 4; i <= 34; ++i) v.push_back(f(i));  // the weekdays, then the 24 hours
+                       for (Value x : {f(41), f(35), f(35), f(36), Value(jd(kDay)), f(41), f(40), f(39)}) v.push_back(x);
                        return v;
                    }()}}});
     p.push_back({"AddAppt", [](pills::_Pill& x) { return x.AddAppt(fieldsOf(14, "A-900", 0), kDay) == rt::True; },
-                 {{"INSERT INTO tblAppts (ApptID, DocName, ClinicName, Address1, Address2, DocID, City, Phone1, Phone2, "
-                   "ApptDate, ApptTime, UserName, UserID, Notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
-                   [] {
-                       std::vector<Value> v(14, s("value"));
-                       v[9] = jd(kDay);
-                       return v;
-                   }()}}});
+                 {{"INSERT INTO tblAppts (ApptID, DocName, ClinicName, Address1, Address2, DocID, City, Phone1, "
+                   "Phone2, ApptDate, ApptTime, UserName, UserID, Notes) "
+                   "VALUES (?, " DOCTOR_NOW ", ?, ?, ?, ?, ?, ?, ?, ?, ?, " USER_NOW ", ?, ?);",
+                   {s("A-900"), f(12), f(1), f(1), f(2), f(3), f(4), f(12), f(5), f(6), f(7), jd(kDay), f(8), f(11),
+                    f(10), f(10), f(11), f(9)}}}});
     p.push_back({"UpdateAppt", [](pills::_Pill& x) { return x.UpdateAppt(fieldsOf(8, "A-7", 0), kDay) == rt::True; },
-                 {{"UPDATE tblAppts SET ApptDate = ?, ApptTime = ?, Notes = ?, UserName = ?, UserID = ?, DocID = ?, "
-                   "DocName = ? WHERE ApptID = ?;",
-                   {jd(kDay), s("v"), s("v"), s("v"), s("v"), s("v"), s("v"), s("A-7")}}}});
+                 {{"UPDATE tblAppts SET ApptDate = ?, ApptTime = ?, Notes = ?, UserName = " USER_NOW ", UserID = ?, "
+                   "DocID = ?, DocName = " DOCTOR_NOW " WHERE ApptID = ?;",
+                   {jd(kDay), f(1), f(2), f(5), f(4), f(4), f(5), f(6), f(6), f(3), f(3), s("A-7")}}}});
     // The database holds one owner, and the store adds none beside it: both sides add the
     // owner to a database without one, the same two statements.
     p.push_back({"AddOwner", [](pills::_Pill& x) { return x.AddOwner(fieldsOf(11, "Cvn-0", 8)) == rt::True; },
@@ -345,25 +358,33 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (!reporter.times.empty()) std::printf("\n%-24s %12s %12s %8s\n", "member", "Pill (us)", "direct (us)", "ratio");
-    std::vector<double> ratios;
+    // Each pair by the clock and by CPU time: a write's wall time is mostly the disk's
+    // (the commit's sync), which swings from run to run; its CPU time is the work's.
+    if (!reporter.times.empty())
+        std::printf("\n%-24s %10s %10s %7s %10s %10s %7s\n", "member", "Pill us", "direct us", "ratio", "Pill CPU",
+                    "direct CPU", "ratio");
+    std::vector<double> ratios, cpuRatios;
     // Fixed iterations show in the names.
     const std::string suffix = iterations > 0 ? "/iterations:" + std::to_string(iterations) : "";
+    auto mark = [](double ratio) { return ratio > 1.2 ? '!' : ' '; };
     for (const Pair& p : all) {
-        const auto a = reporter.times.find(std::string("Pill/") + p.name + suffix);
-        const auto b = reporter.times.find(std::string("Direct/") + p.name + suffix);
-        if (a == reporter.times.end() || b == reporter.times.end()) continue;
-        const double ratio = a->second / b->second;
+        const std::string a = std::string("Pill/") + p.name + suffix, b = std::string("Direct/") + p.name + suffix;
+        if (!reporter.times.count(a) || !reporter.times.count(b)) continue;
+        const double ratio = reporter.times[a] / reporter.times[b];
+        const double cpuRatio = reporter.cpuTimes[a] / reporter.cpuTimes[b];
         ratios.push_back(ratio);
-        std::printf("%-24s %12.1f %12.1f %7.2fx%s\n", p.name, a->second, b->second, ratio,
-                    ratio > 1.2 ? "  above 1.2x" : "");
+        cpuRatios.push_back(cpuRatio);
+        std::printf("%-24s %10.1f %10.1f %6.2fx%c %9.1f %10.1f %6.2fx%c\n", p.name, reporter.times[a], reporter.times[b],
+                    ratio, mark(ratio), reporter.cpuTimes[a], reporter.cpuTimes[b], cpuRatio, mark(cpuRatio));
     }
-    if (!ratios.empty()) {
-        std::sort(ratios.begin(), ratios.end());
-        const size_t n = ratios.size();
-        const double median = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
-        std::printf("%-24s %12s %12s %7.2fx\n", "median", "", "", median);
-    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    };
+    if (!ratios.empty())
+        std::printf("%-24s %10s %10s %6.2fx  %9s %10s %6.2fx\n%s\n", "median", "", "", median(ratios), "", "",
+                    median(cpuRatios), "(! above 1.2x)");
     // A member that fails does other work than its twin: its ratio means nothing.
     for (const auto& [name, count] : failures) std::printf("\n%s failed %ld times\n", name.c_str(), count);
     if (!quiet.boxes().empty()) std::printf("\n%zu boxes were shown: some member failed\n", quiet.boxes().size());

@@ -112,6 +112,14 @@ QString libraryFile(const QString& registered) {
     return path;
 }
 
+// Records one value. A value recorded already as it would be written is left alone: the
+// program registers its library at every start, and a write takes the store's lock file
+// and syncs it to the disk each time, for nothing when all is recorded.
+bool recordValue(const QString& keyPath, const QString& name, const QString& value) {
+    return reg::readValue(reg::HKEY_CLASSES_ROOT, keyPath, name) == value ||
+           reg::writeValue(reg::HKEY_CLASSES_ROOT, keyPath, name, value);
+}
+
 }  // namespace
 
 HRESULT registerInprocServer(const CLSID& clsid, const QString& className, const QString& progId,
@@ -120,16 +128,16 @@ HRESULT registerInprocServer(const CLSID& clsid, const QString& className, const
         return E_FAIL;
     const QString key = clsidKey(clsid);
     const QString library = QFileInfo(libraryFile(libraryPath)).absoluteFilePath();
-    bool ok = reg::writeValue(reg::HKEY_CLASSES_ROOT, key, QString(), className) &&
-              reg::writeValue(reg::HKEY_CLASSES_ROOT, key + QStringLiteral("\\InprocServer32"), QString(), library) &&
-              reg::writeValue(reg::HKEY_CLASSES_ROOT, key + QStringLiteral("\\InprocServer32"),
-                              QStringLiteral("ThreadingModel"), QStringLiteral("Apartment"));
+    bool ok = recordValue(key, QString(), className) &&
+              recordValue(key + QStringLiteral("\\InprocServer32"), QString(), library) &&
+              recordValue(key + QStringLiteral("\\InprocServer32"), QStringLiteral("ThreadingModel"),
+                          QStringLiteral("Apartment"));
     if (ok && !typeLibName.isEmpty())
-        ok = reg::writeValue(reg::HKEY_CLASSES_ROOT, key + QStringLiteral("\\TypeLib"), QString(), typeLibName);
+        ok = recordValue(key + QStringLiteral("\\TypeLib"), QString(), typeLibName);
     if (ok && !progId.isEmpty()) {
-        ok = reg::writeValue(reg::HKEY_CLASSES_ROOT, key + QStringLiteral("\\ProgID"), QString(), progId) &&
-             reg::writeValue(reg::HKEY_CLASSES_ROOT, progId, QString(), className) &&
-             reg::writeValue(reg::HKEY_CLASSES_ROOT, progId + QStringLiteral("\\CLSID"), QString(), clsid.toString());
+        ok = recordValue(key + QStringLiteral("\\ProgID"), QString(), progId) &&
+             recordValue(progId, QString(), className) &&
+             recordValue(progId + QStringLiteral("\\CLSID"), QString(), clsid.toString());
     }
     return ok ? S_OK : SELFREG_E_CLASS;
 }

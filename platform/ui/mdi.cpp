@@ -32,6 +32,12 @@ QMdiSubWindow* addFixedChild(QMdiArea* area, QWidget* form) {
     return child;
 }
 
+QMdiSubWindow* childWindowOf(QWidget* form) {
+    for (QWidget* w = form ? form->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return sub;
+    return nullptr;
+}
+
 namespace {
 
 // The outer size a child window opened at (set by setInsideSize).

@@ -17,6 +17,8 @@ namespace ui {
 void setFixedChild(QMdiSubWindow* child);
 // Adds a form to the area as a fixed child window and returns the child window.
 QMdiSubWindow* addFixedChild(QMdiArea* area, QWidget* form);
+// The child window that holds the form (or anything inside it), or nullptr.
+QMdiSubWindow* childWindowOf(QWidget* form);
 // Sizes a child window so that its form gets the inside size given; the cascade gives
 // the window that size again.
 void setInsideSize(QMdiSubWindow* child, const QSize& inside);

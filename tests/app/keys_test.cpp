@@ -7,9 +7,12 @@
 #include "app/people/frmEditAppts.h"
 #include "app/people/frmEditDoc.h"
 #include "app/people/userforms.h"
+#include "tests/common/controls.h"
 #include "tests/common/formtest.h"
 
 #include <functional>
+
+using namespace test::controls;
 
 namespace {
 
@@ -81,7 +84,7 @@ TEST_F(Keys, TheFirstDownInAMedicationListPicksItsFirstRow) {
     menu("mnuUtilsEditMedicationRecords");
     auto* form = openForm<frmEditPill>("frmEditPill");
     ASSERT_NE(form, nullptr);
-    walk(form->lvPills, [form] { return form->lblID->caption(); }, [form] { return form->txtBox[4]->text(); },
+    walk(form->lvPills, [form] { return form->lblID->caption(); }, [form] { return txtBox(form, 4)->text(); },
          [this](const QString& id) { return value("SELECT Pharmacy FROM tblPills WHERE PillID = " + sqlText(id) + ";"); });
 }
 
@@ -90,11 +93,11 @@ TEST_F(Keys, TheFirstDownInTheScheduleListPicksItsFirstRow) {
     auto* form = openForm<frmUpdateReminder>("frmUpdateReminder");
     ASSERT_NE(form, nullptr);
     // The value labels show no dosage type: the row's own column tells the two apart.
-    walk(form->lvSchedule, [form] { return form->lblData[0]->caption(); },
+    walk(form->lvSchedule, [form] { return lblData(form, 0)->caption(); },
          [form] { return form->lvSchedule->selectedItem()->subItem(4); },
          [this](const QString& id) { return value("SELECT Dosage FROM tblDaily WHERE DailyID = " + sqlText(id) + ";"); });
     // And Delete then removes the row picked, by its ID.
-    const QString picked = form->lblData[0]->caption();
+    const QString picked = lblData(form, 0)->caption();
     responder.answer(ui::vbYes);
     responder.answer(ui::vbNo);
     click(form->cmdDelete);
@@ -105,7 +108,7 @@ TEST_F(Keys, TheFirstDownInThePhysicianListPicksItsFirstRow) {
     menu("mnuUtilsEditPhysicianRecords");
     auto* form = openForm<frmEditDoc>("frmEditDoc");
     ASSERT_NE(form, nullptr);
-    walk(form->lvDocs, [form] { return form->lblID->caption(); }, [form] { return form->txtBox[1]->text(); },
+    walk(form->lvDocs, [form] { return form->lblID->caption(); }, [form] { return txtBox(form, 1)->text(); },
          [this](const QString& id) { return value("SELECT ClinicName FROM tblDocs WHERE DocID = " + sqlText(id) + ";"); });
 }
 
@@ -113,7 +116,7 @@ TEST_F(Keys, TheFirstDownInTheAppointmentListPicksItsFirstRow) {
     menu("mnuUtilsUpdateAppointments");
     auto* form = openForm<frmEditAppts>("frmEditAppts");
     ASSERT_NE(form, nullptr);
-    walk(form->lvAppts, [form] { return form->lblID->caption(); }, [form] { return form->txtBox[6]->text(); },
+    walk(form->lvAppts, [form] { return form->lblID->caption(); }, [form] { return txtBox(form, 6)->text(); },
          [this](const QString& id) { return value("SELECT ApptTime FROM tblAppts WHERE ApptID = " + sqlText(id) + ";"); });
 }
 
@@ -123,7 +126,7 @@ TEST_F(Keys, AfterAYesTheRefilledListStartsAtItsFirstRowAgain) {
     ASSERT_NE(form, nullptr);
     down(form->lvPills);
     ASSERT_EQ(down(form->lvPills), form->lvPills->item(1)->key());
-    form->datBox->setValue(rt::Date::fromYmd(2027, 6, 1));
+    datBox(form)->setValue(rt::Date::fromYmd(2027, 6, 1));
     responder.answer(ui::vbYes);  // another: Clear, the list emptied and filled, the focus on it
     click(form->cmdSave);
     ASSERT_EQ(prompts().size(), 1);
@@ -144,38 +147,38 @@ TEST_F(Keys, AltWithALetterNothingTakesTypesNothing) {
     menu("mnuFileAddNewUser");
     auto* form = openForm<frmAddUser>("frmAddUser");
     ASSERT_NE(form, nullptr);
-    type(form->txtBox[0], "Abc");
-    altKeys(form->txtBox[0], {Qt::Key_Q, Qt::Key_Y, Qt::Key_N});
-    altKeys(form->txtBox[0], {Qt::Key_Q, Qt::Key_J}, Qt::ShiftModifier);
-    altKeys(form->txtBox[0], {Qt::Key_1, Qt::Key_Period});
-    EXPECT_EQ(form->txtBox[0]->text(), "Abc");
+    type(txtBox(form, 0), "Abc");
+    altKeys(txtBox(form, 0), {Qt::Key_Q, Qt::Key_Y, Qt::Key_N});
+    altKeys(txtBox(form, 0), {Qt::Key_Q, Qt::Key_J}, Qt::ShiftModifier);
+    altKeys(txtBox(form, 0), {Qt::Key_1, Qt::Key_Period});
+    EXPECT_EQ(txtBox(form, 0)->text(), "Abc");
     EXPECT_TRUE(responder.boxes().empty()) << prompts().join('|').toStdString();
-    type(form->txtBox[1], "Lee");
-    altKeys(form->txtBox[1], {Qt::Key_Y});
+    type(txtBox(form, 1), "Lee");
+    altKeys(txtBox(form, 1), {Qt::Key_Y});
     // Alt+S still presses Save: the names are stored as typed.
-    altKeys(form->txtBox[1], {Qt::Key_S});
+    altKeys(txtBox(form, 1), {Qt::Key_S});
     EXPECT_EQ(prompts(), QStringList({"User Information Saved! "}));
     EXPECT_EQ(rows("SELECT FullName FROM tblUsers WHERE UserID NOT IN ('User-1', 'User-2');"), QList<Row>({{"Abc Lee"}}));
     // A letter a menu takes opens the menu and types nothing either.
-    altKeys(form->txtBox[0], {Qt::Key_H});
+    altKeys(txtBox(form, 0), {Qt::Key_H});
     QWidget* popup = QApplication::activePopupWidget();
     EXPECT_NE(popup, nullptr);
     if (popup) popup->close();
-    EXPECT_EQ(form->txtBox[0]->text(), "Abc");
+    EXPECT_EQ(txtBox(form, 0)->text(), "Abc");
 }
 
 TEST_F(Keys, AStrayAltLetterAfterASaveIsNotStoredWithTheAppointmentTime) {
     menu("mnuFileAddAppointment");
     auto* form = openForm<frmAddAppointment>("frmAddAppointment");
     ASSERT_NE(form, nullptr);
-    type(form->txtBox[6], "2:30 PM");
+    type(txtBox(form, 6), "2:30 PM");
     responder.answer(ui::vbYes);
-    altKeys(form->txtBox[6], {Qt::Key_S});
+    altKeys(txtBox(form, 6), {Qt::Key_S});
     ASSERT_EQ(prompts().size(), 1);
     // Yes cleared the form; the time typed again, then Alt+Y as if answering a box.
-    type(form->txtBox[6], "2:30 PM");
-    altKeys(form->txtBox[6], {Qt::Key_Y});
-    EXPECT_EQ(form->txtBox[6]->text(), "2:30 PM");
+    type(txtBox(form, 6), "2:30 PM");
+    altKeys(txtBox(form, 6), {Qt::Key_Y});
+    EXPECT_EQ(txtBox(form, 6)->text(), "2:30 PM");
     responder.answer(ui::vbNo);
     click(form->cmdSave);
     EXPECT_EQ(rows("SELECT ApptTime FROM tblAppts WHERE ApptID NOT IN ('A-1', 'A-2') ORDER BY ID;"),
@@ -186,19 +189,19 @@ TEST_F(Keys, AltLettersTypeNothingIntoListsDatesOrNotes) {
     menu("mnuFileAddMedication");
     auto* form = openForm<frmAddPill>("frmAddPill");
     ASSERT_NE(form, nullptr);
-    type(form->cboBox[0], "Tab");
-    altKeys(form->cboBox[0], {Qt::Key_Q, Qt::Key_L});
-    EXPECT_EQ(form->cboBox[0]->text(), "Tab");
-    type(form->rtBox, "Notes");
-    altKeys(form->rtBox, {Qt::Key_Q, Qt::Key_N});
-    EXPECT_EQ(form->rtBox->text(), "Notes");
-    form->datBox->setFocus(Qt::TabFocusReason);
-    const QDate shown = form->datBox->date();
-    const QString text = form->datBox->text();
-    altKeys(form->datBox, {Qt::Key_Q, Qt::Key_A, Qt::Key_1});
-    QTest::keyClick(form->datBox, Qt::Key_Tab);
-    EXPECT_EQ(form->datBox->date(), shown);
-    EXPECT_EQ(form->datBox->text(), text);
+    type(cboBox(form, 0), "Tab");
+    altKeys(cboBox(form, 0), {Qt::Key_Q, Qt::Key_L});
+    EXPECT_EQ(cboBox(form, 0)->text(), "Tab");
+    type(rtBox(form), "Notes");
+    altKeys(rtBox(form), {Qt::Key_Q, Qt::Key_N});
+    EXPECT_EQ(rtBox(form)->text(), "Notes");
+    datBox(form)->setFocus(Qt::TabFocusReason);
+    const QDate shown = datBox(form)->date();
+    const QString text = datBox(form)->text();
+    altKeys(datBox(form), {Qt::Key_Q, Qt::Key_A, Qt::Key_1});
+    QTest::keyClick(datBox(form), Qt::Key_Tab);
+    EXPECT_EQ(datBox(form)->date(), shown);
+    EXPECT_EQ(datBox(form)->text(), text);
     EXPECT_TRUE(responder.boxes().empty()) << prompts().join('|').toStdString();
 }
 

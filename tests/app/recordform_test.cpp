@@ -6,6 +6,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/units.h"
+#include "tests/common/controls.h"
 #include "tests/common/fakepill.h"
 
 #include <QAccessible>
@@ -16,10 +17,19 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+using namespace test::controls;
+
 namespace {
 
 using data::Recordset;
 using rt::Variant;
+
+// A drop-down list named as the forms name theirs ("cboBox1").
+ui::ComboBox* namedList(QWidget* form, int index) {
+    auto* list = new ui::ComboBox(ui::ComboBox::vbComboDropdownList, form);
+    list->setObjectName(QStringLiteral("cboBox%1").arg(index));
+    return list;
+}
 
 // A form with a few of everything: name, quantity and notes boxes, a typed list, a
 // physician list with its hidden ID list, and a list view of medications.
@@ -27,24 +37,35 @@ class TestForm : public app::RecordForm {
 public:
     TestForm() : RecordForm(QStringLiteral("frmTest")) {
         auto* layout = new QVBoxLayout(this);
-        for (int i = 0; i < 4; ++i) layout->addWidget(lblData.add(i, new ui::Label(QStringLiteral(" Label %1").arg(i), this)));
-        for (int i = 0; i < 3; ++i) layout->addWidget(txtBox.add(i, new ui::TextBox(this)));
-        layout->addWidget(cboBox.add(0, new ui::ComboBox(ui::ComboBox::vbComboDropdown, this)));
-        layout->addWidget(cboBox.add(1, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this)));
-        cboBox.add(2, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this))->hide();
-        layout->addWidget(rtBox = new ui::RichTextBox(this));
+        auto named = [](auto* control, const QString& name) {
+            control->setObjectName(name);
+            return control;
+        };
+        for (int i = 0; i < 4; ++i)
+            layout->addWidget(lblData.add(i, named(new ui::Label(QStringLiteral(" Label %1").arg(i), this), QStringLiteral("lblData%1").arg(i))));
+        for (int i = 0; i < 3; ++i) layout->addWidget(txtBox.add(i, named(new ui::TextBox(this), QStringLiteral("txtBox%1").arg(i))));
+        layout->addWidget(cboBox.add(0, named(new ui::ComboBox(ui::ComboBox::vbComboDropdown, this), QStringLiteral("cboBox0"))));
+        layout->addWidget(cboBox.add(1, named(new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this), QStringLiteral("cboBox1"))));
+        cboBox.add(2, named(new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this), QStringLiteral("cboBox2")))->hide();
+        layout->addWidget(rtBox = named(new ui::RichTextBox(this), QStringLiteral("rtBox")));
         layout->addWidget(list = new ui::ListView(this));
         list->addColumn(QStringLiteral("ID"), 900);
         list->addColumn(QStringLiteral("Name"), 1500);
         list->addColumn(QStringLiteral("Refills"), 900);
         for (auto kind : {app::ButtonKind::Save, app::ButtonKind::Clear, app::ButtonKind::Delete, app::ButtonKind::Exit})
-            layout->addWidget(makeButton(kind));
+            layout->addWidget(frame.button(kind));
 
-        colourOnFocus({{txtBox[0], lblData[0]}, {txtBox[1], lblData[1]}, {cboBox[0], lblData[2]}, {rtBox, lblData[3]}});
-        addEnterChain({txtBox[0], txtBox[1], cboBox[0], txtBox[2], findChild<QWidget*>(QStringLiteral("cmdSave"))});
-        pairLists(cboBox[1], cboBox[2]);
-        sortOnColumnClick(list);
+        focus.colourOnFocus({{txtBox[0], lblData[0]}, {txtBox[1], lblData[1]}, {cboBox[0], lblData[2]}, {rtBox, lblData[3]}});
+        focus.enterChain({txtBox[0], txtBox[1], cboBox[0], txtBox[2], findChild<QWidget*>(QStringLiteral("cmdSave"))});
+        companions.pair(cboBox[1], cboBox[2]);
+        lists.sortOnColumnClick(list);
     }
+
+    // The parts, as the tests drive them.
+    using RecordForm::frame;
+    using RecordForm::lists;
+    using RecordForm::saving;
+    using RecordForm::validation;
 
     std::vector<app::FieldCheck> checks() {
         return {
@@ -59,7 +80,7 @@ public:
         boxes.success = QStringLiteral("New Test Record Saved! ");
         boxes.question = QStringLiteral("Do you want to add another Test record? ");
         boxes.failure = QStringLiteral("Test Record was NOT Saved! ");
-        runSave(checks(), [this, result] {
+        saving.save(checks(), [this, result] {
             performed << txtBox[0]->text() + QLatin1Char('|') + rtBox->text();
             quantity = rt::cIntOrZero(txtBox[1]->text());
             return result;
@@ -75,8 +96,8 @@ public:
 protected:
     void formLoad() override {
         ++loads;
-        fillCombos([] { return objPill->LoadDocs(); }, {{cboBox[1], QStringLiteral("DocName")}, {cboBox[2], QStringLiteral("DocID")}});
-        fillListView(list, [] { return objPill->LoadPills(); }, QStringLiteral("PillID"),
+        companions.fill([] { return objPill->LoadDocs(); }, {{cboBox[1], QStringLiteral("DocName")}, {cboBox[2], QStringLiteral("DocID")}});
+        lists.fill(list, [] { return objPill->LoadPills(); }, QStringLiteral("PillID"),
                      {{QStringLiteral("PillName")}, {QStringLiteral("Refills"), [](const Variant& v) { return QString::number(v.toDouble()); }}});
     }
     void clearForm() override {
@@ -131,11 +152,11 @@ TEST_F(RecordFormTest, LoadSetsCaptionMakesAPillAndFillsListsInRowOrder) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvane  -  7.0.2"));
     EXPECT_EQ(factory.created, 1);
     EXPECT_EQ(form->loads, 1);
-    ASSERT_EQ(form->cboBox[1]->listCount(), 3);
-    ASSERT_EQ(form->cboBox[2]->listCount(), 3);
+    ASSERT_EQ(cboBox(form, 1)->listCount(), 3);
+    ASSERT_EQ(cboBox(form, 2)->listCount(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(form->cboBox[1]->list(i), QStringLiteral("Dr. %1").arg(QStringList{"Adams", "Brown", "Clark"}[i]));
-        EXPECT_EQ(form->cboBox[2]->list(i), QStringLiteral("DR-%1").arg(i + 1));
+        EXPECT_EQ(cboBox(form, 1)->list(i), QStringLiteral("Dr. %1").arg(QStringList{"Adams", "Brown", "Clark"}[i]));
+        EXPECT_EQ(cboBox(form, 2)->list(i), QStringLiteral("DR-%1").arg(i + 1));
     }
     ASSERT_EQ(form->list->itemCount(), 3);
     EXPECT_EQ(form->list->item(1)->key(), QStringLiteral("M-2"));
@@ -155,7 +176,7 @@ TEST(RecordFormLoad, AFailedReadLeavesTheListsEmptyAndShowsNothing) {
     ui::ScriptedResponder responder;
     TestForm form;
     form.runLoad();
-    EXPECT_EQ(form.cboBox[1]->listCount(), 0);
+    EXPECT_EQ(cboBox(&form, 1)->listCount(), 0);
     EXPECT_EQ(form.list->itemCount(), 0);
     EXPECT_TRUE(responder.boxes().empty());
 
@@ -174,23 +195,23 @@ TEST_F(RecordFormTest, CaptionLabelTurnsBoldBlueWhileItsFieldHasTheFocus) {
         QWidget* field;
         int label;
     };
-    const std::vector<Case> cases = {{form->txtBox[0], 0}, {form->txtBox[1], 1}, {form->cboBox[0], 2}, {form->rtBox, 3}};
+    const std::vector<Case> cases = {{txtBox(form, 0), 0}, {txtBox(form, 1), 1}, {cboBox(form, 0), 2}, {rtBox(form), 3}};
     for (const Case& c : cases) {
         focus(c.field);
         for (int i = 0; i < 4; ++i) {
             const bool on = i == c.label;
-            EXPECT_EQ(form->lblData[i]->bold(), on) << "label " << i << " with field of label " << c.label;
-            EXPECT_EQ(form->lblData[i]->foreColor(), on ? blue : QColor(0, 0, 0));
+            EXPECT_EQ(lblData(form, i)->bold(), on) << "label " << i << " with field of label " << c.label;
+            EXPECT_EQ(lblData(form, i)->foreColor(), on ? blue : QColor(0, 0, 0));
         }
     }
     // A field without colouring leaves every label plain.
-    focus(form->txtBox[2]);
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(form->lblData[i]->bold());
+    focus(txtBox(form, 2));
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(lblData(form, i)->bold());
 }
 
 TEST_F(RecordFormTest, EnterMovesAlongTheOrderPassingOrSwallowingTheKey) {
     int returns = 0;  // text boxes that received the Enter key themselves
-    for (int i = 0; i < 3; ++i) QObject::connect(form->txtBox[i], &QLineEdit::returnPressed, [&returns] { ++returns; });
+    for (int i = 0; i < 3; ++i) QObject::connect(txtBox(form, i), &QLineEdit::returnPressed, [&returns] { ++returns; });
     int saves = 0;
     auto* save = form->findChild<QPushButton*>(QStringLiteral("cmdSave"));
     QObject::connect(save, &QPushButton::clicked, [&saves] { ++saves; });
@@ -201,10 +222,10 @@ TEST_F(RecordFormTest, EnterMovesAlongTheOrderPassingOrSwallowingTheKey) {
         int returnsAfter;
     };
     const std::vector<Case> cases = {
-        {form->txtBox[0], form->txtBox[1], 1},
-        {form->txtBox[1], form->cboBox[0], 2},
-        {form->cboBox[0], form->txtBox[2], 2},  // the list swallows it
-        {form->txtBox[2], save, 3},             // to the button, not pressing it
+        {txtBox(form, 0), txtBox(form, 1), 1},
+        {txtBox(form, 1), cboBox(form, 0), 2},
+        {cboBox(form, 0), txtBox(form, 2), 2},  // the list swallows it
+        {txtBox(form, 2), save, 3},             // to the button, not pressing it
     };
     for (const Case& c : cases) {
         focus(c.from);
@@ -214,21 +235,24 @@ TEST_F(RecordFormTest, EnterMovesAlongTheOrderPassingOrSwallowingTheKey) {
     }
     EXPECT_EQ(saves, 0);
     // Other keys do not move the focus.
-    focus(form->txtBox[0]);
-    QTest::keyClick(form->txtBox[0], Qt::Key_A);
-    EXPECT_EQ(QApplication::focusWidget(), form->txtBox[0]);
+    focus(txtBox(form, 0));
+    QTest::keyClick(txtBox(form, 0), Qt::Key_A);
+    EXPECT_EQ(QApplication::focusWidget(), txtBox(form, 0));
 }
 
 TEST(RecordFormEnter, OwnerStyleChainSwallowsInTextBoxes) {
-    app::RecordForm form(QStringLiteral("frmOwnerLike"));
+    // The parts on a window of their own, without the record-form base.
+    QWidget form;
+    app::FormWindow window(&form);
+    app::FieldFocus focus;
     auto* layout = new QVBoxLayout(&form);
-    auto* a = form.txtBox.add(0, new ui::TextBox(&form));
-    auto* b = form.txtBox.add(1, new ui::TextBox(&form));
-    auto* save = form.makeButton(app::ButtonKind::Save);
+    auto* a = new ui::TextBox(&form);
+    auto* b = new ui::TextBox(&form);
+    auto* save = window.button(app::ButtonKind::Save);
     layout->addWidget(a);
     layout->addWidget(b);
     layout->addWidget(save);
-    form.addEnterChain({a, b, save}, app::EnterKey::Swallow);
+    focus.enterChain({a, b, save}, app::EnterKey::Swallow);
     form.show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -258,9 +282,10 @@ TEST(RecordFormButtons, CaptionsColoursAndNames) {
         {app::ButtonKind::Delete, "&Delete", "cmdDelete", QColor(255, 0, 0)},
         {app::ButtonKind::Update, "&Update", "cmdUpdate", QColor(0, 255, 0)},
     };
-    app::RecordForm form(QStringLiteral("frmButtons"));
+    QWidget form;
+    app::FormWindow window(&form);
     for (const Case& c : cases) {
-        ui::GraphicalButton* b = form.makeButton(c.kind);
+        ui::GraphicalButton* b = window.button(c.kind);
         EXPECT_EQ(b->caption(), c.caption);
         EXPECT_EQ(b->objectName(), c.name);
         EXPECT_EQ(b->backColor(), c.color) << c.name.toStdString();
@@ -289,10 +314,10 @@ TEST_F(RecordFormTest, SaveStopsAtTheFirstFailedCheckWithItsBoxAndFocus) {
     };
     for (const Case& c : cases) {
         responder.clear();
-        form->txtBox[0]->setText(c.name);
-        form->txtBox[1]->setText(c.quantity);
-        form->cboBox[0]->setText(c.type);
-        focus(form->txtBox[2]);
+        txtBox(form, 0)->setText(c.name);
+        txtBox(form, 1)->setText(c.quantity);
+        cboBox(form, 0)->setText(c.type);
+        focus(txtBox(form, 2));
         ui::setPointer(form, ui::vbHourglass);
         int pointerDuringBox = -1;
         responder.onShow([&](const ui::ShownBox&) { pointerDuringBox = ui::pointer(form); });
@@ -304,7 +329,7 @@ TEST_F(RecordFormTest, SaveStopsAtTheFirstFailedCheckWithItsBoxAndFocus) {
         EXPECT_EQ(box.buttonSet(), ui::vbOKOnly);
         EXPECT_EQ(box.title, QStringLiteral("Corvane"));
         EXPECT_EQ(pointerDuringBox, ui::vbDefault);
-        QWidget* expected = c.focusIndex < 0 ? static_cast<QWidget*>(form->cboBox[0]) : form->txtBox[c.focusIndex];
+        QWidget* expected = c.focusIndex < 0 ? static_cast<QWidget*>(cboBox(form, 0)) : txtBox(form, c.focusIndex);
         QApplication::processEvents();
         EXPECT_TRUE(expected->hasFocus()) << c.message.toStdString();
         EXPECT_TRUE(form->performed.isEmpty());
@@ -328,10 +353,10 @@ TEST_F(RecordFormTest, SaveTrimsSendsAndAnswersWithTheResultBoxes) {
         responder.clear();
         form->clears = 0;
         form->performed.clear();
-        form->txtBox[0]->setText(QStringLiteral("  Aspirin 32 mg "));
-        form->txtBox[1]->setText(QStringLiteral("2.5"));
-        form->cboBox[0]->setText(QStringLiteral("Tablet"));
-        form->rtBox->setText(QStringLiteral(" with food "));
+        txtBox(form, 0)->setText(QStringLiteral("  Aspirin 32 mg "));
+        txtBox(form, 1)->setText(QStringLiteral("2.5"));
+        cboBox(form, 0)->setText(QStringLiteral("Tablet"));
+        rtBox(form)->setText(QStringLiteral(" with food "));
         responder.answer(c.answer);
         form->save(c.committed);
         EXPECT_EQ(form->performed, QStringList{QStringLiteral("Aspirin 32 mg|with food")});
@@ -370,7 +395,7 @@ TEST_F(RecordFormTest, NewIdIsThePrefixAndTheHighestNumberPlusOne) {
         {nullptr, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(form->newRecordId(QStringLiteral("M-"), [&] { return c.fetched; }, QStringLiteral("NewPillID")), c.id);
+        EXPECT_EQ(app::newRecordId(QStringLiteral("M-"), [&] { return c.fetched; }, QStringLiteral("NewPillID")), c.id);
         EXPECT_EQ(rsShared, nullptr);
         if (c.fetched) {
             EXPECT_FALSE(c.fetched->isOpen());
@@ -389,14 +414,14 @@ TEST_F(RecordFormTest, DeleteNeedsASelectionAndShowsItsResult) {
     bool result = false;
     auto member = [&](const QString& id) { called << id; return result; };
 
-    form->runDelete(QString(), member, boxes);
+    form->saving.deleteRecord(QString(), member, boxes);
     ASSERT_EQ(responder.boxes().size(), 1u);
     EXPECT_EQ(responder.boxes()[0].prompt, QStringLiteral("No record selected! "));
     EXPECT_EQ(responder.boxes()[0].icon(), ui::vbCritical);
     EXPECT_TRUE(called.isEmpty());
 
     responder.clear();
-    form->runDelete(QStringLiteral("M-2"), member, boxes);
+    form->saving.deleteRecord(QStringLiteral("M-2"), member, boxes);
     ASSERT_EQ(responder.boxes().size(), 1u);
     EXPECT_EQ(responder.boxes()[0].prompt, QStringLiteral("Test Record was NOT Deleted! "));
     EXPECT_EQ(responder.boxes()[0].buttons, ui::vbOKOnly | ui::vbExclamation);
@@ -406,7 +431,7 @@ TEST_F(RecordFormTest, DeleteNeedsASelectionAndShowsItsResult) {
     responder.clear();
     result = true;
     responder.answer(ui::vbYes);
-    form->runDelete(QStringLiteral("M-3"), member, boxes);
+    form->saving.deleteRecord(QStringLiteral("M-3"), member, boxes);
     ASSERT_EQ(responder.boxes().size(), 1u);
     EXPECT_EQ(responder.boxes()[0].title, QStringLiteral("Record Removed Successfully"));
     EXPECT_EQ(responder.boxes()[0].buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
@@ -422,8 +447,8 @@ TEST_F(RecordFormTest, SingleOkBoxVariantAndItsOwnFollowUps) {
     int stayed = 0;
     boxes.afterOk = [&] { ++stayed; };
     boxes.afterFailure = [&] { ++stayed; };
-    form->showResult(true, boxes);
-    form->showResult(false, boxes);
+    form->saving.showResult(true, boxes);
+    form->saving.showResult(false, boxes);
     ASSERT_EQ(responder.boxes().size(), 2u);
     EXPECT_EQ(responder.boxes()[0].buttons, ui::vbOKOnly | ui::vbExclamation);
     EXPECT_EQ(responder.boxes()[0].title, QStringLiteral("Record Saved Successfully"));
@@ -458,15 +483,15 @@ TEST_F(RecordFormTest, ColumnClicksAlternateTheDirectionAndLeaveTheListUnsorted)
 
 TEST_F(RecordFormTest, HiddenCompanionFollowsTheVisibleList) {
     for (int i : {2, 0, 1}) {
-        form->cboBox[1]->setListIndex(i);
-        EXPECT_EQ(form->cboBox[2]->listIndex(), i);
-        EXPECT_EQ(form->cboBox[2]->text(), QStringLiteral("DR-%1").arg(i + 1));
+        cboBox(form, 1)->setListIndex(i);
+        EXPECT_EQ(cboBox(form, 2)->listIndex(), i);
+        EXPECT_EQ(cboBox(form, 2)->text(), QStringLiteral("DR-%1").arg(i + 1));
     }
     // Chosen by the user with the keyboard.
-    focus(form->cboBox[1]);
-    QTest::keyClick(form->cboBox[1], Qt::Key_Down);
-    EXPECT_EQ(form->cboBox[1]->listIndex(), 2);
-    EXPECT_EQ(form->cboBox[2]->listIndex(), 2);
+    focus(cboBox(form, 1));
+    QTest::keyClick(cboBox(form, 1), Qt::Key_Down);
+    EXPECT_EQ(cboBox(form, 1)->listIndex(), 2);
+    EXPECT_EQ(cboBox(form, 2)->listIndex(), 2);
 }
 
 }  // namespace
@@ -478,12 +503,12 @@ namespace {
 class SortedCompanionForm : public app::RecordForm {
 public:
     SortedCompanionForm() : RecordForm(QStringLiteral("frmSortedTest")) {
-        cboBox.add(0, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this))->setSorted(true);
-        cboBox.add(1, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this))->hide();
-        pairLists(cboBox[0], cboBox[1]);
+        cboBox.add(0, namedList(this, 0))->setSorted(true);
+        cboBox.add(1, namedList(this, 1))->hide();
+        companions.pair(cboBox[0], cboBox[1]);
     }
     void fill() {
-        fillCombos([] { return objPill->LoadDocs(); }, {{cboBox[0], QStringLiteral("DocName")}, {cboBox[1], QStringLiteral("DocID")}});
+        companions.fill([] { return objPill->LoadDocs(); }, {{cboBox[0], QStringLiteral("DocName")}, {cboBox[1], QStringLiteral("DocID")}});
     }
 
 protected:
@@ -509,15 +534,15 @@ TEST(RecordFormCompanion, HiddenListFollowsASortedVisibleListEntryForEntry) {
         const char* id;
     };
     const Row expected[] = {{"Dr. Adams", "DR-2"}, {"Dr. Adams", "DR-4"}, {"dr. Brown", "DR-3"}, {"Dr. Clark", "DR-1"}};
-    ASSERT_EQ(form.cboBox[0]->listCount(), 4);
-    ASSERT_EQ(form.cboBox[1]->listCount(), 4);
+    ASSERT_EQ(cboBox(&form, 0)->listCount(), 4);
+    ASSERT_EQ(cboBox(&form, 1)->listCount(), 4);
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(form.cboBox[0]->list(k), QString::fromLatin1(expected[k].name)) << k;
-        EXPECT_EQ(form.cboBox[1]->list(k), QString::fromLatin1(expected[k].id)) << k;
+        EXPECT_EQ(cboBox(&form, 0)->list(k), QString::fromLatin1(expected[k].name)) << k;
+        EXPECT_EQ(cboBox(&form, 1)->list(k), QString::fromLatin1(expected[k].id)) << k;
     }
     // Choosing a name picks its own ID.
-    form.cboBox[0]->setListIndex(3);
-    EXPECT_EQ(form.cboBox[1]->text(), QStringLiteral("DR-1"));
+    cboBox(&form, 0)->setListIndex(3);
+    EXPECT_EQ(cboBox(&form, 1)->text(), QStringLiteral("DR-1"));
 
     // A second fill into lists that hold items already keeps the pairs together, and the
     // companion's selection stays on its record.
@@ -525,13 +550,13 @@ TEST(RecordFormCompanion, HiddenListFollowsASortedVisibleListEntryForEntry) {
         Recordset::create({QStringLiteral("DocID"), QStringLiteral("DocName")},
                           {{Variant(QStringLiteral("DR-5")), Variant(QStringLiteral("Dr. Baker"))}});
     form.fill();
-    ASSERT_EQ(form.cboBox[1]->listCount(), 5);
-    EXPECT_EQ(form.cboBox[0]->list(2), QStringLiteral("Dr. Baker"));
-    EXPECT_EQ(form.cboBox[1]->list(2), QStringLiteral("DR-5"));
-    EXPECT_EQ(form.cboBox[1]->text(), QStringLiteral("DR-1"));
+    ASSERT_EQ(cboBox(&form, 1)->listCount(), 5);
+    EXPECT_EQ(cboBox(&form, 0)->list(2), QStringLiteral("Dr. Baker"));
+    EXPECT_EQ(cboBox(&form, 1)->list(2), QStringLiteral("DR-5"));
+    EXPECT_EQ(cboBox(&form, 1)->text(), QStringLiteral("DR-1"));
     for (int k = 0; k < 5; ++k) {
-        form.cboBox[0]->setListIndex(k);
-        EXPECT_EQ(form.cboBox[1]->listIndex(), k);
+        cboBox(&form, 0)->setListIndex(k);
+        EXPECT_EQ(cboBox(&form, 1)->listIndex(), k);
     }
 }
 
@@ -539,12 +564,12 @@ TEST(RecordFormCompanion, HiddenListFollowsASortedVisibleListEntryForEntry) {
 class TwoCompanionForm : public app::RecordForm {
 public:
     TwoCompanionForm() : RecordForm(QStringLiteral("frmTwoCompanions")) {
-        cboBox.add(0, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this))->setSorted(true);
-        for (int i : {1, 2}) cboBox.add(i, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this))->hide();
-        pairLists(cboBox[0], cboBox[1]);
+        cboBox.add(0, namedList(this, 0))->setSorted(true);
+        for (int i : {1, 2}) cboBox.add(i, namedList(this, i))->hide();
+        companions.pair(cboBox[0], cboBox[1]);
     }
     void fill() {
-        fillCombos([] { return objPill->LoadDocs(); }, {{cboBox[0], QStringLiteral("DocName")},
+        companions.fill([] { return objPill->LoadDocs(); }, {{cboBox[0], QStringLiteral("DocName")},
                                                         {cboBox[1], QStringLiteral("DocID")},
                                                         {cboBox[2], QStringLiteral("Clinic")}});
     }
@@ -599,26 +624,26 @@ TEST(RecordFormCompanion, FilledAtOnceTheListsMatchTheItemByItemFillEvenForEqual
     };
     addAll(first);
     auto same = [&](const char* when) {
-        EXPECT_EQ(entriesOf(form.cboBox[0]), entriesOf(&expected.names)) << when;
-        EXPECT_EQ(entriesOf(form.cboBox[1]), expected.ids) << when;
-        EXPECT_EQ(entriesOf(form.cboBox[2]), expected.clinics) << when;
+        EXPECT_EQ(entriesOf(cboBox(&form, 0)), entriesOf(&expected.names)) << when;
+        EXPECT_EQ(entriesOf(cboBox(&form, 1)), expected.ids) << when;
+        EXPECT_EQ(entriesOf(cboBox(&form, 2)), expected.clinics) << when;
     };
     same("first fill");
 
     // A second fill into the filled lists: equal names go after those there, and the
     // selection stays on its record.
-    form.cboBox[0]->setListIndex(17);
-    const QString chosen = form.cboBox[1]->text();
+    cboBox(&form, 0)->setListIndex(17);
+    const QString chosen = cboBox(&form, 1)->text();
     int clicks = 0;
-    QObject::connect(form.cboBox[0], &ui::ComboBox::click, [&clicks] { ++clicks; });
+    QObject::connect(cboBox(&form, 0), &ui::ComboBox::click, [&clicks] { ++clicks; });
     factory.script->reads[QStringLiteral("LoadDocs")] = Recordset::create(columns, second);
     form.fill();
     addAll(second);
     same("second fill");
     EXPECT_EQ(clicks, 0);  // filling chooses nothing
-    EXPECT_EQ(form.cboBox[1]->text(), chosen);
-    EXPECT_EQ(form.cboBox[0]->listIndex(), form.cboBox[1]->listIndex());
-    EXPECT_EQ(form.cboBox[0]->newIndex(), expected.names.newIndex());
+    EXPECT_EQ(cboBox(&form, 1)->text(), chosen);
+    EXPECT_EQ(cboBox(&form, 0)->listIndex(), cboBox(&form, 1)->listIndex());
+    EXPECT_EQ(cboBox(&form, 0)->newIndex(), expected.names.newIndex());
 }
 
 // Formatted columns: every row shows the text of its own value, whether values repeat down
@@ -628,8 +653,9 @@ TEST(RecordFormListView, FormattedColumnsShowEachRowsOwnValue) {
     public:
         ListForm() : RecordForm(QStringLiteral("frmFormatted")) {
             list = new ui::ListView(this);
-            addColumns(list, columns());
+            app::ListFiller::addColumns(list, columns());
         }
+        using RecordForm::lists;
         static const app::ListViewColumns& columns() {
             static const app::ListViewColumns table = {
                 {QStringLiteral("ID"), 600, ui::vbLeftJustify, QStringLiteral("DocID")},
@@ -657,7 +683,7 @@ TEST(RecordFormListView, FormattedColumnsShowEachRowsOwnValue) {
         {QStringLiteral("DocID"), QStringLiteral("Day"), QStringLiteral("Cost"), QStringLiteral("Kind")}, rows);
     ListForm form;
     form.runLoad();
-    form.fillListView(form.list, [] { return objPill->LoadDocs(); }, ListForm::columns());
+    form.lists.fill(form.list, [] { return objPill->LoadDocs(); }, ListForm::columns());
     ASSERT_EQ(form.list->itemCount(), 700);
     for (int k = 0; k < 700; ++k) {
         const ui::ListItem* row = form.list->item(k);
@@ -675,15 +701,15 @@ TEST(RecordFormCompanion, AValueThatCannotBeReadKeepsTheListsInStep) {
     class DateForm : public app::RecordForm {
     public:
         DateForm() : RecordForm(QStringLiteral("frmDates")) {
-            cboBox.add(0, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this))->setSorted(true);
-            for (int i : {1, 2}) cboBox.add(i, new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this))->hide();
+            cboBox.add(0, namedList(this, 0))->setSorted(true);
+            for (int i : {1, 2}) cboBox.add(i, namedList(this, i))->hide();
         }
         void fill() {
             auto name = [](const Variant& v) -> QString {
                 if (v.toString().startsWith(QLatin1Char('?'))) throw rt::Error(13, QStringLiteral("Type mismatch"));
                 return v.toString();
             };
-            fillCombos([] { return objPill->LoadDocs(); },
+            companions.fill([] { return objPill->LoadDocs(); },
                        {{cboBox[0], QStringLiteral("DocName"), name},
                         {cboBox[1], QStringLiteral("RefillDate"), app::shortDateOf},
                         {cboBox[2], QStringLiteral("DocID")}});
@@ -700,9 +726,9 @@ TEST(RecordFormCompanion, AValueThatCannotBeReadKeepsTheListsInStep) {
     DateForm form;
     form.runLoad();
     form.fill();
-    EXPECT_EQ(entriesOf(form.cboBox[0]), QStringList({"Adams", "Baker", "Zane"}));
-    EXPECT_EQ(entriesOf(form.cboBox[1]), QStringList({"12/24/2026", "", "3/7/2027"}));
-    EXPECT_EQ(entriesOf(form.cboBox[2]), QStringList({"DR-4", "DR-2", "DR-1"}));
+    EXPECT_EQ(entriesOf(cboBox(&form, 0)), QStringList({"Adams", "Baker", "Zane"}));
+    EXPECT_EQ(entriesOf(cboBox(&form, 1)), QStringList({"12/24/2026", "", "3/7/2027"}));
+    EXPECT_EQ(entriesOf(cboBox(&form, 2)), QStringList({"DR-4", "DR-2", "DR-1"}));
     EXPECT_TRUE(responder.boxes().empty());
 }
 
@@ -711,12 +737,12 @@ TEST(RecordFormCompanion, AValueThatCannotBeReadKeepsTheListsInStep) {
 namespace {
 
 TEST_F(RecordFormTest, NotesBoxTakesAtMost254Characters) {
-    EXPECT_EQ(form->rtBox->maxLength(), 254);
-    focus(form->rtBox);
-    form->rtBox->setText(QString(250, QLatin1Char('a')));
-    form->rtBox->moveCursor(QTextCursor::End);
-    QTest::keyClicks(form->rtBox, QStringLiteral("bcdefgh"));
-    EXPECT_EQ(form->rtBox->text(), QString(250, QLatin1Char('a')) + QStringLiteral("bcde"));
+    EXPECT_EQ(rtBox(form)->maxLength(), 254);
+    focus(rtBox(form));
+    rtBox(form)->setText(QString(250, QLatin1Char('a')));
+    rtBox(form)->moveCursor(QTextCursor::End);
+    QTest::keyClicks(rtBox(form), QStringLiteral("bcdefgh"));
+    EXPECT_EQ(rtBox(form)->text(), QString(250, QLatin1Char('a')) + QStringLiteral("bcde"));
 }
 
 }  // namespace
@@ -735,7 +761,7 @@ TEST_F(RecordFormTest, UsualChecksReadEveryKindOfFieldByTheLocaleRules) {
         {"1.2.3", false, true, true},   {"   ", false, true, true},
     };
     for (const Case& c : cases) {
-        for (QWidget* field : std::initializer_list<QWidget*>{form->txtBox[1], form->cboBox[0], form->rtBox}) {
+        for (QWidget* field : std::initializer_list<QWidget*>{txtBox(form, 1), cboBox(form, 0), rtBox(form)}) {
             if (auto* box = qobject_cast<ui::TextBox*>(field)) box->setText(QString::fromUtf8(c.text));
             if (auto* list = qobject_cast<ui::ComboBox*>(field)) list->setText(QString::fromUtf8(c.text));
             if (auto* notes = qobject_cast<ui::RichTextBox*>(field)) notes->setText(QString::fromUtf8(c.text));
@@ -746,35 +772,35 @@ TEST_F(RecordFormTest, UsualChecksReadEveryKindOfFieldByTheLocaleRules) {
         }
     }
     // A selection-only list reads its chosen entry.
-    form->cboBox[1]->setListIndex(1);
-    EXPECT_EQ(app::controlText(form->cboBox[1]), QStringLiteral("Dr. Brown"));
+    cboBox(form, 1)->setListIndex(1);
+    EXPECT_EQ(app::controlText(cboBox(form, 1)), QStringLiteral("Dr. Brown"));
 }
 
 TEST_F(RecordFormTest, AFailedCheckCanSelectTheTextAndDoMore) {
-    form->txtBox[1]->setText(QStringLiteral("two"));
+    txtBox(form, 1)->setText(QStringLiteral("two"));
     bool more = false;
-    app::FieldCheck check = app::notNumber(form->txtBox[1], QStringLiteral("Quantity must be a number! "));
+    app::FieldCheck check = app::notNumber(txtBox(form, 1), QStringLiteral("Quantity must be a number! "));
     check.selectText = true;
     check.then = [&more] { more = true; };
-    EXPECT_FALSE(form->runChecks({app::missing(form->txtBox[1], QStringLiteral("never")), check}));
+    EXPECT_FALSE(form->validation.run({app::missing(txtBox(form, 1), QStringLiteral("never")), check}));
     ASSERT_EQ(responder.boxes().size(), 1u);
     EXPECT_EQ(responder.boxes()[0].prompt, QStringLiteral("Quantity must be a number! "));
     EXPECT_EQ(responder.boxes()[0].icon(), ui::vbCritical);
-    EXPECT_EQ(QApplication::focusWidget(), form->txtBox[1]);
-    EXPECT_EQ(form->txtBox[1]->selectedText(), QStringLiteral("two"));
+    EXPECT_EQ(QApplication::focusWidget(), txtBox(form, 1));
+    EXPECT_EQ(txtBox(form, 1)->selectedText(), QStringLiteral("two"));
     EXPECT_TRUE(more);
 }
 
 TEST_F(RecordFormTest, SaveOfASelectedRecordRefusesWithoutOne) {
-    form->txtBox[0]->setText(QStringLiteral("  Name  "));
-    form->txtBox[1]->setText(QStringLiteral("2"));
-    form->cboBox[0]->setText(QStringLiteral("Tablet"));
+    txtBox(form, 0)->setText(QStringLiteral("  Name  "));
+    txtBox(form, 1)->setText(QStringLiteral("2"));
+    cboBox(form, 0)->setText(QStringLiteral("Tablet"));
     int performed = 0;
     app::ResultBoxes boxes;
     boxes.success = QStringLiteral("Updated! ");
     boxes.question = QStringLiteral("Another? ");
     boxes.failure = QStringLiteral("NOT Updated! ");
-    form->runSaveSelected(QString(), form->checks(), [&] { return ++performed > 0; }, boxes,
+    form->saving.saveSelected(QString(), form->checks(), [&] { return ++performed > 0; }, boxes,
                           QStringLiteral("No User selected! "));
     ASSERT_EQ(responder.boxes().size(), 1u);
     EXPECT_EQ(responder.boxes()[0].prompt, QStringLiteral("No User selected! "));
@@ -784,9 +810,9 @@ TEST_F(RecordFormTest, SaveOfASelectedRecordRefusesWithoutOne) {
 
     responder.clear();
     responder.answer(ui::vbYes);
-    form->runSaveSelected(QStringLiteral("M-1"), form->checks(), [&] { return ++performed > 0; }, boxes);
+    form->saving.saveSelected(QStringLiteral("M-1"), form->checks(), [&] { return ++performed > 0; }, boxes);
     EXPECT_EQ(performed, 1);
-    EXPECT_EQ(form->txtBox[0]->text(), QStringLiteral("Name"));  // trimmed as any save
+    EXPECT_EQ(txtBox(form, 0)->text(), QStringLiteral("Name"));  // trimmed as any save
     ASSERT_EQ(responder.boxes().size(), 1u);
     EXPECT_EQ(responder.boxes()[0].prompt, QStringLiteral("Updated! \r\n\r\nAnother? "));
 }
@@ -802,13 +828,13 @@ TEST_F(RecordFormTest, ColumnTableSetsHeadersAndFillsFormattedCells) {
         {QStringLiteral("Cost"), 1200, ui::vbRightJustify, QStringLiteral("Cost"), app::formatted(QStringLiteral("##,##0.#0"))},
     };
     ui::ListView list;
-    app::RecordForm::addColumns(&list, columns);
+    app::ListFiller::addColumns(&list, columns);
     ASSERT_EQ(list.columnCount(), 3);
     EXPECT_EQ(list.columnTitle(1), QStringLiteral("Refill Date"));
     EXPECT_EQ(list.columnWidthTwips(2), 1200);
     EXPECT_EQ(list.columnAlignment(2), ui::vbRightJustify);
 
-    form->fillListView(&list, [] { return objPill->LoadPills(); }, columns);
+    form->lists.fill(&list, [] { return objPill->LoadPills(); }, columns);
     ASSERT_EQ(list.itemCount(), 2);
     EXPECT_EQ(list.item(0)->key(), QStringLiteral("M-7"));
     EXPECT_EQ(list.item(0)->subItem(1), QStringLiteral("3/9/2027"));
@@ -816,18 +842,18 @@ TEST_F(RecordFormTest, ColumnTableSetsHeadersAndFillsFormattedCells) {
     EXPECT_EQ(list.item(1)->subItem(1), QString());
     EXPECT_EQ(list.item(1)->subItem(2), QString());
     EXPECT_EQ(itmCurrent, list.item(1));
-    app::RecordForm::forgetCurrentRowOf(&list);  // the list goes before the form
+    app::ListFiller::forgetCurrentRowOf(&list);  // the list goes before the form
     EXPECT_EQ(itmCurrent, nullptr);
 }
 
 TEST_F(RecordFormTest, CaptionLabelNamesItsField) {
-    ui::Label* caption = form->captionLabel(QStringLiteral(" Medication Name"), form->txtBox[2]);
+    ui::Label* caption = form->frame.captionLabel(QStringLiteral(" Medication Name"), txtBox(form, 2));
     EXPECT_EQ(caption->caption(), QStringLiteral(" Medication Name"));
-    EXPECT_EQ(caption->buddy(), form->txtBox[2]);
+    EXPECT_EQ(caption->buddy(), txtBox(form, 2));
     EXPECT_TRUE(caption->borderFixedSingle());
     EXPECT_EQ(caption->backColor(), ui::color(app::kTooltipBack));
     // What a screen reader announces for the field is its caption.
-    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(form->txtBox[2]);
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(txtBox(form, 2));
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->text(QAccessible::Name).trimmed(), QStringLiteral("Medication Name"));
 }

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -143,6 +145,22 @@ TEST_F(ComTest, RegistrationRecordsTheClassWithItsLibrary) {
     const QByteArray once = storeBytes();
     ASSERT_EQ(server().registerServer(), S_OK);
     EXPECT_EQ(json(storeBytes()), json(once));
+    ASSERT_EQ(server().unregisterServer(), S_OK);
+}
+
+TEST_F(ComTest, RegisteringWhatIsRecordedAlreadyTakesNoLockOnTheRegistry) {
+    ASSERT_EQ(server().registerServer(), S_OK);
+    // A writer elsewhere holds the registry's lock: a registration that finds every value as
+    // it would write it goes through all the same, without waiting for the lock.
+    QLockFile writer(storeFile_ + ".lock");
+    ASSERT_TRUE(writer.tryLock(0));
+    EXPECT_EQ(server().registerServer(), S_OK);
+    writer.unlock();
+
+    // A value that differs is written again.
+    ASSERT_TRUE(reg::writeValue(reg::HKEY_CLASSES_ROOT, kTestClsidKey + "\\InprocServer32", "ThreadingModel", "Free"));
+    EXPECT_EQ(server().registerServer(), S_OK);
+    EXPECT_EQ(reg::readValue(reg::HKEY_CLASSES_ROOT, kTestClsidKey + "\\InprocServer32", "ThreadingModel"), "Apartment");
     ASSERT_EQ(server().unregisterServer(), S_OK);
 }
 
@@ -498,6 +516,74 @@ TEST_F(RegsvrTest, WithoutSilentTheOutcomeIsShownInABox) {
     EXPECT_EQ(boxes.boxes()[1].prompt, "DllUnregisterServer in " + name + " succeeded.");
     EXPECT_EQ(boxes.boxes()[2].prompt, "The library \"nowhere.dll\" was not found.");
     EXPECT_EQ(boxes.boxes()[2].icon(), ui::vbExclamation);
+    ASSERT_EQ(server().unregisterServer(), S_OK);
+}
+
+TEST_F(RegsvrTest, WithoutSilentTheToolShowsItsBoxInAnApplicationOfItsOwn) {
+    // The tool makes no application object; its box brings one. The spy takes the box's place.
+    const QString spy = QStringLiteral(CORVANE_BOXSPY);
+    if (spy.isEmpty()) GTEST_SKIP() << "no box spy in this build";
+    const QString log = dir_.filePath("boxes.json");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", spy);
+    env.insert("CORVANE_BOXSPY_LOG", log);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(serverDir);
+    p.start(kTool, {serverDll});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().constData();
+    EXPECT_TRUE(registered());
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << p.readAllStandardError().constData();
+    const QJsonObject box = QJsonDocument::fromJson(f.readLine()).object();
+    EXPECT_EQ(box.value("prompt").toString(), "DllRegisterServer in " + serverDll + " succeeded.");
+    EXPECT_EQ(box.value("title").toString(), "RegSvr32");
+    EXPECT_EQ(box.value("buttons").toInt(), ui::vbOKOnly | ui::vbInformation);
+    ASSERT_EQ(server().unregisterServer(), S_OK);
+}
+
+TEST_F(RegsvrTest, WithoutItsBoxPluginTheToolRegistersAndWritesItsBoxAndWhyToTheErrorOutput) {
+    // The tool with its libraries' folder but no box plugin beside them: it finds its
+    // libraries beside itself first.
+    const QString folder = dir_.filePath("tool");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString built = QFileInfo(kTool).absolutePath();
+    for (const char* name : {"regsvr32", "libcorvane_com.so"})
+        ASSERT_TRUE(QFile::copy(built + "/" + name, folder + "/" + name)) << name;
+    ASSERT_FALSE(QFileInfo::exists(folder + "/corvane_boxes.so"));
+
+    QProcess p;
+    p.setWorkingDirectory(serverDir);
+    p.start(folder + "/regsvr32", {serverDll});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString said = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(p.exitCode(), regsvr::ExitOk) << said.toStdString();
+    EXPECT_TRUE(registered());
+    EXPECT_TRUE(said.contains("RegSvr32: DllRegisterServer in " + serverDll + " succeeded.\n")) << said.toStdString();
+    EXPECT_TRUE(said.contains("The message box cannot be shown: " + folder + "/corvane_boxes.so")) << said.toStdString();
+
+    // A failure too keeps its code.
+    p.start(folder + "/regsvr32", {"nowhere.dll"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), regsvr::ExitNotFound);
+    EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains("RegSvr32: The library \"nowhere.dll\" was not found."));
+    ASSERT_EQ(server().unregisterServer(), S_OK);
+}
+
+TEST_F(RegsvrTest, WithoutSilentTheToolWaitsInARealBoxAfterRegistering) {
+    // Nobody answers: the tool registers, then stays in its box (a tool without an
+    // application for its box would end there instead).
+    QProcess p;
+    p.setWorkingDirectory(serverDir);
+    p.start(kTool, {serverDll});
+    ASSERT_TRUE(p.waitForStarted(30000));
+    for (int i = 0; i < 300 && !registered() && p.state() == QProcess::Running; ++i) p.waitForFinished(100);
+    EXPECT_TRUE(registered());
+    EXPECT_FALSE(p.waitForFinished(1000)) << "ended with " << p.exitCode() << ": " << p.readAllStandardError().constData();
+    p.kill();
+    p.waitForFinished(30000);
     ASSERT_EQ(server().unregisterServer(), S_OK);
 }
 

@@ -4,8 +4,10 @@
 // name, every box answered by the scripted responder, and a fixed clock.
 #include "app/forms.h"
 #include "app/frame/frmMain.h"
-#include "app/frame/programforms.h"
+#include "app/frame/install.h"
 #include "app/global.h"
+#include "app/people/frmEditDoc.h"
+#include "app/people/userforms.h"
 #include "app/recordform.h"
 #include "platform/runtime/clock.h"
 #include "platform/ui/combobox.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/system.h"
 #include "store/pillfactory.h"
+#include "tests/common/controls.h"
 #include "tests/common/database.h"
 
 #include <QAccessible>
@@ -53,7 +56,7 @@ protected:
         rt::setClock([this] { return QDateTime(today(), QTime(9, 30, 0)).addMSecs(100 * ticks++); });
         setProgramFolderForTesting(folder.path());
         setPillFactory([this] { return pills::createPillIn(folder.path()); });
-        forms::registerProgramForms();
+        program::install();
         window = std::make_unique<frmMain>();
         window->load();
         window->setWindowState(Qt::WindowNoState);
@@ -182,6 +185,52 @@ protected:
     static void click(QAbstractButton* button) {
         QTest::mouseClick(button, Qt::LeftButton);
         QApplication::processEvents();
+    }
+
+    // Renames a physician on the physician update form, as a user does; the form closes.
+    void renameDoctor(const QString& id, const QString& name) {
+        menu(QStringLiteral("mnuUtilsEditPhysicianRecords"));
+        auto* docs = openForm<frmEditDoc>(QStringLiteral("frmEditDoc"));
+        ASSERT_NE(docs, nullptr);
+        clickRow(docs->lvDocs, rowOf(docs->lvDocs, id));
+        type(controls::txtBox(docs, 0), name);
+        responder.answer(ui::vbNo);
+        click(docs->cmdSave);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(rows("SELECT DocName FROM tblDocs WHERE DocID = " + sqlText(id) + ";"), QList<Row>{{name}});
+    }
+    // Deletes a physician on the same form, Yes to the store's question; the form closes.
+    void deleteDoctor(const QString& id) {
+        menu(QStringLiteral("mnuUtilsEditPhysicianRecords"));
+        auto* docs = openForm<frmEditDoc>(QStringLiteral("frmEditDoc"));
+        ASSERT_NE(docs, nullptr);
+        clickRow(docs->lvDocs, rowOf(docs->lvDocs, id));
+        responder.answer(ui::vbYes);  // the store's question
+        responder.answer(ui::vbNo);   // no other
+        click(docs->cmdDelete);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(rows("SELECT count(*) FROM tblDocs WHERE DocID = " + sqlText(id) + ";"), QList<Row>{{"0"}});
+    }
+    // The user of that key on the user update form, chosen with the keys; nullptr when the
+    // form did not open.
+    frmUpdateUser* chooseUser(const QString& id) {
+        menu(QStringLiteral("mnuUtilsUpdateUser"));
+        auto* users = openForm<frmUpdateUser>(QStringLiteral("frmUpdateUser"));
+        if (!users) return nullptr;
+        stepTo(controls::cboBox(users, 0), controls::cboBox(users, 1), id);
+        return users;
+    }
+    // Gives the user of that key new names on the user update form; the form closes.
+    void renameUser(const QString& id, const QString& first, const QString& last) {
+        frmUpdateUser* users = chooseUser(id);
+        ASSERT_NE(users, nullptr);
+        type(controls::txtBox(users, 0), first);
+        type(controls::txtBox(users, 1), last);
+        responder.answer(ui::vbNo);
+        click(users->cmdUpdate);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(rows("SELECT FullName FROM tblUsers WHERE UserID = " + sqlText(id) + ";"),
+                  QList<Row>{{first + " " + last}});
     }
 
     // From now on every box shown takes the focus from the form while it is open and gives it

@@ -16,12 +16,12 @@
 
 namespace {
 
-const QString kMsgD = "No Physician records were found! \r\n\r\nYou must add at least one Physician Record before \r\nyou can add medication records.\r\n"
-                      "See the Help file for instructions on adding therequired physician records. ";
-const QString kMsgC = "No Medication records were found! \r\n\r\nYou must add at least one Medication record before adding Schedule information. \r\n"
-                      "See the Help file for instructions on adding the required medication and physician records. ";
-const QString kMsgG = "No Appointment records were found! \r\n\r\nYou must add at least one Appointment record \r\nbefore you can edit these records. \r\n\r\n"
-                      "See the Help file for instructions on adding the\r\nrequired appointment records. ";
+const QString kNoPhysicianForSchedule = "No Physician records were found! \r\n\r\nYou must add at least one Physician Record before \r\nyou can add medication records.\r\n"
+                                        "See the Help file for instructions on adding therequired physician records. ";
+const QString kNoMedicationForSchedule = "No Medication records were found! \r\n\r\nYou must add at least one Medication record before adding Schedule information. \r\n"
+                                         "See the Help file for instructions on adding the required medication and physician records. ";
+const QString kNoAppointmentToUpdate = "No Appointment records were found! \r\n\r\nYou must add at least one Appointment record \r\nbefore you can edit these records. \r\n\r\n"
+                                       "See the Help file for instructions on adding the\r\nrequired appointment records. ";
 
 class MainWindowOnStore : public ::testing::Test {
 protected:
@@ -66,8 +66,8 @@ protected:
 
 TEST_F(MainWindowOnStore, EmptyDatabaseAnswersEveryCheckWithItsMessage) {
     const std::vector<std::pair<QString, QString>> cases = {
-        {"mnuFileAddReminder", kMsgC},
-        {"mnuUtilsUpdateAppointments", kMsgG},
+        {"mnuFileAddReminder", kNoMedicationForSchedule},
+        {"mnuUtilsUpdateAppointments", kNoAppointmentToUpdate},
         {"mnuUtilDeleteSchedules", "No Schedule records were found! "},
         {"mnuReportsDocList", "No Physician records were found! "},
         {"mnuSchedulesFriday", "No medication scheduled for Friday! "},
@@ -78,7 +78,7 @@ TEST_F(MainWindowOnStore, EmptyDatabaseAnswersEveryCheckWithItsMessage) {
 
 TEST_F(MainWindowOnStore, MedicationsWithoutPhysicianShowD) {
     ASSERT_TRUE(folder.exec("INSERT INTO tblPills (PillID, PillName) VALUES ('M-1', 'Aspirin');"));
-    EXPECT_EQ(run("mnuFileAddReminder"), QStringList{kMsgD});
+    EXPECT_EQ(run("mnuFileAddReminder"), QStringList{kNoPhysicianForSchedule});
     ASSERT_TRUE(folder.exec("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-1', 'Dr. Adams');"));
     EXPECT_EQ(run("mnuFileAddReminder"), QStringList());
     EXPECT_NE(forms::openForm("frmAddReminder"), nullptr);
@@ -87,7 +87,7 @@ TEST_F(MainWindowOnStore, MedicationsWithoutPhysicianShowD) {
 TEST_F(MainWindowOnStore, OnlyOldAppointmentsShowG) {
     ASSERT_TRUE(folder.exec("INSERT INTO tblAppts (ApptID, DocName, ApptDate) "
                             "VALUES ('A-1', 'Dr. Adams', julianday('now', 'localtime', 'start of day', '-3 days'));"));
-    EXPECT_EQ(run("mnuUtilsUpdateAppointments"), QStringList{kMsgG});
+    EXPECT_EQ(run("mnuUtilsUpdateAppointments"), QStringList{kNoAppointmentToUpdate});
     EXPECT_EQ(run("mnuReportsApptSchedule"), QStringList{"No current or advance Appointment records were found! "});
     EXPECT_EQ(forms::openForm("frmEditAppts"), nullptr);
     // One dated yesterday counts.

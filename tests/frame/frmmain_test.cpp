@@ -7,6 +7,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/system.h"
+#include "tests/common/controls.h"
 #include "tests/common/fakepill.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QTimer>
 #include <QFile>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -26,6 +28,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+using namespace test::controls;
+
 namespace {
 
 using data::Recordset;
@@ -34,18 +38,18 @@ using rt::Variant;
 const QString kBreak = QStringLiteral("\r\n");
 
 // Messages as the owner reads them.
-const QString kMsgA = "No Physician records were found! \r\n\r\nYou must add Physician Records before \r\nyou can add medication records.";
-const QString kMsgB = "No Physician records were found! \r\n\r\nYou must add Physician Records before \r\nyou can add appointments.";
-const QString kMsgC = "No Medication records were found! \r\n\r\nYou must add at least one Medication record before adding Schedule information. \r\n"
-                      "See the Help file for instructions on adding the required medication and physician records. ";
-const QString kMsgD = "No Physician records were found! \r\n\r\nYou must add at least one Physician Record before \r\nyou can add medication records.\r\n"
-                      "See the Help file for instructions on adding therequired physician records. ";
-const QString kMsgE = "No Medication records were found! \r\n\r\nYou must add at least one Medication record and \r\none Physician record before editing. \r\n\r\n"
-                      "See the Help file for instructions on adding the\r\nrequired medication and physician records. ";
-const QString kMsgF = "No Physician records were found! \r\n\r\nYou must add at least one Physician record and \r\none medication record before editing. \r\n\r\n"
-                      "See the Help file for instructions on adding the\r\nrequired medication and physician records. ";
-const QString kMsgG = "No Appointment records were found! \r\n\r\nYou must add at least one Appointment record \r\nbefore you can edit these records. \r\n\r\n"
-                      "See the Help file for instructions on adding the\r\nrequired appointment records. ";
+const QString kNoPhysicianForMedication = "No Physician records were found! \r\n\r\nYou must add Physician Records before \r\nyou can add medication records.";
+const QString kNoPhysicianForAppointment = "No Physician records were found! \r\n\r\nYou must add Physician Records before \r\nyou can add appointments.";
+const QString kNoMedicationForSchedule = "No Medication records were found! \r\n\r\nYou must add at least one Medication record before adding Schedule information. \r\n"
+                                         "See the Help file for instructions on adding the required medication and physician records. ";
+const QString kNoPhysicianForSchedule = "No Physician records were found! \r\n\r\nYou must add at least one Physician Record before \r\nyou can add medication records.\r\n"
+                                        "See the Help file for instructions on adding therequired physician records. ";
+const QString kNoMedicationToUpdate = "No Medication records were found! \r\n\r\nYou must add at least one Medication record and \r\none Physician record before editing. \r\n\r\n"
+                                      "See the Help file for instructions on adding the\r\nrequired medication and physician records. ";
+const QString kNoPhysicianToUpdate = "No Physician records were found! \r\n\r\nYou must add at least one Physician record and \r\none medication record before editing. \r\n\r\n"
+                                     "See the Help file for instructions on adding the\r\nrequired medication and physician records. ";
+const QString kNoAppointmentToUpdate = "No Appointment records were found! \r\n\r\nYou must add at least one Appointment record \r\nbefore you can edit these records. \r\n\r\n"
+                                       "See the Help file for instructions on adding the\r\nrequired appointment records. ";
 
 const QStringList kFormNames = {"frmAddPill", "frmAddAppointment", "frmAddReminder", "frmAddUser", "frmEditPill",
                                 "frmEditDoc", "frmEditAppts", "frmUpdateUser", "frmUpdateReminder", "frmAddDoc",
@@ -57,7 +61,8 @@ public:
     explicit StubForm(const QString& name, QMap<QString, int>* loads) : RecordForm(name), loads_(loads) {
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(txtBox.add(0, new ui::TextBox(this)));
-        layout->addWidget(makeButton(app::ButtonKind::Exit));
+        txtBox[0]->setObjectName(QStringLiteral("txtBox0"));
+        layout->addWidget(frame.button(app::ButtonKind::Exit));
     }
 
 protected:
@@ -71,6 +76,26 @@ data::RecordsetPtr someRows() {
     return Recordset::create({QStringLiteral("ID")}, {{Variant(QStringLiteral("X-1"))}});
 }
 
+// The main window with the reports it would show written down in place of showing them:
+// the day texts, the list reports and the window's pointer as each list report comes.
+class ReportsSeen : public frmMain {
+public:
+    ReportsSeen(QStringList& days, QList<int>& lists, int& pointerAtList)
+        : days_(days), lists_(lists), pointerAtList_(pointerAtList) {}
+
+protected:
+    void showDayReport(QString& day) override { days_ << day; }
+    void showListReport(reports::ListReport report) override {
+        lists_ << int(report);
+        pointerAtList_ = ui::pointer(this);
+    }
+
+private:
+    QStringList& days_;
+    QList<int>& lists_;
+    int& pointerAtList_;
+};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,13 +108,8 @@ protected:
         ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("images/quenmark.ico")), "PNG"));
         for (const QString& name : kFormNames)
             forms::registerForm(name, [this, name] { return new StubForm(name, &loads); });
-        setDayScheduleShower([this](QString& day) { days << day; });
-        setListReportShower([this](ListReport report) {
-            reports << int(report);
-            pointerAtReport = ui::pointer(window);
-        });
         strOwnerName = QStringLiteral("Jane Doe");
-        window = new frmMain;
+        window = new ReportsSeen(days, shownReports, pointerAtReport);
         window->load();
         window->show();
     }
@@ -97,8 +117,6 @@ protected:
         delete window.data();
         forms::closeAllForms();
         for (const QString& name : kFormNames) forms::unregisterForm(name);
-        setDayScheduleShower({});
-        setListReportShower({});
         setProgramFolderForTesting(QString());
         strOwnerName.clear();
     }
@@ -125,7 +143,7 @@ protected:
     ui::LaunchRecorder launches;
     QMap<QString, int> loads;
     QStringList days;
-    QList<int> reports;
+    QList<int> shownReports;
     int pointerAtReport = -1;
     QPointer<frmMain> window;
 };
@@ -184,7 +202,16 @@ TEST_F(MainWindowTest, LoadSetsCaptionBackgroundAndIconWithoutBoxes) {
     EXPECT_TRUE(responder.boxes().empty());
     EXPECT_TRUE(objPill);
     EXPECT_FALSE(window->windowIcon().isNull());
-    EXPECT_EQ(window->mdiArea()->background().style(), Qt::TexturePattern);
+    // The picture (red, 40 by 30) in the middle of the white client area, and white elsewhere.
+    const QImage shown = window->mdiArea()->viewport()->grab().toImage();
+    ASSERT_GT(shown.width(), 40);
+    ASSERT_GT(shown.height(), 30);
+    const QRect picture((shown.width() - 40) / 2, (shown.height() - 30) / 2, 40, 30);
+    int wrong = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixelColor(x, y) != (picture.contains(x, y) ? QColor(Qt::red) : QColor(Qt::white))) ++wrong;
+    EXPECT_EQ(wrong, 0);
     EXPECT_EQ(mainMdiArea(), window->mdiArea());
     EXPECT_EQ(ui::screenPointer(), ui::vbDefault);
     EXPECT_TRUE(launches.launches().empty());
@@ -248,12 +275,12 @@ TEST_F(MainWindowTest, OnAnEmptyDatabaseEveryCheckedCommandShowsItsMessageAndOpe
         int32_t icon;
     };
     const std::vector<Case> cases = {
-        {"mnuFileAddMedication", kMsgA, ui::vbExclamation},
-        {"mnuFileAddAppointment", kMsgB, ui::vbExclamation},
-        {"mnuFileAddReminder", kMsgC, ui::vbExclamation},
-        {"mnuUtilsEditMedicationRecords", kMsgE, ui::vbExclamation},
-        {"mnuUtilsEditPhysicianRecords", kMsgF, ui::vbExclamation},
-        {"mnuUtilsUpdateAppointments", kMsgG, ui::vbExclamation},
+        {"mnuFileAddMedication", kNoPhysicianForMedication, ui::vbExclamation},
+        {"mnuFileAddAppointment", kNoPhysicianForAppointment, ui::vbExclamation},
+        {"mnuFileAddReminder", kNoMedicationForSchedule, ui::vbExclamation},
+        {"mnuUtilsEditMedicationRecords", kNoMedicationToUpdate, ui::vbExclamation},
+        {"mnuUtilsEditPhysicianRecords", kNoPhysicianToUpdate, ui::vbExclamation},
+        {"mnuUtilsUpdateAppointments", kNoAppointmentToUpdate, ui::vbExclamation},
         {"mnuUtilDeleteSchedules", "No Schedule records were found! ", ui::vbExclamation},
         {"mnuReportsPillList", "No Medication records were found! ", ui::vbExclamation},
         {"mnuReportsPillsByDoc", "No Medication records were found! ", ui::vbExclamation},
@@ -283,7 +310,7 @@ TEST_F(MainWindowTest, OnAnEmptyDatabaseEveryCheckedCommandShowsItsMessageAndOpe
     }
     EXPECT_TRUE(loads.isEmpty());
     EXPECT_TRUE(days.isEmpty());
-    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_TRUE(shownReports.isEmpty());
     EXPECT_EQ(factory.script->days, QStringList({"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}));
 }
 
@@ -291,7 +318,7 @@ TEST_F(MainWindowTest, FailedCheckReadsCountAsEmpty) {
     factory.script->failing << "RefreshDocs" << "LoadPills";
     trigger("mnuFileAddMedication");
     trigger("mnuUtilsEditMedicationRecords");
-    EXPECT_EQ(prompts(), QStringList({kMsgA, kMsgE}));
+    EXPECT_EQ(prompts(), QStringList({kNoPhysicianForMedication, kNoMedicationToUpdate}));
     EXPECT_EQ(childCount(), 0);
 }
 
@@ -321,9 +348,9 @@ TEST_F(MainWindowTest, AddMedicationScheduleChecksMedicationsFirstThenPhysicians
         bool opens;
     };
     const std::vector<Case> cases = {
-        {false, false, {kMsgC}, false},
-        {false, true, {kMsgC}, false},
-        {true, false, {kMsgD}, false},
+        {false, false, {kNoMedicationForSchedule}, false},
+        {false, true, {kNoMedicationForSchedule}, false},
+        {true, false, {kNoPhysicianForSchedule}, false},
         {true, true, {}, true},
     };
     for (const Case& c : cases) {
@@ -344,9 +371,9 @@ TEST_F(MainWindowTest, OnlyOldAppointmentsMeanNothingToUpdateOrShow) {
     factory.script->reads["LoadAppts"] = someRows();
     trigger("mnuUtilsUpdateAppointments");
     trigger("mnuReportsApptSchedule");
-    EXPECT_EQ(prompts(), QStringList({kMsgG, "No current or advance Appointment records were found! "}));
+    EXPECT_EQ(prompts(), QStringList({kNoAppointmentToUpdate, "No current or advance Appointment records were found! "}));
     EXPECT_EQ(forms::openForm("frmEditAppts"), nullptr);
-    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_TRUE(shownReports.isEmpty());
 }
 
 TEST_F(MainWindowTest, WithRecordsEachCheckedCommandOpensItsTarget) {
@@ -367,8 +394,8 @@ TEST_F(MainWindowTest, WithRecordsEachCheckedCommandOpensItsTarget) {
     trigger("mnuReportsPillsByDoc");
     trigger("mnuReportsApptSchedule");
     trigger("mnuReportsDocList");
-    EXPECT_EQ(reports, QList<int>({int(ListReport::Pills), int(ListReport::PillByDoc), int(ListReport::Appointments),
-                                   int(ListReport::DocList)}));
+    EXPECT_EQ(shownReports, QList<int>({int(reports::ListReport::Pills), int(reports::ListReport::PillByDoc), int(reports::ListReport::Appointments),
+                                   int(reports::ListReport::DocList)}));
     EXPECT_EQ(pointerAtReport, ui::vbDefault);
 
     trigger("mnuSchedulesWednesday");
@@ -395,14 +422,14 @@ TEST_F(MainWindowTest, ASecondOpeningBringsTheOpenFormForwardWithItsFields) {
     trigger("mnuFileAddMedication");
     auto* first = qobject_cast<app::RecordForm*>(forms::openForm("frmAddPill"));
     ASSERT_NE(first, nullptr);
-    first->txtBox[0]->setText(QStringLiteral("Aspirin"));
+    txtBox(first, 0)->setText(QStringLiteral("Aspirin"));
     trigger("mnuFileAddDoctor");
     EXPECT_EQ(window->mdiArea()->activeSubWindow()->widget(), forms::openForm("frmAddDoc"));
 
     trigger("mnuFileAddMedication");
     EXPECT_EQ(forms::openForm("frmAddPill"), first);
     EXPECT_EQ(loads.value("frmAddPill"), 1);
-    EXPECT_EQ(first->txtBox[0]->text(), QStringLiteral("Aspirin"));
+    EXPECT_EQ(txtBox(first, 0)->text(), QStringLiteral("Aspirin"));
     EXPECT_EQ(window->mdiArea()->activeSubWindow()->widget(), first);
     EXPECT_EQ(childCount(), 2);
 
@@ -414,7 +441,7 @@ TEST_F(MainWindowTest, ASecondOpeningBringsTheOpenFormForwardWithItsFields) {
     auto* again = qobject_cast<app::RecordForm*>(forms::openForm("frmAddPill"));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(loads.value("frmAddPill"), 2);
-    EXPECT_EQ(again->txtBox[0]->text(), QString());
+    EXPECT_EQ(txtBox(again, 0)->text(), QString());
 }
 
 TEST_F(MainWindowTest, ExitClosesOpenFormsWithoutQuestions) {

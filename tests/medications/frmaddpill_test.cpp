@@ -1,8 +1,11 @@
 // The new medication form, driven from its menu command over the real store.
 #include "app/medications/frmAddPill.h"
 #include "platform/ui/pointer.h"
+#include "tests/common/controls.h"
 #include "tests/common/fakepill.h"
 #include "tests/medications/medtest.h"
+
+using namespace test::controls;
 
 namespace {
 
@@ -23,17 +26,17 @@ protected:
 
     // Every field filled so that every check passes.
     void fillValid() {
-        type(form->txtBox[0], "Aspirin 32 mg");
-        type(form->txtBox[1], "RX-100");
-        form->cboBox[0]->setText("Tablet");
-        type(form->txtBox[2], "1");
-        form->cboBox[1]->setText("Daily");
-        type(form->txtBox[3], "2");
-        form->datBox->setValue(rt::Date::fromQDate(today().addDays(1)));
-        type(form->txtBox[4], "Main Street Pharmacy");
-        form->cboBox[2]->setListIndex(0);
-        type(form->txtBox[5], "9.50");
-        form->rtBox->setText(QString());
+        type(txtBox(form, 0), "Aspirin 32 mg");
+        type(txtBox(form, 1), "RX-100");
+        cboBox(form, 0)->setText("Tablet");
+        type(txtBox(form, 2), "1");
+        cboBox(form, 1)->setText("Daily");
+        type(txtBox(form, 3), "2");
+        datBox(form)->setValue(rt::Date::fromQDate(today().addDays(1)));
+        type(txtBox(form, 4), "Main Street Pharmacy");
+        cboBox(form, 2)->setListIndex(0);
+        type(txtBox(form, 5), "9.50");
+        rtBox(form)->setText(QString());
     }
 
     QList<Row> saved(const QString& columns) const { return rows("SELECT " + columns + " FROM tblPills ORDER BY ID;"); }
@@ -45,30 +48,30 @@ TEST_F(AddPill, TheMenuOpensItFreshAndASaveStoresWhatWasTyped) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), "Corvane  -  7.0.2");
     EXPECT_EQ(form->Label1->caption(), "New Medication Record");
-    EXPECT_EQ(form->datBox->value(), rt::Date::fromQDate(today()));
-    EXPECT_EQ(form->cboBox[0]->text(), "Application");
-    EXPECT_EQ(form->cboBox[1]->text(), "Daily");
+    EXPECT_EQ(datBox(form)->value(), rt::Date::fromQDate(today()));
+    EXPECT_EQ(cboBox(form, 0)->text(), "Application");
+    EXPECT_EQ(cboBox(form, 1)->text(), "Daily");
     // The lists come in the store's order, unsorted, each ID beside its name.
-    EXPECT_EQ(entries(form->cboBox[2]), QStringList({"Dr. Zhou", "Dr. O'Hara"}));
-    EXPECT_EQ(form->cboBox[2]->text(), "Dr. Zhou");
-    EXPECT_EQ(form->cboBox[5]->text(), "DR-1");
-    EXPECT_EQ(form->cboBox[3]->text(), "Zoë Ng");
-    EXPECT_EQ(form->cboBox[4]->text(), "User-1");
+    EXPECT_EQ(entries(cboBox(form, 2)), QStringList({"Dr. Zhou", "Dr. O'Hara"}));
+    EXPECT_EQ(cboBox(form, 2)->text(), "Dr. Zhou");
+    EXPECT_EQ(cboBox(form, 5)->text(), "DR-1");
+    EXPECT_EQ(cboBox(form, 3)->text(), "Zoë Ng");
+    EXPECT_EQ(cboBox(form, 4)->text(), "User-1");
     EXPECT_TRUE(responder.boxes().empty()) << prompts().join('|').toStdString();
 
-    type(form->txtBox[0], "  Ointment d'Arnica 32 mg ");
-    type(form->txtBox[1], "RX-7'A");
-    type(form->cboBox[0], "Tea Spoon");
-    type(form->txtBox[2], "1.5");
-    choose(form->cboBox[1], "Other (See Notes)");
-    type(form->rtBox, "Nach dem Essen — 食後 ");
-    type(form->txtBox[3], "");
-    form->datBox->setFocus();
-    form->datBox->setValue(rt::Date::fromQDate(QDate(2027, 3, 9)));
-    type(form->txtBox[4], "St. Mary's Apotheke");
-    choose(form->cboBox[2], "Dr. O'Hara");
-    type(form->txtBox[5], "1,234.5");
-    choose(form->cboBox[3], "Ann Lee");
+    type(txtBox(form, 0), "  Ointment d'Arnica 32 mg ");
+    type(txtBox(form, 1), "RX-7'A");
+    type(cboBox(form, 0), "Tea Spoon");
+    type(txtBox(form, 2), "1.5");
+    choose(cboBox(form, 1), "Other (See Notes)");
+    type(rtBox(form), "Nach dem Essen — 食後 ");
+    type(txtBox(form, 3), "");
+    datBox(form)->setFocus();
+    datBox(form)->setValue(rt::Date::fromQDate(QDate(2027, 3, 9)));
+    type(txtBox(form, 4), "St. Mary's Apotheke");
+    choose(cboBox(form, 2), "Dr. O'Hara");
+    type(txtBox(form, 5), "1,234.5");
+    choose(cboBox(form, 3), "Ann Lee");
     responder.answer(ui::vbNo);
     click(form->cmdSave);
 
@@ -96,20 +99,20 @@ TEST_F(AddPill, OnlyTheFirstFailingCheckIsShownWithTheFocusOnItsField) {
     };
     // Each check broken along with every check after it: only the first may speak.
     const std::vector<Check> checks = {
-        {"Medication Name is missing! ", form->txtBox[0], [&] { form->txtBox[0]->setText(""); }},
-        {"Medication (RX) Number is missing! ", form->txtBox[1], [&] { form->txtBox[1]->setText("   "); }},
-        {"Dosage Type is missing! ", form->cboBox[0], [&] { form->cboBox[0]->setText(""); }},
-        {"Dosage Quantity is missing! ", form->txtBox[2], [&] { form->txtBox[2]->setText(""); }},
-        {"Dosage Quantity must be a number! ", form->txtBox[2], [&] { form->txtBox[2]->setText("two"); }},
-        {"Dosage Schedule is missing! ", form->cboBox[1], [&] { form->cboBox[1]->setText(""); }},
-        {"Enter special instructions for this medication dosage in the Notes area! ", form->cboBox[1],
-         [&] { form->cboBox[1]->setText("Other (See Notes)"); form->rtBox->setText("  "); }},
-        {"Refills Remaining must contain numbers! ", form->txtBox[3], [&] { form->txtBox[3]->setText("some"); }},
-        {"Pharmacy Name is missing! ", form->txtBox[4], [&] { form->txtBox[4]->setText(""); }},
-        {"Doctor's Name is missing! ", form->cboBox[2], [&] { form->cboBox[2]->setListIndex(-1); }},
-        {"Medication Cost must contain numbers! ", form->txtBox[5], [&] { form->txtBox[5]->setText("$9"); }},
-        {"The Refill date must be later than the current date! ", form->datBox,
-         [&] { form->datBox->setValue(rt::Date::fromQDate(today())); }},
+        {"Medication Name is missing! ", txtBox(form, 0), [&] { txtBox(form, 0)->setText(""); }},
+        {"Medication (RX) Number is missing! ", txtBox(form, 1), [&] { txtBox(form, 1)->setText("   "); }},
+        {"Dosage Type is missing! ", cboBox(form, 0), [&] { cboBox(form, 0)->setText(""); }},
+        {"Dosage Quantity is missing! ", txtBox(form, 2), [&] { txtBox(form, 2)->setText(""); }},
+        {"Dosage Quantity must be a number! ", txtBox(form, 2), [&] { txtBox(form, 2)->setText("two"); }},
+        {"Dosage Schedule is missing! ", cboBox(form, 1), [&] { cboBox(form, 1)->setText(""); }},
+        {"Enter special instructions for this medication dosage in the Notes area! ", cboBox(form, 1),
+         [&] { cboBox(form, 1)->setText("Other (See Notes)"); rtBox(form)->setText("  "); }},
+        {"Refills Remaining must contain numbers! ", txtBox(form, 3), [&] { txtBox(form, 3)->setText("some"); }},
+        {"Pharmacy Name is missing! ", txtBox(form, 4), [&] { txtBox(form, 4)->setText(""); }},
+        {"Doctor's Name is missing! ", cboBox(form, 2), [&] { cboBox(form, 2)->setListIndex(-1); }},
+        {"Medication Cost must contain numbers! ", txtBox(form, 5), [&] { txtBox(form, 5)->setText("$9"); }},
+        {"The Refill date must be later than the current date! ", datBox(form),
+         [&] { datBox(form)->setValue(rt::Date::fromQDate(today())); }},
     };
     for (size_t k = 0; k < checks.size(); ++k) {
         fillValid();
@@ -139,9 +142,9 @@ TEST_F(AddPill, NumbersAreReadByTheLocaleAndHalvesGoToTheEvenWhole) {
     };
     for (const Case& c : cases) {
         fillValid();
-        type(form->txtBox[2], c.quantity);
-        type(form->txtBox[3], c.refills);
-        type(form->txtBox[5], c.cost);
+        type(txtBox(form, 2), c.quantity);
+        type(txtBox(form, 3), c.refills);
+        type(txtBox(form, 5), c.cost);
         responder.clear();
         responder.answer(ui::vbYes);
         click(form->cmdSave);
@@ -173,8 +176,8 @@ TEST_F(AddPill, OnlyTheExactOtherSeeNotesNeedsNotes) {
     };
     for (const Case& c : cases) {
         fillValid();
-        form->cboBox[1]->setText(c.schedule);
-        form->rtBox->setText(c.notes);
+        cboBox(form, 1)->setText(c.schedule);
+        rtBox(form)->setText(c.notes);
         responder.clear();
         responder.answer(ui::vbYes);
         const int before = count("tblPills");
@@ -192,7 +195,7 @@ TEST_F(AddPill, TheRefillDateMustLieAfterToday) {
     };
     for (const Case c : {Case{-1, true}, Case{0, true}, Case{1, false}, Case{400, false}}) {
         fillValid();
-        form->datBox->setValue(rt::Date::fromQDate(today().addDays(c.days)));
+        datBox(form)->setValue(rt::Date::fromQDate(today().addDays(c.days)));
         responder.clear();
         responder.answer(ui::vbYes);
         click(form->cmdSave);
@@ -205,25 +208,25 @@ TEST_F(AddPill, TheRefillDateMustLieAfterToday) {
 
 TEST_F(AddPill, AnotherRecordStartsFromTheTextsOfTheLastOne) {
     fillValid();
-    choose(form->cboBox[2], "Dr. O'Hara");
-    choose(form->cboBox[3], "Ann Lee");
-    form->cboBox[0]->setText("Drops");
-    form->rtBox->setText("Shake well");
+    choose(cboBox(form, 2), "Dr. O'Hara");
+    choose(cboBox(form, 3), "Ann Lee");
+    cboBox(form, 0)->setText("Drops");
+    rtBox(form)->setText("Shake well");
     responder.answer(ui::vbYes);
     click(form->cmdSave);
     ASSERT_EQ(count("tblPills"), 1);
 
     const QStringList texts = {"Aspirin 32 mg", "RX-100", "1", "2", "Main Street Pharmacy", "9.50"};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(form->txtBox[i]->text(), texts[i]) << i;
-    EXPECT_EQ(form->cboBox[0]->text(), "Application");
-    EXPECT_EQ(form->cboBox[1]->text(), "Daily");
-    EXPECT_EQ(form->cboBox[2]->text(), "Dr. Zhou");
-    EXPECT_EQ(form->cboBox[5]->text(), "DR-1");
-    EXPECT_EQ(form->cboBox[3]->text(), "Zoë Ng");
-    EXPECT_EQ(form->cboBox[4]->text(), "User-1");
-    EXPECT_EQ(form->rtBox->text(), "");
-    EXPECT_EQ(form->datBox->value(), rt::Date::fromQDate(today()));
-    EXPECT_EQ(QApplication::focusWidget(), form->txtBox[0]);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(txtBox(form, i)->text(), texts[i]) << i;
+    EXPECT_EQ(cboBox(form, 0)->text(), "Application");
+    EXPECT_EQ(cboBox(form, 1)->text(), "Daily");
+    EXPECT_EQ(cboBox(form, 2)->text(), "Dr. Zhou");
+    EXPECT_EQ(cboBox(form, 5)->text(), "DR-1");
+    EXPECT_EQ(cboBox(form, 3)->text(), "Zoë Ng");
+    EXPECT_EQ(cboBox(form, 4)->text(), "User-1");
+    EXPECT_EQ(rtBox(form)->text(), "");
+    EXPECT_EQ(datBox(form)->value(), rt::Date::fromQDate(today()));
+    EXPECT_EQ(QApplication::focusWidget(), txtBox(form, 0));
 }
 
 TEST_F(AddPill, EnterWalksTheFieldsInTwoRunsAndEachCaptionLightsUpWithItsField) {
@@ -232,57 +235,57 @@ TEST_F(AddPill, EnterWalksTheFieldsInTwoRunsAndEachCaptionLightsUpWithItsField) 
         QWidget* to;  // nullptr: the focus stays
     };
     const std::vector<Step> steps = {
-        {form->txtBox[0], form->txtBox[1]}, {form->txtBox[1], form->cboBox[0]}, {form->cboBox[0], form->txtBox[2]},
-        {form->txtBox[2], form->cboBox[1]}, {form->cboBox[1], form->txtBox[3]}, {form->txtBox[3], form->datBox},
-        {form->datBox, nullptr},            {form->txtBox[4], form->cboBox[2]}, {form->cboBox[2], form->txtBox[5]},
-        {form->txtBox[5], form->rtBox},     {form->cboBox[3], nullptr},
+        {txtBox(form, 0), txtBox(form, 1)}, {txtBox(form, 1), cboBox(form, 0)}, {cboBox(form, 0), txtBox(form, 2)},
+        {txtBox(form, 2), cboBox(form, 1)}, {cboBox(form, 1), txtBox(form, 3)}, {txtBox(form, 3), datBox(form)},
+        {datBox(form), nullptr},            {txtBox(form, 4), cboBox(form, 2)}, {cboBox(form, 2), txtBox(form, 5)},
+        {txtBox(form, 5), rtBox(form)},     {cboBox(form, 3), nullptr},
     };
     for (const Step& s : steps) {
         enter(s.from);
         EXPECT_EQ(QApplication::focusWidget(), s.to ? s.to : s.from) << s.from->objectName().toStdString();
     }
     // Enter in the notes starts a new line there.
-    form->rtBox->setText("a");
-    form->rtBox->moveCursor(QTextCursor::End);
-    enter(form->rtBox);
-    EXPECT_EQ(QApplication::focusWidget(), form->rtBox);
-    EXPECT_EQ(form->rtBox->text(), "a\n");
+    rtBox(form)->setText("a");
+    rtBox(form)->moveCursor(QTextCursor::End);
+    enter(rtBox(form));
+    EXPECT_EQ(QApplication::focusWidget(), rtBox(form));
+    EXPECT_EQ(rtBox(form)->text(), "a\n");
 
     const std::vector<std::pair<QWidget*, int>> pairs = {
-        {form->txtBox[0], 0}, {form->txtBox[1], 1}, {form->cboBox[0], 2}, {form->txtBox[2], 3},
-        {form->cboBox[1], 4}, {form->txtBox[3], 5}, {form->datBox, 6},    {form->txtBox[4], 7},
-        {form->cboBox[2], 8}, {form->txtBox[5], 9}, {form->rtBox, 10},
+        {txtBox(form, 0), 0}, {txtBox(form, 1), 1}, {cboBox(form, 0), 2}, {txtBox(form, 2), 3},
+        {cboBox(form, 1), 4}, {txtBox(form, 3), 5}, {datBox(form), 6},    {txtBox(form, 4), 7},
+        {cboBox(form, 2), 8}, {txtBox(form, 5), 9}, {rtBox(form), 10},
     };
     for (const auto& [field, label] : pairs) {
         field->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
         for (int i = 0; i <= 10; ++i) {
-            EXPECT_EQ(form->lblData[i]->bold(), i == label) << field->objectName().toStdString() << " label " << i;
-            EXPECT_EQ(form->lblData[i]->foreColor(), i == label ? QColor(0, 0, 255) : QColor(0, 0, 0));
+            EXPECT_EQ(lblData(form, i)->bold(), i == label) << field->objectName().toStdString() << " label " << i;
+            EXPECT_EQ(lblData(form, i)->foreColor(), i == label ? QColor(0, 0, 255) : QColor(0, 0, 0));
         }
         // Each field is known by its caption.
-        EXPECT_EQ(labelledBy(field), form->lblData[label]->caption());
-        EXPECT_TRUE(form->lblData[label]->caption().startsWith(' '));
+        EXPECT_EQ(labelledBy(field), lblData(form, label)->caption());
+        EXPECT_TRUE(lblData(form, label)->caption().startsWith(' '));
     }
     // The user list has no colouring but is known by its caption too.
-    form->cboBox[3]->setFocus();
+    cboBox(form, 3)->setFocus();
     QApplication::processEvents();
-    for (int i = 0; i <= 10; ++i) EXPECT_FALSE(form->lblData[i]->bold());
-    EXPECT_EQ(labelledBy(form->cboBox[3]), " User Name");
+    for (int i = 0; i <= 10; ++i) EXPECT_FALSE(lblData(form, i)->bold());
+    EXPECT_EQ(labelledBy(cboBox(form, 3)), " User Name");
 }
 
 TEST_F(AddPill, AltAndALetterPressTheFormsButtonAheadOfTheMainMenu) {
     // "&Save" and the main window's "&Schedules" share the letter.
-    type(form->txtBox[0], "Aspirin");
-    QTest::keyClick(form->txtBox[0], Qt::Key_S, Qt::AltModifier);
+    type(txtBox(form, 0), "Aspirin");
+    QTest::keyClick(txtBox(form, 0), Qt::Key_S, Qt::AltModifier);
     for (int i = 0; i < 50 && responder.boxes().empty(); ++i) QTest::qWait(10);
     EXPECT_EQ(prompts(), QStringList({"Medication (RX) Number is missing! "}));
-    EXPECT_EQ(form->txtBox[0]->text(), "Aspirin");  // the letter is not typed
+    EXPECT_EQ(txtBox(form, 0)->text(), "Aspirin");  // the letter is not typed
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
     // Letters the form has no button for still open the main window's menus.
-    form->txtBox[1]->setFocus();
-    QTest::keyClick(form->txtBox[1], Qt::Key_F, Qt::AltModifier);
+    txtBox(form, 1)->setFocus();
+    QTest::keyClick(txtBox(form, 1), Qt::Key_F, Qt::AltModifier);
     QApplication::processEvents();
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(QApplication::activePopupWidget()->objectName(), "mnuFile");
@@ -290,16 +293,16 @@ TEST_F(AddPill, AltAndALetterPressTheFormsButtonAheadOfTheMainMenu) {
 }
 
 TEST_F(AddPill, EnterSelectsTheNextFieldsTextSoTypingReplacesIt) {
-    form->txtBox[1]->setText("RX-1");
-    enter(form->txtBox[1]);
-    ASSERT_EQ(QApplication::focusWidget(), form->cboBox[0]);
-    QTest::keyClicks(form->cboBox[0], "Caplet");
-    EXPECT_EQ(form->cboBox[0]->text(), "Caplet");
-    form->txtBox[3]->setText("2");
-    enter(form->txtBox[3]);
-    ASSERT_EQ(QApplication::focusWidget(), form->datBox);
-    QTest::keyClicks(form->datBox, "1/20/2027");
-    EXPECT_EQ(form->datBox->value(), rt::Date::fromYmd(2027, 1, 20));
+    txtBox(form, 1)->setText("RX-1");
+    enter(txtBox(form, 1));
+    ASSERT_EQ(QApplication::focusWidget(), cboBox(form, 0));
+    QTest::keyClicks(cboBox(form, 0), "Caplet");
+    EXPECT_EQ(cboBox(form, 0)->text(), "Caplet");
+    txtBox(form, 3)->setText("2");
+    enter(txtBox(form, 3));
+    ASSERT_EQ(QApplication::focusWidget(), datBox(form));
+    QTest::keyClicks(datBox(form), "1/20/2027");
+    EXPECT_EQ(datBox(form)->value(), rt::Date::fromYmd(2027, 1, 20));
 }
 
 // Against a store that cannot be asked for the new number.
@@ -311,11 +314,11 @@ TEST(AddPillWithoutNewId, NothingIsSavedAndTheFailureBoxIsShown) {
     factory.script->writes["AddPill"] = true;
     frmAddPill form;
     form.runLoad();
-    form.txtBox[0]->setText("Aspirin");
-    form.txtBox[1]->setText("RX-1");
-    form.txtBox[2]->setText("1");
-    form.txtBox[4]->setText("Pharmacy");
-    form.datBox->setValue(rt::Date::today().addDays(1));
+    txtBox(&form, 0)->setText("Aspirin");
+    txtBox(&form, 1)->setText("RX-1");
+    txtBox(&form, 2)->setText("1");
+    txtBox(&form, 4)->setText("Pharmacy");
+    datBox(&form)->setValue(rt::Date::today().addDays(1));
     form.cmdSave_Click();
     EXPECT_EQ(factory.script->calls.value("FetchNewPillID"), 1);
     EXPECT_EQ(factory.script->calls.value("AddPill"), 0);
@@ -323,7 +326,7 @@ TEST(AddPillWithoutNewId, NothingIsSavedAndTheFailureBoxIsShown) {
     EXPECT_EQ(responder.boxes()[0].prompt, "Medication Record was NOT Saved! ");
     EXPECT_EQ(responder.boxes()[0].buttons, ui::vbOKOnly | ui::vbCritical);
     EXPECT_EQ(responder.boxes()[0].title, " ERROR");
-    EXPECT_EQ(form.datBox->value(), rt::Date::today());  // cleared for another try
+    EXPECT_EQ(datBox(&form)->value(), rt::Date::today());  // cleared for another try
 }
 
 }  // namespace

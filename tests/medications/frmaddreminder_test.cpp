@@ -4,8 +4,11 @@
 #include "app/reports/layouts.h"
 #include "platform/report/preview.h"
 #include "platform/ui/units.h"
+#include "tests/common/controls.h"
 #include "tests/common/fakepill.h"
 #include "tests/medications/medtest.h"
+
+using namespace test::controls;
 
 namespace {
 
@@ -42,8 +45,8 @@ protected:
 
     static void check(frmAddReminder* form, std::initializer_list<int> boxes) {
         for (int i : boxes) {
-            form->chkBox[i]->setFocus();
-            QTest::mouseClick(form->chkBox[i], Qt::LeftButton);
+            chkBox(form, i)->setFocus();
+            QTest::mouseClick(chkBox(form, i), Qt::LeftButton);
         }
         QApplication::processEvents();
     }
@@ -67,31 +70,31 @@ TEST_F(AddReminder, TheMenuOpensItAndASavedScheduleHoldsExactlyWhatWasChosen) {
     EXPECT_EQ(form->Label1->caption(), "Medication  Schedule");
     EXPECT_EQ(form->size(), ui::twipsSize(7140, 7485));
     // Users who have a medication, medications and physicians, each sorted with its companions in step.
-    EXPECT_EQ(entries(form->cboBox[0]), QStringList({"Ann Lee", "Zoë Ng"}));
-    EXPECT_EQ(entries(form->cboBox[5]), QStringList({"User-2", "User-1"}));
-    EXPECT_EQ(entries(form->cboBox[1]), QStringList({"Aspirin d'Or", "Warfarin", "Zinc"}));
-    EXPECT_EQ(entries(form->cboBox[8]), QStringList({"M-3", "M-2", "M-1"}));
-    EXPECT_EQ(entries(form->cboBox[6]), QStringList({"12/24/2026", "1/20/2027", "3/7/2027"}));
-    EXPECT_EQ(entries(form->cboBox[4]), QStringList({"Dr. Adams", "Dr. O'Hara", "Dr. Zhou"}));
-    EXPECT_EQ(entries(form->cboBox[9]), QStringList({"DR-3", "DR-2", "DR-1"}));
-    EXPECT_EQ(entries(form->cboBox[3]).size(), 16);
+    EXPECT_EQ(entries(cboBox(form, 0)), QStringList({"Ann Lee", "Zoë Ng"}));
+    EXPECT_EQ(entries(cboBox(form, 5)), QStringList({"User-2", "User-1"}));
+    EXPECT_EQ(entries(cboBox(form, 1)), QStringList({"Aspirin d'Or", "Warfarin", "Zinc"}));
+    EXPECT_EQ(entries(cboBox(form, 8)), QStringList({"M-3", "M-2", "M-1"}));
+    EXPECT_EQ(entries(cboBox(form, 6)), QStringList({"12/24/2026", "1/20/2027", "3/7/2027"}));
+    EXPECT_EQ(entries(cboBox(form, 4)), QStringList({"Dr. Adams", "Dr. O'Hara", "Dr. Zhou"}));
+    EXPECT_EQ(entries(cboBox(form, 9)), QStringList({"DR-3", "DR-2", "DR-1"}));
+    EXPECT_EQ(entries(cboBox(form, 3)).size(), 16);
     // The first user, the first medication with its date and pharmacy, "Daily"; no dosage type.
-    EXPECT_EQ(form->cboBox[0]->text(), "Ann Lee");
-    EXPECT_EQ(form->cboBox[1]->text(), "Aspirin d'Or");
+    EXPECT_EQ(cboBox(form, 0)->text(), "Ann Lee");
+    EXPECT_EQ(cboBox(form, 1)->text(), "Aspirin d'Or");
     EXPECT_EQ(form->lblNextDate->caption(), "12/24/2026");
-    EXPECT_EQ(form->txtBox[1]->text(), "L'Apotheke");
-    EXPECT_EQ(form->cboBox[3]->text(), "Daily");
-    EXPECT_EQ(form->cboBox[2]->text(), "");
-    EXPECT_EQ(form->cboBox[4]->listIndex(), -1);  // its physician is not in the list
+    EXPECT_EQ(txtBox(form, 1)->text(), "L'Apotheke");
+    EXPECT_EQ(cboBox(form, 3)->text(), "Daily");
+    EXPECT_EQ(cboBox(form, 2)->text(), "");
+    EXPECT_EQ(cboBox(form, 4)->listIndex(), -1);  // its physician is not in the list
     EXPECT_TRUE(responder.boxes().empty()) << prompts().join('|').toStdString();
 
-    choose(form->cboBox[0], "Zoë Ng");
-    choose(form->cboBox[1], "Zinc");
-    EXPECT_EQ(form->cboBox[4]->text(), "Dr. Adams");  // the medication's own physician
-    choose(form->cboBox[4], "Dr. O'Hara");            // and the user may choose another
-    type(form->cboBox[2], "Löffel");
-    type(form->txtBox[0], "2.5");
-    type(form->cboBox[3], "Nach Bedarf");
+    choose(cboBox(form, 0), "Zoë Ng");
+    choose(cboBox(form, 1), "Zinc");
+    EXPECT_EQ(cboBox(form, 4)->text(), "Dr. Adams");  // the medication's own physician
+    choose(cboBox(form, 4), "Dr. O'Hara");            // and the user may choose another
+    type(cboBox(form, 2), "Löffel");
+    type(txtBox(form, 0), "2.5");
+    type(cboBox(form, 3), "Nach Bedarf");
     check(form, {1, 4, hourBox(0), hourBox(20)});  // Mon, Thu, 12 AM, 8 PM
     responder.answer(ui::vbNo);   // no other schedule
     responder.answer(ui::vbYes);  // but the printout
@@ -120,8 +123,8 @@ TEST_F(AddReminder, AnotherScheduleGetsTheNextIdAndNoPrintoutWhenNoneIsWanted) {
     frmAddReminder* form = open();
     ASSERT_NE(form, nullptr);
     for (const QString id : {"D-1", "D-2"}) {
-        type(form->cboBox[2], "Tablet");
-        type(form->txtBox[0], "1");
+        type(cboBox(form, 2), "Tablet");
+        type(txtBox(form, 0), "1");
         check(form, {0, hourBox(8)});
         responder.clear();
         responder.answer(ui::vbYes);  // another
@@ -131,14 +134,15 @@ TEST_F(AddReminder, AnotherScheduleGetsTheNextIdAndNoPrintoutWhenNoneIsWanted) {
         EXPECT_EQ(rows("SELECT COUNT(*) FROM tblDaily WHERE DailyID = '" + id + "';"), QList<Row>({{"1"}}));
         EXPECT_EQ(reports::reportWindow(ReportId::Generic), nullptr);
         // Cleared for the next: boxes unchecked, lists at their first entries, the dosage type empty.
-        EXPECT_EQ(form->txtBox[0]->text(), "");
-        for (const auto& [index, box] : form->chkBox) EXPECT_EQ(box->value(), ui::CheckBox::vbUnchecked) << index;
-        EXPECT_EQ(form->cboBox[0]->text(), "Ann Lee");
-        EXPECT_EQ(form->cboBox[1]->text(), "Aspirin d'Or");
-        EXPECT_EQ(form->txtBox[1]->text(), "L'Apotheke");
-        EXPECT_EQ(form->cboBox[3]->text(), "Daily");
-        EXPECT_EQ(form->cboBox[2]->text(), "");
-        EXPECT_EQ(QApplication::focusWidget(), form->cboBox[0]);
+        EXPECT_EQ(txtBox(form, 0)->text(), "");
+        for (int index = 0; index < frmAddReminder::kFirstHourBox + 24; ++index)
+            EXPECT_EQ(chkBox(form, index)->value(), ui::CheckBox::vbUnchecked) << index;
+        EXPECT_EQ(cboBox(form, 0)->text(), "Ann Lee");
+        EXPECT_EQ(cboBox(form, 1)->text(), "Aspirin d'Or");
+        EXPECT_EQ(txtBox(form, 1)->text(), "L'Apotheke");
+        EXPECT_EQ(cboBox(form, 3)->text(), "Daily");
+        EXPECT_EQ(cboBox(form, 2)->text(), "");
+        EXPECT_EQ(QApplication::focusWidget(), cboBox(form, 0));
     }
 }
 
@@ -149,10 +153,10 @@ TEST_F(AddReminder, EachMedicationBringsItsOwnDatePharmacyIdAndPhysician) {
         QString name, date, pharmacy, id, doctor, docId;
     };
     // Dr. Nobody is not a listed physician: the list keeps what it holds.
-    choose(form->cboBox[1], "Zinc");
-    choose(form->cboBox[1], "Aspirin d'Or");
-    EXPECT_EQ(form->cboBox[4]->text(), "Dr. Adams");
-    EXPECT_EQ(form->cboBox[9]->text(), "DR-3");
+    choose(cboBox(form, 1), "Zinc");
+    choose(cboBox(form, 1), "Aspirin d'Or");
+    EXPECT_EQ(cboBox(form, 4)->text(), "Dr. Adams");
+    EXPECT_EQ(cboBox(form, 9)->text(), "DR-3");
 
     // Each save is followed by another (Clear empties the physician list).
     const std::vector<Case> cases = {
@@ -162,15 +166,15 @@ TEST_F(AddReminder, EachMedicationBringsItsOwnDatePharmacyIdAndPhysician) {
     };
     int saved = 0;
     for (const Case& c : cases) {
-        choose(form->cboBox[1], c.name);
+        choose(cboBox(form, 1), c.name);
         EXPECT_EQ(form->lblNextDate->caption(), c.date) << c.name.toStdString();
-        EXPECT_EQ(form->txtBox[1]->text(), c.pharmacy);
-        EXPECT_EQ(form->cboBox[8]->text(), c.id);
-        EXPECT_EQ(form->cboBox[4]->text(), c.doctor);
-        EXPECT_EQ(form->cboBox[9]->text(), c.docId);
+        EXPECT_EQ(txtBox(form, 1)->text(), c.pharmacy);
+        EXPECT_EQ(cboBox(form, 8)->text(), c.id);
+        EXPECT_EQ(cboBox(form, 4)->text(), c.doctor);
+        EXPECT_EQ(cboBox(form, 9)->text(), c.docId);
 
-        type(form->cboBox[2], "Tablet");
-        type(form->txtBox[0], "1");
+        type(cboBox(form, 2), "Tablet");
+        type(txtBox(form, 0), "1");
         check(form, {6, hourBox(23)});
         responder.clear();
         responder.answer(ui::vbYes);
@@ -194,26 +198,26 @@ TEST_F(AddReminder, OnlyTheFirstFailingCheckIsShown) {
     const std::vector<Check> checks = {
         {"Please a Medication! If your medication is not in the list you must add it using the Add New Medication "
          "option at the Main Screen menu. ",
-         form->cboBox[1], [&] { form->cboBox[1]->setListIndex(-1); }, {}},
-        {"Please a Dosage Type! ", form->cboBox[2], [&] { form->cboBox[2]->setText(""); },
-         [&] { EXPECT_EQ(form->cboBox[2]->text(), "Application"); }},
-        {"Please select how often this medication is taken! ", form->cboBox[3], [&] { form->cboBox[3]->setText(""); },
-         [&] { EXPECT_EQ(form->cboBox[3]->text(), "Daily"); }},
-        {"Please enter an amount for Quantity To Take! ", form->txtBox[0], [&] { form->txtBox[0]->setText("  "); }, {}},
-        {"The Quantity To Take amount must be a number only! ", form->txtBox[0], [&] { form->txtBox[0]->setText("one"); },
-         [&] { EXPECT_EQ(form->txtBox[0]->selectedText(), "one"); }},
-        {"Please select the Days For This Medication! ", form->chkBox[0],
-         [&] { form->chkBox[3]->setValue(ui::CheckBox::vbUnchecked); }, {}},
-        {"Please select the Time Schedule for this medication! ", form->chkBox[hourBox(0)],
-         [&] { form->chkBox[hourBox(12)]->setValue(ui::CheckBox::vbUnchecked); }, {}},
+         cboBox(form, 1), [&] { cboBox(form, 1)->setListIndex(-1); }, {}},
+        {"Please a Dosage Type! ", cboBox(form, 2), [&] { cboBox(form, 2)->setText(""); },
+         [&] { EXPECT_EQ(cboBox(form, 2)->text(), "Application"); }},
+        {"Please select how often this medication is taken! ", cboBox(form, 3), [&] { cboBox(form, 3)->setText(""); },
+         [&] { EXPECT_EQ(cboBox(form, 3)->text(), "Daily"); }},
+        {"Please enter an amount for Quantity To Take! ", txtBox(form, 0), [&] { txtBox(form, 0)->setText("  "); }, {}},
+        {"The Quantity To Take amount must be a number only! ", txtBox(form, 0), [&] { txtBox(form, 0)->setText("one"); },
+         [&] { EXPECT_EQ(txtBox(form, 0)->selectedText(), "one"); }},
+        {"Please select the Days For This Medication! ", chkBox(form, 0),
+         [&] { chkBox(form, 3)->setValue(ui::CheckBox::vbUnchecked); }, {}},
+        {"Please select the Time Schedule for this medication! ", chkBox(form, hourBox(0)),
+         [&] { chkBox(form, hourBox(12))->setValue(ui::CheckBox::vbUnchecked); }, {}},
     };
     for (size_t k = 0; k < checks.size(); ++k) {
-        form->cboBox[1]->setListIndex(0);
-        form->cboBox[2]->setText("Drops");
-        form->cboBox[3]->setText("Daily");
-        form->txtBox[0]->setText("2");
-        form->chkBox[3]->setValue(ui::CheckBox::vbChecked);
-        form->chkBox[hourBox(12)]->setValue(ui::CheckBox::vbChecked);
+        cboBox(form, 1)->setListIndex(0);
+        cboBox(form, 2)->setText("Drops");
+        cboBox(form, 3)->setText("Daily");
+        txtBox(form, 0)->setText("2");
+        chkBox(form, 3)->setValue(ui::CheckBox::vbChecked);
+        chkBox(form, hourBox(12))->setValue(ui::CheckBox::vbChecked);
         for (size_t j = checks.size(); j-- > k;) checks[j].breakIt();
         form->cmdClear->setFocus();
         responder.clear();
@@ -230,23 +234,23 @@ TEST_F(AddReminder, OnlyTheFirstFailingCheckIsShown) {
 TEST_F(AddReminder, AQuantityBeyondSixteenBitsEndsTheSaveWithTheErrorBox) {
     frmAddReminder* form = open();
     ASSERT_NE(form, nullptr);
-    type(form->cboBox[2], "Drops");
-    type(form->txtBox[0], "1e5");
+    type(cboBox(form, 2), "Drops");
+    type(txtBox(form, 0), "1e5");
     check(form, {2, hourBox(9)});
     click(form->cmdSave);
     EXPECT_EQ(prompts(), QStringList({"Error: 6  -  Description: Overflow"}));
     EXPECT_EQ(responder.boxes()[0].buttons, ui::vbOKOnly);
     EXPECT_EQ(responder.boxes()[0].title, "Corvane");
     EXPECT_EQ(count("tblDaily"), 0);
-    EXPECT_EQ(form->txtBox[0]->text(), "1e5");  // nothing cleared: the user corrects it
-    EXPECT_EQ(form->chkBox[2]->value(), ui::CheckBox::vbChecked);
+    EXPECT_EQ(txtBox(form, 0)->text(), "1e5");  // nothing cleared: the user corrects it
+    EXPECT_EQ(chkBox(form, 2)->value(), ui::CheckBox::vbChecked);
 
     // Halves go to the even whole number.
     for (const auto& [typed, stored] : std::vector<std::pair<QString, QString>>{{"2.5", "2"}, {"3.5", "4"}}) {
-        type(form->cboBox[2], "Drops");
-        type(form->txtBox[0], typed);
-        form->chkBox[2]->setValue(ui::CheckBox::vbChecked);
-        form->chkBox[hourBox(9)]->setValue(ui::CheckBox::vbChecked);
+        type(cboBox(form, 2), "Drops");
+        type(txtBox(form, 0), typed);
+        chkBox(form, 2)->setValue(ui::CheckBox::vbChecked);
+        chkBox(form, hourBox(9))->setValue(ui::CheckBox::vbChecked);
         responder.clear();
         responder.answer(ui::vbYes);
         responder.answer(ui::vbNo);
@@ -272,8 +276,8 @@ TEST_F(AddReminder, AFailingPrintoutIsToldAndTheScheduleStaysSaved) {
         reports::setBeforeShowHookForTesting([&c](ReportId) { throw rt::Error(c.error, "Report failed"); });
         frmAddReminder* form = open();
         ASSERT_NE(form, nullptr);
-        type(form->cboBox[2], "Drops");
-        type(form->txtBox[0], "1");
+        type(cboBox(form, 2), "Drops");
+        type(txtBox(form, 0), "1");
         check(form, {5, hourBox(7)});
         responder.clear();
         responder.answer(ui::vbNo);
@@ -297,9 +301,9 @@ TEST_F(AddReminder, EveryFieldIsKnownByItsCaption) {
     frmAddReminder* form = open();
     ASSERT_NE(form, nullptr);
     const std::vector<std::pair<QWidget*, QString>> fields = {
-        {form->cboBox[0], " User Name"}, {form->cboBox[1], " Medication"},   {form->cboBox[2], " Dosage Type"},
-        {form->txtBox[0], " Quantity To Take"}, {form->cboBox[3], " Taken"}, {form->cboBox[4], " Doctor"},
-        {form->txtBox[1], " Pharmacy"},  {form->lblNextDate, " Next Refill Date"},
+        {cboBox(form, 0), " User Name"}, {cboBox(form, 1), " Medication"},   {cboBox(form, 2), " Dosage Type"},
+        {txtBox(form, 0), " Quantity To Take"}, {cboBox(form, 3), " Taken"}, {cboBox(form, 4), " Doctor"},
+        {txtBox(form, 1), " Pharmacy"},  {form->lblNextDate, " Next Refill Date"},
     };
     for (const auto& [field, caption] : fields) {
         if (field != form->lblNextDate) {
@@ -311,11 +315,11 @@ TEST_F(AddReminder, EveryFieldIsKnownByItsCaption) {
         EXPECT_TRUE(found) << caption.toStdString();
     }
     // The hour boxes in their rows: hour h is the box 7 + h, captioned as the clock says.
-    EXPECT_EQ(form->chkBox[hourBox(0)]->text(), "12 AM");
-    EXPECT_EQ(form->chkBox[hourBox(11)]->text(), "11 AM");
-    EXPECT_EQ(form->chkBox[hourBox(12)]->text(), "12 PM");
-    EXPECT_EQ(form->chkBox[hourBox(20)]->text(), "8 PM");
-    EXPECT_EQ(form->chkBox[hourBox(20)]->geometry(), ui::twipsRect(180 + 1170 * 2, 3690 + 450 * 3, 990, 360));
+    EXPECT_EQ(chkBox(form, hourBox(0))->text(), "12 AM");
+    EXPECT_EQ(chkBox(form, hourBox(11))->text(), "11 AM");
+    EXPECT_EQ(chkBox(form, hourBox(12))->text(), "12 PM");
+    EXPECT_EQ(chkBox(form, hourBox(20))->text(), "8 PM");
+    EXPECT_EQ(chkBox(form, hourBox(20))->geometry(), ui::twipsRect(180 + 1170 * 2, 3690 + 450 * 3, 990, 360));
 }
 
 // Against a store that is asked for nothing it can give.
@@ -330,10 +334,10 @@ protected:
         factory.script->reads["LoadDailyUsers"] =
             test::PillScript::rows({"UserName", "UserID"}, {{rt::Variant(QStringLiteral("Ann Lee")), rt::Variant(QStringLiteral("User-2"))}});
         form.runLoad();
-        form.cboBox[2]->setText("Tablet");
-        form.txtBox[0]->setText("1");
-        form.chkBox[0]->setValue(ui::CheckBox::vbChecked);
-        form.chkBox[frmAddReminder::kFirstHourBox]->setValue(ui::CheckBox::vbChecked);
+        cboBox(&form, 2)->setText("Tablet");
+        txtBox(&form, 0)->setText("1");
+        chkBox(&form, 0)->setValue(ui::CheckBox::vbChecked);
+        chkBox(&form, frmAddReminder::kFirstHourBox)->setValue(ui::CheckBox::vbChecked);
     }
     test::FakePillFactory factory;
     ui::ScriptedResponder responder;
@@ -349,7 +353,7 @@ TEST_F(AddReminderUnit, WithoutANewIdNothingIsSaved) {
     EXPECT_EQ(responder.boxes()[0].prompt, "Daily Reminder was NOT Saved! ");
     EXPECT_EQ(responder.boxes()[0].buttons, ui::vbOKOnly | ui::vbCritical);
     EXPECT_EQ(responder.boxes()[0].title, " ERROR");
-    EXPECT_EQ(form.chkBox[0]->value(), ui::CheckBox::vbUnchecked);  // cleared
+    EXPECT_EQ(chkBox(&form, 0)->value(), ui::CheckBox::vbUnchecked);  // cleared
 }
 
 TEST_F(AddReminderUnit, TheArrayHoldsExactlyTheFortyTwoElements) {

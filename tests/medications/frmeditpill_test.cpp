@@ -1,6 +1,9 @@
 // The medication update form, driven from its menu command over the real store.
 #include "app/medications/frmEditPill.h"
+#include "tests/common/controls.h"
 #include "tests/medications/medtest.h"
+
+using namespace test::controls;
 
 namespace {
 
@@ -28,9 +31,9 @@ protected:
 
     QStringList fieldTexts() const {
         QStringList texts;
-        for (int i = 0; i < 6; ++i) texts << form->txtBox[i]->text();
-        for (int i = 0; i < 6; ++i) texts << form->cboBox[i]->text();
-        texts << form->rtBox->text() << form->lblID->caption();
+        for (int i = 0; i < 6; ++i) texts << txtBox(form, i)->text();
+        for (int i = 0; i < 6; ++i) texts << cboBox(form, i)->text();
+        texts << rtBox(form)->text() << form->lblID->caption();
         return texts;
     }
 
@@ -43,17 +46,17 @@ TEST_F(EditPill, TheMenuOpensTheListAndASaveChangesTheClickedRecord) {
     EXPECT_EQ(column(form->lvPills, 0), QStringList({"M-1", "M-2", "M-3"}));
     EXPECT_EQ(form->lvPills->selectedItem(), nullptr);
     EXPECT_EQ(fieldTexts(), QStringList(14, QString()));  // nothing chosen, nothing selected
-    EXPECT_EQ(entries(form->cboBox[2]), QStringList({"Dr. Adams", "Dr. O'Hara", "Dr. Zhou"}));
-    EXPECT_EQ(entries(form->cboBox[5]), QStringList({"DR-3", "DR-2", "DR-1"}));
+    EXPECT_EQ(entries(cboBox(form, 2)), QStringList({"Dr. Adams", "Dr. O'Hara", "Dr. Zhou"}));
+    EXPECT_EQ(entries(cboBox(form, 5)), QStringList({"DR-3", "DR-2", "DR-1"}));
     EXPECT_TRUE(responder.boxes().empty()) << prompts().join('|').toStdString();
 
     clickRow(form->lvPills, 1);
     EXPECT_EQ(form->lblID->caption(), "M-2");
-    type(form->txtBox[0], "Bisoprolol 5 mg — Бисопролол");
-    type(form->txtBox[4], "L'Officina");
-    choose(form->cboBox[2], "Dr. O'Hara");
-    choose(form->cboBox[3], "Ann Lee");
-    form->datBox->setValue(rt::Date::fromQDate(QDate(2027, 2, 1)));
+    type(txtBox(form, 0), "Bisoprolol 5 mg — Бисопролол");
+    type(txtBox(form, 4), "L'Officina");
+    choose(cboBox(form, 2), "Dr. O'Hara");
+    choose(cboBox(form, 3), "Ann Lee");
+    datBox(form)->setValue(rt::Date::fromQDate(QDate(2027, 2, 1)));
     responder.answer(ui::vbNo);
     click(form->cmdSave);
     ASSERT_EQ(responder.boxes().size(), 1u) << prompts().join('|').toStdString();
@@ -74,7 +77,7 @@ TEST_F(EditPill, ARowClickFillsEveryFieldAndTheCostGoesBackAsANumber) {
     clickRow(form->lvPills, 0);
     EXPECT_EQ(fieldTexts(), QStringList({"Aspirin", "RX-1", "10", "2", "St. Mary's", "1,234.50", "Tablet", "Daily",
                                          "Dr. O'Hara", "Ann Lee", "User-2", "DR-2", "none", "M-1"}));
-    EXPECT_EQ(form->datBox->value(), rt::Date::fromYmd(2027, 3, 9));
+    EXPECT_EQ(datBox(form)->value(), rt::Date::fromYmd(2027, 3, 9));
     EXPECT_EQ(itmCurrent, form->lvPills->item(0));
 
     responder.answer(ui::vbYes);
@@ -89,7 +92,7 @@ TEST_F(EditPill, ARowClickFillsEveryFieldAndTheCostGoesBackAsANumber) {
 }
 
 TEST_F(EditPill, SaveWithoutASelectedRecordIsRefused) {
-    type(form->txtBox[0], "Anything");
+    type(txtBox(form, 0), "Anything");
     click(form->cmdSave);
     EXPECT_EQ(prompts(), QStringList({"No record selected! "}));
     EXPECT_EQ(responder.boxes()[0].buttons, ui::vbOKOnly | ui::vbCritical);
@@ -121,25 +124,25 @@ TEST_F(EditPill, ChecksRunInTheirOwnOrderAndRefillsNeedNotBeANumber) {
     ASSERT_NE(form, nullptr);
     // This form's order: 1, 2, 3, 6, 7, 4, 5, 9, 10, 11, 12.
     const std::vector<Check> checks = {
-        {"Medication Name is missing! ", form->txtBox[0], [&] { form->txtBox[0]->setText(""); }},
-        {"Medication (RX) Number is missing! ", form->txtBox[1], [&] { form->txtBox[1]->setText(""); }},
-        {"Dosage Type is missing! ", form->cboBox[0], [&] { form->cboBox[0]->setText(""); }},
-        {"Dosage Schedule is missing! ", form->cboBox[1], [&] { form->cboBox[1]->setText(""); }},
-        {"Enter special instructions for this medication dosage in the Notes area! ", form->cboBox[1],
-         [&] { form->cboBox[1]->setText("Other (See Notes)"); form->rtBox->setText(""); }},
-        {"Dosage Quantity is missing! ", form->txtBox[2], [&] { form->txtBox[2]->setText(""); }},
-        {"Dosage Quantity must be a number! ", form->txtBox[2], [&] { form->txtBox[2]->setText("x"); }},
-        {"Pharmacy Name is missing! ", form->txtBox[4], [&] { form->txtBox[4]->setText(""); }},
+        {"Medication Name is missing! ", txtBox(form, 0), [&] { txtBox(form, 0)->setText(""); }},
+        {"Medication (RX) Number is missing! ", txtBox(form, 1), [&] { txtBox(form, 1)->setText(""); }},
+        {"Dosage Type is missing! ", cboBox(form, 0), [&] { cboBox(form, 0)->setText(""); }},
+        {"Dosage Schedule is missing! ", cboBox(form, 1), [&] { cboBox(form, 1)->setText(""); }},
+        {"Enter special instructions for this medication dosage in the Notes area! ", cboBox(form, 1),
+         [&] { cboBox(form, 1)->setText("Other (See Notes)"); rtBox(form)->setText(""); }},
+        {"Dosage Quantity is missing! ", txtBox(form, 2), [&] { txtBox(form, 2)->setText(""); }},
+        {"Dosage Quantity must be a number! ", txtBox(form, 2), [&] { txtBox(form, 2)->setText("x"); }},
+        {"Pharmacy Name is missing! ", txtBox(form, 4), [&] { txtBox(form, 4)->setText(""); }},
         // No entry chosen, and the record holds no name of its own.
-        {"Doctor's Name is missing! ", form->cboBox[2], [&] { form->cboBox[2]->setListIndex(-1); }},
-        {"Medication Cost must contain numbers! ", form->txtBox[5], [&] { form->txtBox[5]->setText("x"); }},
+        {"Doctor's Name is missing! ", cboBox(form, 2), [&] { cboBox(form, 2)->setListIndex(-1); }},
+        {"Medication Cost must contain numbers! ", txtBox(form, 5), [&] { txtBox(form, 5)->setText("x"); }},
         // The row's refill date, 1 December 2026, lies before today.
-        {"The Refill date must be later than the current date! ", form->datBox, [] {}},
+        {"The Refill date must be later than the current date! ", datBox(form), [] {}},
     };
     for (size_t k = 0; k < checks.size(); ++k) {
         clickRow(form->lvPills, 2);
         for (size_t j = checks.size(); j-- > k;) checks[j].breakIt();
-        form->txtBox[3]->setText("many");
+        txtBox(form, 3)->setText("many");
         responder.clear();
         click(form->cmdSave);
         ASSERT_EQ(responder.boxes().size(), 1u) << checks[k].text.toStdString() << prompts().join('|').toStdString();
@@ -149,8 +152,8 @@ TEST_F(EditPill, ChecksRunInTheirOwnOrderAndRefillsNeedNotBeANumber) {
     }
     // With a later date it goes through, the refills as 0.
     clickRow(form->lvPills, 2);
-    form->txtBox[3]->setText("many");
-    form->datBox->setValue(rt::Date::fromQDate(today().addDays(1)));
+    txtBox(form, 3)->setText("many");
+    datBox(form)->setValue(rt::Date::fromQDate(today().addDays(1)));
     responder.clear();
     responder.answer(ui::vbYes);
     click(form->cmdSave);
@@ -175,8 +178,8 @@ TEST_F(EditPill, ColumnClicksAlternateTheDirectionComparingTexts) {
     // A row click after sorting still fills the fields from its own record.
     clickRow(form->lvPills, 0);
     EXPECT_EQ(form->lblID->caption(), "M-3");
-    EXPECT_EQ(form->txtBox[0]->text(), "Zinc");
-    EXPECT_EQ(form->cboBox[5]->text(), "DR-3");
+    EXPECT_EQ(txtBox(form, 0)->text(), "Zinc");
+    EXPECT_EQ(cboBox(form, 5)->text(), "DR-3");
 }
 
 TEST_F(EditPill, DeletingAsksTheStoreWhichAsksTheUser) {
@@ -211,15 +214,15 @@ TEST_F(EditPill, ARowNamingAPhysicianNoLongerListedChoosesNoEntry) {
     form = openForm<frmEditPill>("frmEditPill");
     ASSERT_NE(form, nullptr);
     clickRow(form->lvPills, 0);
-    form->datBox->setValue(rt::Date::fromYmd(2027, 6, 1));
+    datBox(form)->setValue(rt::Date::fromYmd(2027, 6, 1));
     clickRow(form->lvPills, 2);
-    EXPECT_EQ(form->txtBox[0]->text(), "Zinc");
+    EXPECT_EQ(txtBox(form, 0)->text(), "Zinc");
     // Nothing of the row before stays chosen; the stored name stands in the list's place.
-    EXPECT_EQ(form->cboBox[2]->listIndex(), -1);
-    EXPECT_EQ(form->cboBox[5]->listIndex(), -1);
-    EXPECT_EQ(form->cboBox[2]->placeholderText(), "Dr. Gone");
-    EXPECT_EQ(form->cboBox[3]->text(), "Ann Lee");
-    EXPECT_EQ(form->datBox->value(), rt::Date::fromYmd(2027, 6, 1));
+    EXPECT_EQ(cboBox(form, 2)->listIndex(), -1);
+    EXPECT_EQ(cboBox(form, 5)->listIndex(), -1);
+    EXPECT_EQ(cboBox(form, 2)->placeholderText(), "Dr. Gone");
+    EXPECT_EQ(cboBox(form, 3)->text(), "Ann Lee");
+    EXPECT_EQ(datBox(form)->value(), rt::Date::fromYmd(2027, 6, 1));
     EXPECT_TRUE(responder.boxes().empty()) << prompts().join('|').toStdString();
 }
 

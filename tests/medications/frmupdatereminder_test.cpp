@@ -1,6 +1,9 @@
 // The schedule deletion list, driven from its menu command over the real store.
 #include "app/medications/frmUpdateReminder.h"
+#include "tests/common/controls.h"
 #include "tests/medications/medtest.h"
+
+using namespace test::controls;
 
 namespace {
 
@@ -24,7 +27,7 @@ protected:
     }
     QStringList values(frmUpdateReminder* form) const {
         QStringList texts;
-        for (int i = 0; i < 4; ++i) texts << form->lblData[i]->caption();
+        for (int i = 0; i < 4; ++i) texts << lblData(form, i)->caption();
         return texts;
     }
 };

@@ -4,6 +4,7 @@
 #include "app/medications/frmAddReminder.h"
 #include "app/medications/frmEditPill.h"
 #include "app/medications/frmUpdateReminder.h"
+#include "platform/ui/mdi.h"
 #include "tests/medications/medtest.h"
 
 #include <QCheckBox>
@@ -55,7 +56,7 @@ TEST_F(Layout, EveryTextFitsAndNoControlCoversAnother) {
         menu(command);
         QWidget* form = forms::openForm(name);
         ASSERT_NE(form, nullptr) << name.toStdString();
-        QMdiSubWindow* child = forms::childWindowOf(form);
+        QMdiSubWindow* child = ui::childWindowOf(form);
         ASSERT_NE(child, nullptr);
         EXPECT_FALSE(child->windowFlags() & Qt::WindowMaximizeButtonHint) << name.toStdString();
         EXPECT_EQ(form->minimumSize(), form->maximumSize()) << name.toStdString();

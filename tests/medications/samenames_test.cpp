@@ -6,9 +6,10 @@
 #include "app/medications/frmAddReminder.h"
 #include "app/medications/frmEditPill.h"
 #include "app/medications/frmUpdateReminder.h"
-#include "app/people/frmEditDoc.h"
-#include "app/people/userforms.h"
+#include "tests/common/controls.h"
 #include "tests/medications/medtest.h"
+
+using namespace test::controls;
 
 namespace {
 
@@ -50,37 +51,6 @@ protected:
         return openForm<frmAddReminder>("frmAddReminder");
     }
 
-    // Renames a physician on the physician update form, as a user does; the form closes.
-    void renameDoctor(const QString& id, const QString& name) {
-        menu("mnuUtilsEditPhysicianRecords");
-        auto* docs = openForm<frmEditDoc>("frmEditDoc");
-        ASSERT_NE(docs, nullptr);
-        clickRow(docs->lvDocs, rowOf(docs->lvDocs, id));
-        type(docs->txtBox[0], name);
-        responder.answer(ui::vbNo);
-        click(docs->cmdSave);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(rows("SELECT DocName FROM tblDocs WHERE DocID = " + test::sqlText(id) + ";"), QList<Row>{{name}});
-    }
-    // Gives the user at that place of the user list new names; the form closes.
-    void renameUser(const QString& id, const QString& first, const QString& last) {
-        menu("mnuUtilsUpdateUser");
-        auto* users = openForm<frmUpdateUser>("frmUpdateUser");
-        ASSERT_NE(users, nullptr);
-        users->cboBox[0]->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(users->cboBox[0], Qt::Key_Home);
-        for (int i = 0; i < users->cboBox[0]->listCount() && users->cboBox[1]->text() != id; ++i)
-            QTest::keyClick(users->cboBox[0], Qt::Key_Down);
-        ASSERT_EQ(users->cboBox[1]->text(), id);
-        type(users->txtBox[0], first);
-        type(users->txtBox[1], last);
-        responder.answer(ui::vbNo);
-        click(users->cmdUpdate);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(rows("SELECT FullName FROM tblUsers WHERE UserID = " + test::sqlText(id) + ";"),
-                  QList<Row>{{first + " " + last}});
-    }
-
     // Ticks a day or hour box with the space bar.
     static void tick(QWidget* box) {
         box->setFocus(Qt::TabFocusReason);
@@ -89,10 +59,10 @@ protected:
     }
     // What a schedule needs besides its lists: a dosage type, a quantity, a day and an hour.
     static void fillSchedule(frmAddReminder* form, int day, int hour) {
-        type(form->cboBox[2], "Tablet");
-        type(form->txtBox[0], "1");
-        tick(form->chkBox[day]);
-        tick(form->chkBox[frmAddReminder::kFirstHourBox + hour]);
+        type(cboBox(form, 2), "Tablet");
+        type(txtBox(form, 0), "1");
+        tick(chkBox(form, day));
+        tick(chkBox(form, frmAddReminder::kFirstHourBox + hour));
     }
 
     QList<Row> people(const QString& pillId) const {
@@ -104,7 +74,7 @@ TEST_F(SameNames, ARowClickShowsAndASaveKeepsTheRecordsOwnPhysicianAndUser) {
     frmEditPill* form = openEditPill();
     ASSERT_NE(form, nullptr);
     // The sorted physician list holds each name once per physician, its key beside it.
-    EXPECT_EQ(entries(form->cboBox[2]), QStringList({"Dr. A", "Dr. A", "Dr. C", "DR. C", "Dr. Z"}));
+    EXPECT_EQ(entries(cboBox(form, 2)), QStringList({"Dr. A", "Dr. A", "Dr. C", "DR. C", "Dr. Z"}));
     struct Case {
         QString pill, docId, doctor, userId, user;
     };
@@ -121,11 +91,11 @@ TEST_F(SameNames, ARowClickShowsAndASaveKeepsTheRecordsOwnPhysicianAndUser) {
         // Another row first: nothing of its choice may stay.
         clickRow(form->lvPills, rowOf(form->lvPills, before));
         clickRow(form->lvPills, rowOf(form->lvPills, c.pill));
-        EXPECT_EQ(form->cboBox[5]->text(), c.docId);
-        EXPECT_EQ(form->cboBox[2]->text(), c.doctor);
-        EXPECT_EQ(form->cboBox[4]->text(), c.userId);
-        EXPECT_EQ(form->cboBox[3]->text(), c.user);
-        type(form->txtBox[4], "Pharmacy of " + c.pill);
+        EXPECT_EQ(cboBox(form, 5)->text(), c.docId);
+        EXPECT_EQ(cboBox(form, 2)->text(), c.doctor);
+        EXPECT_EQ(cboBox(form, 4)->text(), c.userId);
+        EXPECT_EQ(cboBox(form, 3)->text(), c.user);
+        type(txtBox(form, 4), "Pharmacy of " + c.pill);
         responder.clear();
         responder.answer(ui::vbYes);
         click(form->cmdSave);
@@ -141,8 +111,8 @@ TEST_F(SameNames, ChoosingTheOtherOfOneNameStoresThatOne) {
     frmEditPill* form = openEditPill();
     ASSERT_NE(form, nullptr);
     clickRow(form->lvPills, rowOf(form->lvPills, "M-1"));
-    stepTo(form->cboBox[2], form->cboBox[5], "DR-5");
-    stepTo(form->cboBox[3], form->cboBox[4], "User-2");
+    stepTo(cboBox(form, 2), cboBox(form, 5), "DR-5");
+    stepTo(cboBox(form, 3), cboBox(form, 4), "User-2");
     responder.answer(ui::vbNo);
     click(form->cmdSave);
     EXPECT_EQ(people("M-1"), QList<Row>({{"DR-5", "Dr. A", "User-2", "Ann Lee"}}));
@@ -152,7 +122,7 @@ TEST_F(SameNames, ChoosingTheOtherOfOneNameStoresThatOne) {
     form = openEditPill();
     ASSERT_NE(form, nullptr);
     clickRow(form->lvPills, rowOf(form->lvPills, "M-5"));
-    stepTo(form->cboBox[2], form->cboBox[5], "DR-2");
+    stepTo(cboBox(form, 2), cboBox(form, 5), "DR-2");
     responder.answer(ui::vbNo);
     click(form->cmdSave);
     EXPECT_EQ(people("M-5"), QList<Row>({{"DR-2", "DR. C", "User-1", "Ann Lee"}}));
@@ -162,7 +132,7 @@ TEST_F(SameNames, ARenameReachesOnlyTheRecordsOfThatKey) {
     frmEditPill* form = openEditPill();
     ASSERT_NE(form, nullptr);
     clickRow(form->lvPills, rowOf(form->lvPills, "M-2"));
-    type(form->txtBox[4], "Corner");
+    type(txtBox(form, 4), "Corner");
     responder.answer(ui::vbNo);
     click(form->cmdSave);
     renameDoctor("DR-5", "Dr. A-Five");
@@ -176,26 +146,26 @@ TEST_F(SameNames, APhysicianAndUserNoLongerListedAreShownUnchosenAndKept) {
     clickRow(form->lvPills, rowOf(form->lvPills, "M-1"));
     clickRow(form->lvPills, rowOf(form->lvPills, "M-4"));
     // No entry chosen, neither beside; the stored names stay in sight.
-    EXPECT_EQ(form->cboBox[2]->listIndex(), -1);
-    EXPECT_EQ(form->cboBox[5]->listIndex(), -1);
-    EXPECT_EQ(form->cboBox[2]->placeholderText(), "Dr. Gone");
-    EXPECT_EQ(form->cboBox[3]->listIndex(), -1);
-    EXPECT_EQ(form->cboBox[4]->listIndex(), -1);
-    EXPECT_EQ(form->cboBox[3]->placeholderText(), "Cy Gone");
-    type(form->txtBox[4], "Corner");
+    EXPECT_EQ(cboBox(form, 2)->listIndex(), -1);
+    EXPECT_EQ(cboBox(form, 5)->listIndex(), -1);
+    EXPECT_EQ(cboBox(form, 2)->placeholderText(), "Dr. Gone");
+    EXPECT_EQ(cboBox(form, 3)->listIndex(), -1);
+    EXPECT_EQ(cboBox(form, 4)->listIndex(), -1);
+    EXPECT_EQ(cboBox(form, 3)->placeholderText(), "Cy Gone");
+    type(txtBox(form, 4), "Corner");
     responder.answer(ui::vbYes);
     click(form->cmdSave);
     EXPECT_EQ(prompts(), QStringList({"Medication Record Updated! \r\n\r\nDo you want to update another Medication record? "}));
     EXPECT_EQ(people("M-4"), QList<Row>({{"DR-9", "Dr. Gone", "User-9", "Cy Gone"}}));
     EXPECT_EQ(rows("SELECT Pharmacy FROM tblPills WHERE PillID = 'M-4';"), QList<Row>({{"Corner"}}));
     // Cleared after Yes: nothing stands in the lists any more.
-    EXPECT_EQ(form->cboBox[2]->placeholderText(), QString());
-    EXPECT_EQ(form->cboBox[3]->placeholderText(), QString());
+    EXPECT_EQ(cboBox(form, 2)->placeholderText(), QString());
+    EXPECT_EQ(cboBox(form, 3)->placeholderText(), QString());
 
     // Choosing an entry still changes them.
     clickRow(form->lvPills, rowOf(form->lvPills, "M-4"));
-    stepTo(form->cboBox[2], form->cboBox[5], "DR-4");
-    stepTo(form->cboBox[3], form->cboBox[4], "User-3");
+    stepTo(cboBox(form, 2), cboBox(form, 5), "DR-4");
+    stepTo(cboBox(form, 3), cboBox(form, 4), "User-3");
     responder.clear();
     responder.answer(ui::vbNo);
     click(form->cmdSave);
@@ -209,7 +179,7 @@ TEST_F(SameNames, AMedicationWhosePhysicianHasNoNameNeedsOneChosen) {
     clickRow(form->lvPills, rowOf(form->lvPills, "M-4"));
     click(form->cmdSave);
     EXPECT_EQ(prompts(), QStringList({"Doctor's Name is missing! "}));
-    EXPECT_EQ(QApplication::focusWidget(), form->cboBox[2]);
+    EXPECT_EQ(QApplication::focusWidget(), cboBox(form, 2));
     EXPECT_EQ(people("M-4"), QList<Row>({{"DR-9", "", "User-9", "Cy Gone"}}));
 }
 
@@ -220,8 +190,8 @@ TEST_F(SameNames, NamesRenamedWhileAFormIsOpenAreTheOnesSaved) {
     renameDoctor("DR-3", "Dr. New");
     renameUser("User-1", "Ann", "New");
     // The open form still lists the old names; its save stores the new ones.
-    EXPECT_EQ(form->cboBox[2]->text(), "Dr. A");
-    type(form->txtBox[4], "Corner");
+    EXPECT_EQ(cboBox(form, 2)->text(), "Dr. A");
+    type(txtBox(form, 4), "Corner");
     responder.clear();
     responder.answer(ui::vbYes);
     click(form->cmdSave);
@@ -240,13 +210,13 @@ TEST_F(SameNames, ASchedulesPhysicianIsItsMedicationsOwnByKey) {
         QString pill, docId;
     };
     for (const Case& c : std::vector<Case>{{"M-2", "DR-5"}, {"M-1", "DR-3"}, {"M-3", "DR-2"}, {"M-5", "DR-1"}}) {
-        stepTo(form->cboBox[1], form->cboBox[8], c.pill);
-        EXPECT_EQ(form->cboBox[9]->text(), c.docId) << c.pill.toStdString();
-        EXPECT_EQ(form->cboBox[9]->listIndex(), form->cboBox[4]->listIndex()) << c.pill.toStdString();
+        stepTo(cboBox(form, 1), cboBox(form, 8), c.pill);
+        EXPECT_EQ(cboBox(form, 9)->text(), c.docId) << c.pill.toStdString();
+        EXPECT_EQ(cboBox(form, 9)->listIndex(), cboBox(form, 4)->listIndex()) << c.pill.toStdString();
     }
     // M-5 chosen last; the second "Ann Lee" and the other "Dr. A" chosen by hand.
-    stepTo(form->cboBox[0], form->cboBox[5], "User-2");
-    stepTo(form->cboBox[4], form->cboBox[9], "DR-5");
+    stepTo(cboBox(form, 0), cboBox(form, 5), "User-2");
+    stepTo(cboBox(form, 4), cboBox(form, 9), "DR-5");
     fillSchedule(form, 1, 8);
     responder.answer(ui::vbNo);  // no other
     responder.answer(ui::vbNo);  // no printout
@@ -258,20 +228,20 @@ TEST_F(SameNames, ASchedulesPhysicianIsItsMedicationsOwnByKey) {
 TEST_F(SameNames, ASchedulesNamesAreThoseOfItsKeysAtTheSave) {
     frmAddReminder* form = openAddReminder();
     ASSERT_NE(form, nullptr);
-    stepTo(form->cboBox[1], form->cboBox[8], "M-2");
-    stepTo(form->cboBox[0], form->cboBox[5], "User-2");
+    stepTo(cboBox(form, 1), cboBox(form, 8), "M-2");
+    stepTo(cboBox(form, 0), cboBox(form, 5), "User-2");
     // Renamed elsewhere while this form stays open: the physician, the user, the medication.
     renameDoctor("DR-5", "Dr. Five");
     renameUser("User-2", "Ann", "Other");
     frmEditPill* pills = openEditPill();
     ASSERT_NE(pills, nullptr);
     clickRow(pills->lvPills, rowOf(pills->lvPills, "M-2"));
-    type(pills->txtBox[0], "Bisoprolol 5 mg");
+    type(txtBox(pills, 0), "Bisoprolol 5 mg");
     responder.answer(ui::vbNo);
     click(pills->cmdSave);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    EXPECT_EQ(form->cboBox[1]->text(), "Bisoprolol");
+    EXPECT_EQ(cboBox(form, 1)->text(), "Bisoprolol");
     fillSchedule(form, 0, 0);
     responder.clear();
     responder.answer(ui::vbNo);
@@ -285,17 +255,17 @@ TEST_F(SameNames, ANewMedicationTakesThePhysiciansNameAtTheSave) {
     menu("mnuFileAddMedication");
     auto* form = openForm<frmAddPill>("frmAddPill");
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->cboBox[5]->text(), "DR-1");  // the first physician, as the store lists them
+    EXPECT_EQ(cboBox(form, 5)->text(), "DR-1");  // the first physician, as the store lists them
     renameDoctor("DR-1", "Dr. Cee");
     renameUser("User-1", "Ann", "Cee");
-    type(form->txtBox[0], "Folic acid");
-    type(form->txtBox[1], "RX-9");
-    type(form->txtBox[2], "1");
+    type(txtBox(form, 0), "Folic acid");
+    type(txtBox(form, 1), "RX-9");
+    type(txtBox(form, 2), "1");
     // Digits alone, part after part: 1/20/2027.
-    form->datBox->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(form->datBox, "01202027");
-    ASSERT_EQ(form->datBox->value(), rt::Date::fromYmd(2027, 1, 20));
-    type(form->txtBox[4], "Corner");
+    datBox(form)->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(datBox(form), "01202027");
+    ASSERT_EQ(datBox(form)->value(), rt::Date::fromYmd(2027, 1, 20));
+    type(txtBox(form, 4), "Corner");
     responder.answer(ui::vbNo);
     click(form->cmdSave);
     EXPECT_EQ(rows("SELECT PillID, DocID, Doctor, UserID, UserName FROM tblPills WHERE PillName = 'Folic acid';"),
@@ -319,12 +289,12 @@ TEST_F(SameNames, ADeletedNewestMedicationsKeyIsNotGivenAgain) {
     menu("mnuFileAddMedication");
     auto* add = openForm<frmAddPill>("frmAddPill");
     ASSERT_NE(add, nullptr);
-    type(add->txtBox[0], "Folic acid");
-    type(add->txtBox[1], "RX-9");
-    type(add->txtBox[2], "1");
-    add->datBox->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(add->datBox, "01202027");
-    type(add->txtBox[4], "Corner");
+    type(txtBox(add, 0), "Folic acid");
+    type(txtBox(add, 1), "RX-9");
+    type(txtBox(add, 2), "1");
+    datBox(add)->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(datBox(add), "01202027");
+    type(txtBox(add, 4), "Corner");
     responder.clear();
     responder.answer(ui::vbNo);
     click(add->cmdSave);
@@ -333,7 +303,7 @@ TEST_F(SameNames, ADeletedNewestMedicationsKeyIsNotGivenAgain) {
     edit = openEditPill();
     ASSERT_NE(edit, nullptr);
     clickRow(edit->lvPills, rowOf(edit->lvPills, "M-6"));
-    type(edit->txtBox[0], "Folic acid 5 mg");
+    type(txtBox(edit, 0), "Folic acid 5 mg");
     responder.clear();
     responder.answer(ui::vbNo);
     click(edit->cmdSave);

@@ -7,11 +7,14 @@
 #include "app/people/frmAddAppointment.h"
 #include "app/people/frmEditAppts.h"
 #include "platform/runtime/datetext.h"
+#include "tests/common/controls.h"
 #include "tests/common/locale.h"
 #include "tests/medications/medtest.h"
 
 #include <QLocale>
 #include <functional>
+
+using namespace test::controls;
 
 namespace {
 
@@ -57,11 +60,11 @@ protected:
 
     // Keys into the date picker, reached with Tab from the refills box as a keyboard user does.
     static void typeDate(PillForm* form, const QString& keys) {
-        form->txtBox[3]->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(form->txtBox[3], Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), form->datBox);
-        QTest::keyClicks(form->datBox, keys);
-        QTest::keyClick(form->datBox, Qt::Key_Tab);
+        txtBox(form, 3)->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(txtBox(form, 3), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), datBox(form));
+        QTest::keyClicks(datBox(form), keys);
+        QTest::keyClick(datBox(form), Qt::Key_Tab);
     }
 
     // The field before the picker in the Tab order, left with Tab as a keyboard user does.
@@ -76,15 +79,15 @@ protected:
 
     // Every field typed so that every check passes, the date as the picker shows it.
     void fillValid(PillForm* form) {
-        type(form->txtBox[0], "Aspirin 32 mg");
-        type(form->txtBox[1], "RX-100");
-        type(form->cboBox[0], "Tablet");
-        type(form->txtBox[2], "1");
-        type(form->cboBox[1], "Daily");
-        type(form->txtBox[3], "2");
+        type(txtBox(form, 0), "Aspirin 32 mg");
+        type(txtBox(form, 1), "RX-100");
+        type(cboBox(form, 0), "Tablet");
+        type(txtBox(form, 2), "1");
+        type(cboBox(form, 1), "Daily");
+        type(txtBox(form, 3), "2");
         typeDate(form, rt::shortDateText(rt::Date::fromQDate(today().addDays(30))));
-        type(form->txtBox[4], "Main Street Pharmacy");
-        type(form->txtBox[5], "9");  // the same by every locale
+        type(txtBox(form, 4), "Main Street Pharmacy");
+        type(txtBox(form, 5), "9");  // the same by every locale
     }
 
     // Saves the form. A refusal shows the check's text alone, puts the focus on the box, keeps
@@ -99,8 +102,8 @@ protected:
         click(form->cmdSave);
         if (c.refusal) {
             EXPECT_EQ(prompts(), QStringList({QString::fromLatin1(c.refusal)}));
-            EXPECT_EQ(QApplication::focusWidget(), form->txtBox[c.box]);
-            EXPECT_EQ(form->txtBox[c.box]->text(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(QApplication::focusWidget(), txtBox(form, c.box));
+            EXPECT_EQ(txtBox(form, c.box)->text(), QString::fromLatin1(c.typed));
             EXPECT_EQ(stored(column), before);
             return;
         }
@@ -155,7 +158,7 @@ TEST_F(TypedInput, ARefillDateTypedOnTheUpdateFormIsStoredExactly) {
     auto* form = open<frmEditPill>("mnuUtilsEditMedicationRecords", "frmEditPill");
     ASSERT_NE(form, nullptr);
     clickRow(form->lvPills, 0);
-    ASSERT_EQ(form->datBox->text(), "20.01.2027");  // as the list shows it
+    ASSERT_EQ(datBox(form)->text(), "20.01.2027");  // as the list shows it
     typeDate(form, "30.4.2027");
     responder.answer(ui::vbNo);
     click(form->cmdSave);
@@ -170,12 +173,12 @@ TEST_F(TypedInput, ADateStillBeingTypedWhenAltSSavesIsTheDateStored) {
     auto* form = open<frmAddPill>("mnuFileAddMedication", "frmAddPill");
     ASSERT_NE(form, nullptr);
     fillValid(form);
-    form->txtBox[3]->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(form->txtBox[3], Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), form->datBox);
-    QTest::keyClicks(form->datBox, "4/15/27");
+    txtBox(form, 3)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(txtBox(form, 3), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), datBox(form));
+    QTest::keyClicks(datBox(form), "4/15/27");
     responder.answer(ui::vbNo);
-    QTest::keyClick(form->datBox, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(datBox(form), Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(prompts(), QStringList({"New Medication Record Saved! \r\n\r\nDo you want to add another Medication record? "}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(stored("date(RefillDate)").last(), Row({"2027-04-15"}));
@@ -217,7 +220,7 @@ TEST_F(TypedInput, NumbersOnTheNewMedicationFormAreReadStrictlyAndMustFitTheirCo
         auto* form = open<frmAddPill>("mnuFileAddMedication", "frmAddPill");
         ASSERT_NE(form, nullptr);
         fillValid(form);
-        type(form->txtBox[c.box], QString::fromLatin1(c.typed));
+        type(txtBox(form, c.box), QString::fromLatin1(c.typed));
         expectOutcome(form, c, "New Medication Record Saved! ", "1");
         rt::tryStep(rt::lcMedications, [form] { form->unloadForm(); });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -248,10 +251,10 @@ TEST_F(TypedInput, NumbersOnTheUpdateFormAreReadStrictlyAndMustFitTheirColumns) 
         auto* form = open<frmEditPill>("mnuUtilsEditMedicationRecords", "frmEditPill");
         ASSERT_NE(form, nullptr);
         clickRow(form->lvPills, 0);
-        type(form->txtBox[2], "1");
-        type(form->txtBox[3], "2");
-        type(form->txtBox[5], "9.5");
-        type(form->txtBox[c.box], QString::fromLatin1(c.typed));
+        type(txtBox(form, 2), "1");
+        type(txtBox(form, 3), "2");
+        type(txtBox(form, 5), "9.5");
+        type(txtBox(form, c.box), QString::fromLatin1(c.typed));
         expectOutcome(form, c, "Medication Record Updated! ", "PillID = 'M-1'");
         rt::tryStep(rt::lcMedications, [form] { form->unloadForm(); });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -339,7 +342,7 @@ protected:
             auto* form = TypedInput::open<frmAddPill>("mnuFileAddMedication", "frmAddPill");
             if (!form) return s;
             fillValid(form);
-            s = {form, form->datBox, form->cmdSave, [] {}, "New Medication Record Saved! ",
+            s = {form, datBox(form), form->cmdSave, [] {}, "New Medication Record Saved! ",
                  "The Refill date must be later than the current date! ", today(),
                  "SELECT date(RefillDate) FROM tblPills ORDER BY ID DESC LIMIT 1;", QString()};
             break;
@@ -347,7 +350,7 @@ protected:
         case DateForm::MedicationUpdate: {
             auto* form = TypedInput::open<frmEditPill>("mnuUtilsEditMedicationRecords", "frmEditPill");
             if (!form) return s;
-            s = {form, form->datBox, form->cmdSave, [form] { clickRow(form->lvPills, rowOf(form->lvPills, "M-1")); },
+            s = {form, datBox(form), form->cmdSave, [form] { clickRow(form->lvPills, rowOf(form->lvPills, "M-1")); },
                  "Medication Record Updated! ", "The Refill date must be later than the current date! ", today(),
                  "SELECT date(RefillDate) FROM tblPills WHERE PillID = 'M-1';",
                  "UPDATE tblPills SET RefillDate = julianday('2027-01-20') WHERE PillID = 'M-1';"};
@@ -357,7 +360,7 @@ protected:
             menu("mnuFileAddAppointment");
             auto* form = openForm<frmAddAppointment>("frmAddAppointment");
             if (!form) return s;
-            s = {form, form->datBox, form->cmdSave, [form] { type(form->txtBox[6], "9:00"); },
+            s = {form, datBox(form), form->cmdSave, [form] { type(txtBox(form, 6), "9:00"); },
                  "New Appointment Record Saved! ", "Appointment Date is earlier than the current date! ",
                  today().addDays(-1), "SELECT date(ApptDate) FROM tblAppts ORDER BY ID DESC LIMIT 1;", QString()};
             break;
@@ -366,7 +369,7 @@ protected:
             menu("mnuUtilsUpdateAppointments");
             auto* form = openForm<frmEditAppts>("frmEditAppts");
             if (!form) return s;
-            s = {form, form->datBox, form->cmdSave, [form] { clickRow(form->lvAppts, rowOf(form->lvAppts, "A-1")); },
+            s = {form, datBox(form), form->cmdSave, [form] { clickRow(form->lvAppts, rowOf(form->lvAppts, "A-1")); },
                  "Appointment Record Updated! ", "Appointment Date is earlier than the current date! ",
                  today().addDays(-1), "SELECT date(ApptDate) FROM tblAppts WHERE ApptID = 'A-1';",
                  "UPDATE tblAppts SET ApptDate = julianday('2027-01-20') WHERE ApptID = 'A-1';"};

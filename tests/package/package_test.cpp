@@ -365,6 +365,21 @@ TEST_F(InstalledPackage, FirstStartMakesTheUsersProgramFolderAndReachesTheBackup
     EXPECT_FALSE(QFileInfo::exists(shared + QStringLiteral("/med")));
 }
 
+TEST_F(InstalledPackage, TheRegistrationToolShowsItsBoxThroughTheInstalledBoxPlugin) {
+    const QString folder = dataHome + QStringLiteral("/corvane");
+    expectBackupQuestionIn(startLauncher(), folder);
+    // Without /s the tool, as the user's folder has it, shows its outcome in a box, which
+    // only the box plugin beside the installed libraries can show.
+    EXPECT_TRUE(QFileInfo(installed + QStringLiteral("/corvane_boxes.so")).isFile());
+    const Start start = startProgram(folder + QStringLiteral("/regsvr32"), environment(dataHome), {QStringLiteral("pills.dll")});
+    EXPECT_TRUE(start.output.finished) << start.describe().toStdString();
+    EXPECT_EQ(start.box.value(QStringLiteral("prompt")).toString(), QStringLiteral("DllRegisterServer in pills.dll succeeded."))
+        << start.describe().toStdString();
+    EXPECT_EQ(start.box.value(QStringLiteral("title")).toString(), QStringLiteral("RegSvr32"));
+    EXPECT_EQ(start.box.value(QStringLiteral("buttons")).toInt(), ui::vbOKOnly | ui::vbInformation);
+    EXPECT_EQ(registeredLibrary(), folder + QStringLiteral("/pills.so"));
+}
+
 TEST_F(InstalledPackage, LaterStartsUseTheFolderAsItIsWithTheUsersDatabaseBackupAndLog) {
     const QString folder = dataHome + QStringLiteral("/corvane");
     expectBackupQuestionIn(startLauncher(), folder);

@@ -2,7 +2,10 @@
 #include "app/people/frmAddAppointment.h"
 #include "app/people/frmEditAppts.h"
 #include "people.h"
+#include "tests/common/controls.h"
 #include "tests/common/fakepill.h"
+
+using namespace test::controls;
 
 namespace {
 
@@ -37,12 +40,12 @@ protected:
     }
     static QStringList copied(AppointmentForm* form) {
         QStringList texts;
-        for (int i = 0; i < 6; ++i) texts << form->txtBox[i]->text();
+        for (int i = 0; i < 6; ++i) texts << txtBox(form, i)->text();
         return texts;
     }
     static QStringList selections(AppointmentForm* form) {
         QStringList texts;
-        for (int i = 0; i < 4; ++i) texts << form->cboBox[i]->text();
+        for (int i = 0; i < 4; ++i) texts << cboBox(form, i)->text();
         return texts;
     }
     static const QStringList& adamsDetails() {
@@ -79,29 +82,29 @@ TEST_F(Appointments, OpensOnTheFirstPhysicianAndTheFirstUser) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(selections(form), (QStringList{"Dr. Adams", "Olive Owner", "Cvn-0", "DR-1"}));
     EXPECT_EQ(copied(form), adamsDetails());
-    EXPECT_EQ(form->datBox->value(), day(0));
-    EXPECT_EQ(form->txtBox[6]->text(), QString());
-    EXPECT_EQ(QApplication::focusWidget(), form->cboBox[1]);
+    EXPECT_EQ(datBox(form)->value(), day(0));
+    EXPECT_EQ(txtBox(form, 6)->text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), cboBox(form, 1));
     EXPECT_TRUE(responder.boxes().empty()) << prompts().join('|').toStdString();
-    for (int i = 0; i < 6; ++i) EXPECT_TRUE(form->txtBox[i]->isReadOnly()) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(txtBox(form, i)->isReadOnly()) << i;
 }
 
 TEST_F(Appointments, ChosenAndTypedFromTheFileMenuReachTheFileAsTyped) {
     frmAddAppointment* form = openAddForm();
     ASSERT_NE(form, nullptr);
-    choose(form->cboBox[0], 1);
+    choose(cboBox(form, 0), 1);
     EXPECT_EQ(copied(form), otherDetails());
-    EXPECT_EQ(form->cboBox[3]->text(), QStringLiteral("DR-2"));
-    EXPECT_EQ(QApplication::focusWidget(), form->datBox);
+    EXPECT_EQ(cboBox(form, 3)->text(), QStringLiteral("DR-2"));
+    EXPECT_EQ(QApplication::focusWidget(), datBox(form));
     // Stepping through the closed list with the keys stays in the list.
-    pick(form->cboBox[1], 2);
-    EXPECT_EQ(form->cboBox[2]->text(), QStringLiteral("User-3"));
-    EXPECT_EQ(QApplication::focusWidget(), form->cboBox[1]);
-    EXPECT_EQ(form->datBox->value(), day(0));
-    form->datBox->setValue(day(10));
-    type(form->txtBox[6], QStringLiteral(" 10:30 AM "));
+    pick(cboBox(form, 1), 2);
+    EXPECT_EQ(cboBox(form, 2)->text(), QStringLiteral("User-3"));
+    EXPECT_EQ(QApplication::focusWidget(), cboBox(form, 1));
+    EXPECT_EQ(datBox(form)->value(), day(0));
+    datBox(form)->setValue(day(10));
+    type(txtBox(form, 6), QStringLiteral(" 10:30 AM "));
     const QString notes = kApostrophe + QLatin1Char(' ') + kInjection + QLatin1Char(' ') + kNonLatin;
-    type(form->rtBox, notes);
+    type(rtBox(form), notes);
     responder.answer(ui::vbYes);
     click(form->cmdSave);
 
@@ -118,11 +121,11 @@ TEST_F(Appointments, ChosenAndTypedFromTheFileMenuReachTheFileAsTyped) {
     // Yes: the first physician and user again, empty time and notes, today's date.
     EXPECT_EQ(selections(form), (QStringList{"Dr. Adams", "Olive Owner", "Cvn-0", "DR-1"}));
     EXPECT_EQ(copied(form), adamsDetails());
-    EXPECT_EQ(form->txtBox[6]->text(), QString());
-    EXPECT_EQ(form->rtBox->text(), QString());
-    EXPECT_EQ(form->datBox->value(), day(0));
+    EXPECT_EQ(txtBox(form, 6)->text(), QString());
+    EXPECT_EQ(rtBox(form)->text(), QString());
+    EXPECT_EQ(datBox(form)->value(), day(0));
 
-    type(form->txtBox[6], QStringLiteral("noon"));
+    type(txtBox(form, 6), QStringLiteral("noon"));
     responder.clear();
     responder.answer(ui::vbNo);
     click(form->cmdSave);
@@ -149,8 +152,8 @@ TEST_F(Appointments, SaveChecksTheDateBeforeTheTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString() + " for day " + std::to_string(c.dayOffset));
         responder.clear();
-        form->datBox->setValue(day(c.dayOffset));
-        form->txtBox[6]->setText(c.time);
+        datBox(form)->setValue(day(c.dayOffset));
+        txtBox(form, 6)->setText(c.time);
         responder.answer(ui::vbYes);
         click(form->cmdSave);
         ASSERT_EQ(responder.boxes().size(), 1u);
@@ -160,7 +163,7 @@ TEST_F(Appointments, SaveChecksTheDateBeforeTheTime) {
         }
         EXPECT_EQ(responder.boxes()[0].prompt, c.message);
         EXPECT_EQ(responder.boxes()[0].buttons, ui::vbOKOnly | ui::vbCritical);
-        EXPECT_EQ(QApplication::focusWidget(), c.dayOffset < 0 ? static_cast<QWidget*>(form->datBox) : form->txtBox[6]);
+        EXPECT_EQ(QApplication::focusWidget(), c.dayOffset < 0 ? static_cast<QWidget*>(datBox(form)) : txtBox(form, 6));
         EXPECT_EQ(rows("SELECT count(*) FROM tblAppts;"), QList<Row>{{"0"}});
     }
     EXPECT_EQ(rows("SELECT ApptTime FROM tblAppts;"), QList<Row>{{"noon"}});
@@ -175,17 +178,17 @@ TEST_F(Appointments, OfTwoPhysiciansWithOneNameThePickedOnesDetailsShow) {
     ASSERT_TRUE(exec(insertDoctor(mercy) + insertDoctor(grace) + insertDoctor(doctor("DR-3", "Dr. Adams", "Kent"))));
     frmAddAppointment* form = openAddForm();
     ASSERT_NE(form, nullptr);
-    ASSERT_EQ(form->cboBox[0]->listCount(), 3);
-    EXPECT_EQ(form->txtBox[0]->text(), "Mercy");  // at open: the first one's, beside its own key
-    EXPECT_EQ(form->cboBox[3]->text(), "DR-1");
+    ASSERT_EQ(cboBox(form, 0)->listCount(), 3);
+    EXPECT_EQ(txtBox(form, 0)->text(), "Mercy");  // at open: the first one's, beside its own key
+    EXPECT_EQ(cboBox(form, 3)->text(), "DR-1");
     struct Case {
         int entry;
         QString clinic, docId;
     };
     for (const Case& c : std::vector<Case>{{1, "Grace", "DR-2"}, {2, "Clinic", "DR-3"}, {0, "Mercy", "DR-1"}}) {
-        pick(form->cboBox[0], c.entry);
-        EXPECT_EQ(form->txtBox[0]->text(), c.clinic) << c.entry;
-        EXPECT_EQ(form->cboBox[3]->text(), c.docId) << c.entry;
+        pick(cboBox(form, 0), c.entry);
+        EXPECT_EQ(txtBox(form, 0)->text(), c.clinic) << c.entry;
+        EXPECT_EQ(cboBox(form, 3)->text(), c.docId) << c.entry;
     }
 }
 
@@ -196,21 +199,21 @@ TEST_F(Appointments, EveryFieldIsKnownByItsCaptionAndEveryTextBoxLightsTheTime) 
     frmEditAppts* edit = openEditForm();
     ASSERT_NE(edit, nullptr);
     for (AppointmentForm* form : std::initializer_list<AppointmentForm*>{add, edit}) {
-        EXPECT_EQ(labelledBy(form->cboBox[1]).trimmed(), QStringLiteral("User Name"));
-        EXPECT_EQ(labelledBy(form->cboBox[0]).trimmed(), QStringLiteral("Doctor's Name"));
+        EXPECT_EQ(labelledBy(cboBox(form, 1)).trimmed(), QStringLiteral("User Name"));
+        EXPECT_EQ(labelledBy(cboBox(form, 0)).trimmed(), QStringLiteral("Doctor's Name"));
         const QStringList captions = {"Clinic / Hospital", "Address", "Address", "City", "Telephone", "Telephone",
                                       "Appointment Time"};
-        for (int i = 0; i < 7; ++i) EXPECT_EQ(labelledBy(form->txtBox[i]).trimmed(), captions[i]) << i;
-        EXPECT_EQ(labelledBy(form->datBox).trimmed(), QStringLiteral("Next Appointment Date"));
-        EXPECT_EQ(labelledBy(form->rtBox).trimmed(), QStringLiteral("Notes"));
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(labelledBy(txtBox(form, i)).trimmed(), captions[i]) << i;
+        EXPECT_EQ(labelledBy(datBox(form)).trimmed(), QStringLiteral("Next Appointment Date"));
+        EXPECT_EQ(labelledBy(rtBox(form)).trimmed(), QStringLiteral("Notes"));
         for (int i = 0; i < 7; ++i) {
-            form->txtBox[i]->setFocus();
+            txtBox(form, i)->setFocus();
             QApplication::processEvents();
-            EXPECT_TRUE(form->lblData[8]->bold()) << i;
-            for (int k = 1; k <= 6; ++k) EXPECT_FALSE(form->lblData[k]->bold()) << i;
+            EXPECT_TRUE(lblData(form, 8)->bold()) << i;
+            for (int k = 1; k <= 6; ++k) EXPECT_FALSE(lblData(form, k)->bold()) << i;
         }
-        enter(form->txtBox[6]);
-        EXPECT_EQ(QApplication::focusWidget(), form->rtBox);
+        enter(txtBox(form, 6));
+        EXPECT_EQ(QApplication::focusWidget(), rtBox(form));
     }
 }
 
@@ -219,15 +222,15 @@ TEST_F(Appointments, TabVisitsTheListsTheDateTheTimeAndTheNotes) {
     ASSERT_NE(add, nullptr);
     // The copied boxes are passed by; the physician list is visited, so that a keyboard can
     // pick a physician.
-    EXPECT_EQ(tabWalk(add->cboBox[1]), (QList<QWidget*>{add->cboBox[1], add->cboBox[0], add->datBox, add->txtBox[6],
-                                                        add->rtBox, add->cmdSave, add->cmdClear, add->cmdExit}));
+    EXPECT_EQ(tabWalk(cboBox(add, 1)), (QList<QWidget*>{cboBox(add, 1), cboBox(add, 0), datBox(add), txtBox(add, 6),
+                                                        rtBox(add), add->cmdSave, add->cmdClear, add->cmdExit}));
     ASSERT_TRUE(exec("INSERT INTO tblAppts (ApptID, DocID, ApptDate) VALUES ('A-1', 'DR-1', julianday('2026-12-20'));"));
     frmEditAppts* edit = openEditForm();
     ASSERT_NE(edit, nullptr);
     // The list of appointments is visited too, ahead of the user list; Delete has Alt+D.
     EXPECT_EQ(tabWalk(edit->lvAppts),
-              (QList<QWidget*>{edit->lvAppts, edit->cboBox[1], edit->cboBox[0], edit->datBox, edit->txtBox[6],
-                               edit->rtBox, edit->cmdSave, edit->cmdClear, edit->cmdExit}));
+              (QList<QWidget*>{edit->lvAppts, cboBox(edit, 1), cboBox(edit, 0), datBox(edit), txtBox(edit, 6),
+                               rtBox(edit), edit->cmdSave, edit->cmdClear, edit->cmdExit}));
 }
 
 TEST(AppointmentIds, AFailedFetchSavesNothing) {
@@ -237,7 +240,7 @@ TEST(AppointmentIds, AFailedFetchSavesNothing) {
     ui::ScriptedResponder responder;
     frmAddAppointment form;
     form.runLoad();
-    form.txtBox[6]->setText(QStringLiteral("9:00"));
+    txtBox(&form, 6)->setText(QStringLiteral("9:00"));
     form.cmdSave_Click();
     EXPECT_EQ(factory.script->calls.value(QStringLiteral("AddAppt")), 0);
     ASSERT_EQ(responder.boxes().size(), 1u);
@@ -278,32 +281,32 @@ TEST_F(AppointmentUpdates, OpensWithTheListAndEmptyFields) {
     EXPECT_EQ(first->subItem(2), QStringLiteral("12/18/2026"));
     EXPECT_EQ(first->subItem(12), QStringLiteral("User-3"));
     EXPECT_EQ(selections(form), (QStringList{"", "", "", ""}));
-    EXPECT_EQ(form->cboBox[0]->listCount(), 2);
-    EXPECT_EQ(form->cboBox[1]->listCount(), 3);
+    EXPECT_EQ(cboBox(form, 0)->listCount(), 2);
+    EXPECT_EQ(cboBox(form, 1)->listCount(), 3);
     EXPECT_EQ(copied(form), (QStringList{"", "", "", "", "", ""}));
-    EXPECT_EQ(form->datBox->value(), day(0));
-    EXPECT_EQ(QApplication::focusWidget(), form->cboBox[1]);
+    EXPECT_EQ(datBox(form)->value(), day(0));
+    EXPECT_EQ(QApplication::focusWidget(), cboBox(form, 1));
 }
 
 TEST_F(AppointmentUpdates, ARowClickShowsTheAppointmentAsStored) {
     clickRow(form->lvAppts, rowOf(form->lvAppts, "A-1"));
     EXPECT_EQ(selections(form), (QStringList{"Dr. O'Brien-Łódź", "Bo Chen", "User-3", "DR-2"}));
     EXPECT_EQ(copied(form), (QStringList{"Old Clinic", "5 Old Rd", "Rear", "Oldtown", "555-0001", "555-0002"}));
-    EXPECT_EQ(form->datBox->value(), day(3));
-    EXPECT_EQ(form->txtBox[6]->text(), QStringLiteral("9:00"));
-    EXPECT_EQ(form->rtBox->text(), QStringLiteral("Bring the list"));
+    EXPECT_EQ(datBox(form)->value(), day(3));
+    EXPECT_EQ(txtBox(form, 6)->text(), QStringLiteral("9:00"));
+    EXPECT_EQ(rtBox(form)->text(), QStringLiteral("Bring the list"));
     EXPECT_EQ(form->lblID->caption(), QStringLiteral("A-1"));
     EXPECT_FALSE(form->lblID->isVisible());
 
     // A physician who is gone is chosen in neither list, the stored name standing in their
     // place, and nothing of the row before stays; a past date is refused.
     clickRow(form->lvAppts, rowOf(form->lvAppts, "A-2"));
-    EXPECT_EQ(form->cboBox[0]->listIndex(), -1);
-    EXPECT_EQ(form->cboBox[3]->listIndex(), -1);
-    EXPECT_EQ(form->cboBox[0]->placeholderText(), QStringLiteral("Dr. Gone"));
-    EXPECT_EQ(form->cboBox[1]->text(), QStringLiteral("Ann Lee"));
-    EXPECT_EQ(form->txtBox[0]->text(), QStringLiteral("Gone Clinic"));
-    EXPECT_EQ(form->datBox->value(), day(-1));
+    EXPECT_EQ(cboBox(form, 0)->listIndex(), -1);
+    EXPECT_EQ(cboBox(form, 3)->listIndex(), -1);
+    EXPECT_EQ(cboBox(form, 0)->placeholderText(), QStringLiteral("Dr. Gone"));
+    EXPECT_EQ(cboBox(form, 1)->text(), QStringLiteral("Ann Lee"));
+    EXPECT_EQ(txtBox(form, 0)->text(), QStringLiteral("Gone Clinic"));
+    EXPECT_EQ(datBox(form)->value(), day(-1));
     const QList<Row> before = appointmentRows();
     click(form->cmdSave);
     EXPECT_EQ(prompts(), QStringList{QStringLiteral("Appointment Date is earlier than the current date! ")});
@@ -312,15 +315,15 @@ TEST_F(AppointmentUpdates, ARowClickShowsTheAppointmentAsStored) {
 
 TEST_F(AppointmentUpdates, ChangedFromTheUtilitiesMenuReachTheFileAsTyped) {
     clickRow(form->lvAppts, rowOf(form->lvAppts, "A-1"));
-    pick(form->cboBox[0], 0);
+    pick(cboBox(form, 0), 0);
     EXPECT_EQ(copied(form), adamsDetails());  // the physician's present details, shown only
-    EXPECT_EQ(form->cboBox[3]->text(), QStringLiteral("DR-1"));
-    pick(form->cboBox[1], 1);
-    EXPECT_EQ(form->cboBox[2]->text(), QStringLiteral("User-2"));
-    form->datBox->setValue(day(1));
-    type(form->txtBox[6], QStringLiteral("11:15'ish"));
+    EXPECT_EQ(cboBox(form, 3)->text(), QStringLiteral("DR-1"));
+    pick(cboBox(form, 1), 1);
+    EXPECT_EQ(cboBox(form, 2)->text(), QStringLiteral("User-2"));
+    datBox(form)->setValue(day(1));
+    type(txtBox(form, 6), QStringLiteral("11:15'ish"));
     const QString notes = kInjection + QLatin1Char(' ') + kNonLatin;
-    type(form->rtBox, notes);
+    type(rtBox(form), notes);
     responder.answer(ui::vbYes);
     click(form->cmdSave);
 
@@ -338,16 +341,16 @@ TEST_F(AppointmentUpdates, ChangedFromTheUtilitiesMenuReachTheFileAsTyped) {
     // Yes: everything filled again, nothing selected.
     EXPECT_EQ(form->lvAppts->item(rowOf(form->lvAppts, "A-1"))->subItem(1), QStringLiteral("Dr. Adams"));
     EXPECT_EQ(selections(form), (QStringList{"", "", "", ""}));
-    EXPECT_EQ(form->cboBox[0]->listCount(), 2);
-    EXPECT_EQ(form->cboBox[2]->listCount(), 3);
+    EXPECT_EQ(cboBox(form, 0)->listCount(), 2);
+    EXPECT_EQ(cboBox(form, 2)->listCount(), 3);
     EXPECT_EQ(form->lblID->caption(), QString());
-    EXPECT_EQ(form->txtBox[6]->text(), QString());
-    EXPECT_EQ(form->datBox->value(), day(0));
+    EXPECT_EQ(txtBox(form, 6)->text(), QString());
+    EXPECT_EQ(datBox(form)->value(), day(0));
 
     // A later row click shows what was stored.
     clickRow(form->lvAppts, rowOf(form->lvAppts, "A-1"));
-    EXPECT_EQ(form->txtBox[0]->text(), QStringLiteral("Old Clinic"));
-    EXPECT_EQ(form->rtBox->text(), notes);
+    EXPECT_EQ(txtBox(form, 0)->text(), QStringLiteral("Old Clinic"));
+    EXPECT_EQ(rtBox(form)->text(), notes);
 }
 
 TEST_F(AppointmentUpdates, SaveAndDeleteWithoutASelectedAppointmentChangeNothing) {
@@ -359,7 +362,7 @@ TEST_F(AppointmentUpdates, SaveAndDeleteWithoutASelectedAppointmentChangeNothing
             click(form->cmdClear);
             EXPECT_EQ(selections(form), (QStringList{"", "", "", ""}));
         }
-        form->txtBox[6]->setText(QStringLiteral("10:00"));
+        txtBox(form, 6)->setText(QStringLiteral("10:00"));
         click(form->cmdSave);
         click(form->cmdDelete);
         EXPECT_EQ(prompts(), (QStringList{"No record selected! ", "No record selected! "}));
@@ -378,7 +381,7 @@ TEST_F(AppointmentUpdates, NoToTheDeleteQuestionKeepsTheAppointment) {
     EXPECT_EQ(responder.boxes()[1].buttons, ui::vbOKOnly | ui::vbExclamation);
     EXPECT_EQ(rows("SELECT count(*) FROM tblAppts;"), QList<Row>{{"2"}});
     EXPECT_EQ(form->lvAppts->itemCount(), 2);
-    EXPECT_EQ(form->txtBox[0]->text(), QString());
+    EXPECT_EQ(txtBox(form, 0)->text(), QString());
     EXPECT_EQ(form->lblID->caption(), QString());
 }
 
@@ -399,14 +402,14 @@ TEST_F(AppointmentUpdates, PhysicianListsStayInStepAcrossRefills) {
         click(form->cmdSave);
         ASSERT_EQ(responder.boxes().size(), 1u) << prompts().join('|').toStdString();
         const QList<Row> docs = rows("SELECT DocName, DocID FROM tblDocs;");
-        ASSERT_EQ(form->cboBox[0]->listCount(), docs.size());
-        ASSERT_EQ(form->cboBox[3]->listCount(), docs.size());
+        ASSERT_EQ(cboBox(form, 0)->listCount(), docs.size());
+        ASSERT_EQ(cboBox(form, 3)->listCount(), docs.size());
         QMap<QString, QString> nameOf;
         for (const Row& doc : docs) nameOf[doc[1]] = doc[0];
         for (int k = 0; k < docs.size(); ++k) {
-            pick(form->cboBox[0], k);
-            EXPECT_EQ(form->cboBox[3]->listIndex(), k);
-            EXPECT_EQ(nameOf.value(form->cboBox[3]->text()), form->cboBox[0]->text()) << k;
+            pick(cboBox(form, 0), k);
+            EXPECT_EQ(cboBox(form, 3)->listIndex(), k);
+            EXPECT_EQ(nameOf.value(cboBox(form, 3)->text()), cboBox(form, 0)->text()) << k;
         }
         ++deleted;
     }
@@ -421,10 +424,10 @@ TEST_F(AppointmentUpdates, PhysicianListsStayInStepAcrossRefills) {
     EXPECT_EQ(responder.boxes().back().prompt, QStringLiteral("Appointment Record Deleted! \r\n\r\n"
                                                               "Do you want to delete another Appointment record? "));
     EXPECT_EQ(form->lvAppts->itemCount(), 1);
-    EXPECT_EQ(form->cboBox[0]->listCount(), 3);
-    EXPECT_EQ(form->cboBox[3]->listCount(), 3);
-    EXPECT_EQ(form->cboBox[1]->listCount(), 3);
-    EXPECT_EQ(form->cboBox[2]->listCount(), 3);
+    EXPECT_EQ(cboBox(form, 0)->listCount(), 3);
+    EXPECT_EQ(cboBox(form, 3)->listCount(), 3);
+    EXPECT_EQ(cboBox(form, 1)->listCount(), 3);
+    EXPECT_EQ(cboBox(form, 2)->listCount(), 3);
 }
 
 }  // namespace
@@ -445,7 +448,7 @@ TEST_F(AppointmentUpdates, ARowClickReadsTheDateBackWhereTheShortDateHasWords) {
     ASSERT_GE(row, 0);
     EXPECT_EQ(form->lvAppts->item(row)->subItem(2), QStringLiteral("18 Dec 2026"));
     clickRow(form->lvAppts, row);
-    EXPECT_EQ(form->datBox->value(), day(3));
+    EXPECT_EQ(datBox(form)->value(), day(3));
     // Saved unchanged, the appointment keeps its day.
     responder.answer(ui::vbNo);
     click(form->cmdSave);

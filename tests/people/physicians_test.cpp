@@ -2,7 +2,10 @@
 #include "app/people/frmAddDoc.h"
 #include "app/people/frmEditDoc.h"
 #include "people.h"
+#include "tests/common/controls.h"
 #include "tests/common/fakepill.h"
+
+using namespace test::controls;
 
 namespace {
 
@@ -21,11 +24,11 @@ protected:
     }
     // The five required boxes filled; the others left as they are.
     void fillRequired(PhysicianForm* form, const QString& name) {
-        type(form->txtBox[0], name);
-        type(form->txtBox[1], QStringLiteral("General Hospital"));
-        type(form->txtBox[2], QStringLiteral("1 Main St"));
-        type(form->txtBox[4], QStringLiteral("Springfield"));
-        type(form->txtBox[5], QStringLiteral("IL"));
+        type(txtBox(form, 0), name);
+        type(txtBox(form, 1), QStringLiteral("General Hospital"));
+        type(txtBox(form, 2), QStringLiteral("1 Main St"));
+        type(txtBox(form, 4), QStringLiteral("Springfield"));
+        type(txtBox(form, 5), QStringLiteral("IL"));
     }
     QList<Row> doctorRows() {
         return rows(QStringLiteral("SELECT DocID, DocName, ClinicName, Address1, Address2, City, State, Zip, Phone1, "
@@ -37,7 +40,7 @@ TEST_F(Physicians, TypedFromTheFileMenuReachTheFileAsTyped) {
     frmAddDoc* form = openAddForm();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvane  -  7.0.2"));
-    EXPECT_EQ(QApplication::focusWidget(), form->txtBox[0]);
+    EXPECT_EQ(QApplication::focusWidget(), txtBox(form, 0));
 
     const QStringList typed = {
         QStringLiteral("  Dr. Siobhán ") + kApostrophe + QStringLiteral(" "),
@@ -51,8 +54,8 @@ TEST_F(Physicians, TypedFromTheFileMenuReachTheFileAsTyped) {
         QString(),
         QStringLiteral("Siobhan.OBrien@Example.IE"),
     };
-    for (int i = 0; i < 10; ++i) type(form->txtBox[i], typed[i]);
-    type(form->rtBox, QStringLiteral("Don't book Mondays; ") + kNonLatin);
+    for (int i = 0; i < 10; ++i) type(txtBox(form, i), typed[i]);
+    type(rtBox(form), QStringLiteral("Don't book Mondays; ") + kNonLatin);
     responder.answer(ui::vbYes);
     click(form->cmdSave);
 
@@ -68,9 +71,9 @@ TEST_F(Physicians, TypedFromTheFileMenuReachTheFileAsTyped) {
 
     // Yes leaves the form open and empty for the next physician.
     ASSERT_EQ(openForm<frmAddDoc>("frmAddDoc"), form);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(form->txtBox[i]->text(), QString()) << i;
-    EXPECT_EQ(form->rtBox->text(), QString());
-    EXPECT_EQ(QApplication::focusWidget(), form->txtBox[0]);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(txtBox(form, i)->text(), QString()) << i;
+    EXPECT_EQ(rtBox(form)->text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), txtBox(form, 0));
 
     // No closes it.
     fillRequired(form, QStringLiteral("Dr. Two"));
@@ -101,14 +104,14 @@ TEST_F(Physicians, SaveShowsOnlyTheFirstFailingCheckAndWritesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString() + " for " + c.values.join('|').toStdString());
         responder.clear();
-        for (int i = 0; i < 6; ++i) form->txtBox[i]->setText(c.values[i]);
-        form->txtBox[9]->setFocus();
+        for (int i = 0; i < 6; ++i) txtBox(form, i)->setText(c.values[i]);
+        txtBox(form, 9)->setFocus();
         click(form->cmdSave);
         ASSERT_EQ(responder.boxes().size(), 1u);
         EXPECT_EQ(responder.boxes()[0].prompt, c.message);
         EXPECT_EQ(responder.boxes()[0].buttons, ui::vbOKOnly | ui::vbCritical);
         EXPECT_EQ(responder.boxes()[0].title, QStringLiteral("Corvane"));
-        EXPECT_EQ(QApplication::focusWidget(), form->txtBox[c.focus]);
+        EXPECT_EQ(QApplication::focusWidget(), txtBox(form, c.focus));
     }
     EXPECT_EQ(rows("SELECT count(*) FROM tblDocs;"), QList<Row>{{"0"}});
 }
@@ -135,35 +138,35 @@ TEST_F(Physicians, EnterWalksTheBoxesToTheNotesPastTheEmailBox) {
     frmAddDoc* form = openAddForm();
     ASSERT_NE(form, nullptr);
     for (int i = 0; i < 8; ++i) {
-        enter(form->txtBox[i]);
-        EXPECT_EQ(QApplication::focusWidget(), form->txtBox[i + 1]) << "from box " << i;
+        enter(txtBox(form, i));
+        EXPECT_EQ(QApplication::focusWidget(), txtBox(form, i + 1)) << "from box " << i;
     }
-    enter(form->txtBox[8]);
-    EXPECT_EQ(QApplication::focusWidget(), form->rtBox);
-    enter(form->txtBox[9]);
-    EXPECT_EQ(QApplication::focusWidget(), form->txtBox[9]);
+    enter(txtBox(form, 8));
+    EXPECT_EQ(QApplication::focusWidget(), rtBox(form));
+    enter(txtBox(form, 9));
+    EXPECT_EQ(QApplication::focusWidget(), txtBox(form, 9));
     // The e-mail box lights no label; the others light their own.
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(form->lblData[i]->bold(), false) << i;
-    form->txtBox[3]->setFocus();
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(lblData(form, i)->bold(), false) << i;
+    txtBox(form, 3)->setFocus();
     QApplication::processEvents();
-    EXPECT_TRUE(form->lblData[3]->bold());
-    EXPECT_EQ(form->lblData[3]->foreColor(), QColor(0, 0, 255));
+    EXPECT_TRUE(lblData(form, 3)->bold());
+    EXPECT_EQ(lblData(form, 3)->foreColor(), QColor(0, 0, 255));
 }
 
 TEST_F(Physicians, TabVisitsTheFieldsInTheirOrder) {
     frmAddDoc* add = openAddForm();
     ASSERT_NE(add, nullptr);
     QList<QWidget*> expected;
-    for (int i = 0; i < 10; ++i) expected << add->txtBox[i];
-    expected << add->rtBox << add->cmdSave << add->cmdClear << add->cmdExit;
-    EXPECT_EQ(tabWalk(add->txtBox[0]), expected);
+    for (int i = 0; i < 10; ++i) expected << txtBox(add, i);
+    expected << rtBox(add) << add->cmdSave << add->cmdClear << add->cmdExit;
+    EXPECT_EQ(tabWalk(txtBox(add, 0)), expected);
 
     ASSERT_TRUE(exec(insertDoctor(doctor("DR-1", "Dr. A", "T"))));
     frmEditDoc* edit = openEditForm();
     ASSERT_NE(edit, nullptr);
     expected = {edit->lvDocs};
-    for (int i = 0; i < 9; ++i) expected << edit->txtBox[i];
-    expected << edit->rtBox << edit->cmdSave << edit->cmdClear << edit->cmdExit << edit->cmdDelete << edit->txtBox[9];
+    for (int i = 0; i < 9; ++i) expected << txtBox(edit, i);
+    expected << rtBox(edit) << edit->cmdSave << edit->cmdClear << edit->cmdExit << edit->cmdDelete << txtBox(edit, 9);
     EXPECT_EQ(tabWalk(edit->lvDocs), expected);
 }
 
@@ -176,9 +179,9 @@ TEST_F(Physicians, EveryFieldIsKnownByItsCaption) {
     const QStringList captions = {"Doctor's Name", "Clinic / Hospital", "Address", "Address", "City",
                                   "State / Province", "Postal (ZIP) Code", "Telephone", "Telephone", "Email Address"};
     for (PhysicianForm* form : std::initializer_list<PhysicianForm*>{add, edit}) {
-        for (int i = 0; i < 10; ++i) EXPECT_EQ(labelledBy(form->txtBox[i]).trimmed(), captions[i]) << i;
-        EXPECT_EQ(labelledBy(form->rtBox).trimmed(), QStringLiteral("Notes"));
-        EXPECT_EQ(form->lblData[0]->caption(), QStringLiteral(" Doctor's Name"));
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(labelledBy(txtBox(form, i)).trimmed(), captions[i]) << i;
+        EXPECT_EQ(labelledBy(rtBox(form)).trimmed(), QStringLiteral("Notes"));
+        EXPECT_EQ(lblData(form, 0)->caption(), QStringLiteral(" Doctor's Name"));
     }
 }
 
@@ -190,7 +193,7 @@ TEST(PhysicianIds, AFailedFetchSavesNothing) {
     frmAddDoc form;
     form.runLoad();
     const QStringList values = {"Dr. A", "Clinic", "1 Main St", "", "Town", "IL"};
-    for (int i = 0; i < 6; ++i) form.txtBox[i]->setText(values[i]);
+    for (int i = 0; i < 6; ++i) txtBox(&form, i)->setText(values[i]);
     form.cmdSave_Click();
     EXPECT_EQ(factory.script->calls.value(QStringLiteral("AddDoctor")), 0);
     ASSERT_EQ(responder.boxes().size(), 1u);
@@ -233,26 +236,26 @@ TEST_F(PhysicianUpdates, ListShowsEveryPhysicianAndARowClickFillsTheFields) {
     clickRow(form->lvDocs, rowOf(form->lvDocs, "DR-1"));
     const QStringList expected = {"Dr. Grey", "Mercy",    "1 Oak St", "Suite 4",       "Dayton",
                                   "OH",       "45402",    "555-0101", "555-0102",      "grey@mercy.org"};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(form->txtBox[i]->text(), expected[i]) << i;
-    EXPECT_EQ(form->rtBox->text(), QStringLiteral("Mornings only"));
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(txtBox(form, i)->text(), expected[i]) << i;
+    EXPECT_EQ(rtBox(form)->text(), QStringLiteral("Mornings only"));
     EXPECT_EQ(form->lblID->caption(), QStringLiteral("DR-1"));
     EXPECT_FALSE(form->lblID->isVisible());
 
     // Another row replaces all of it, empty columns included.
     clickRow(form->lvDocs, rowOf(form->lvDocs, "DR-2"));
-    EXPECT_EQ(form->txtBox[1]->text(), QStringLiteral("Grace"));
-    EXPECT_EQ(form->txtBox[3]->text(), QString());
-    EXPECT_EQ(form->txtBox[9]->text(), QString());
-    EXPECT_EQ(form->rtBox->text(), QString());
+    EXPECT_EQ(txtBox(form, 1)->text(), QStringLiteral("Grace"));
+    EXPECT_EQ(txtBox(form, 3)->text(), QString());
+    EXPECT_EQ(txtBox(form, 9)->text(), QString());
+    EXPECT_EQ(rtBox(form)->text(), QString());
 }
 
 TEST_F(PhysicianUpdates, ANewNameReachesTheCopiesOfThatPhysicianOnly) {
     clickRow(form->lvDocs, rowOf(form->lvDocs, "DR-1"));
-    type(form->txtBox[0], QStringLiteral("Dr. Grey-") + kApostrophe);
-    type(form->txtBox[1], kInjection);
-    type(form->txtBox[5], QStringLiteral("ñy"));
-    type(form->txtBox[9], QStringLiteral("Grey@Mercy.ORG"));
-    type(form->rtBox, kNonLatin);
+    type(txtBox(form, 0), QStringLiteral("Dr. Grey-") + kApostrophe);
+    type(txtBox(form, 1), kInjection);
+    type(txtBox(form, 5), QStringLiteral("ñy"));
+    type(txtBox(form, 9), QStringLiteral("Grey@Mercy.ORG"));
+    type(rtBox(form), kNonLatin);
     responder.answer(ui::vbYes);
     click(form->cmdSave);
 
@@ -273,7 +276,7 @@ TEST_F(PhysicianUpdates, ANewNameReachesTheCopiesOfThatPhysicianOnly) {
     // Yes refills the list with the new name and clears the fields and the selection.
     ASSERT_EQ(form->lvDocs->itemCount(), 2);
     EXPECT_EQ(form->lvDocs->item(rowOf(form->lvDocs, "DR-1"))->subItem(1), renamed);
-    EXPECT_EQ(form->txtBox[0]->text(), QString());
+    EXPECT_EQ(txtBox(form, 0)->text(), QString());
     EXPECT_EQ(form->lblID->caption(), QString());
     EXPECT_TRUE(form->lvDocs->hasFocus());
 }
@@ -293,7 +296,7 @@ TEST_F(PhysicianUpdates, SaveAndDeleteWithoutASelectedPhysicianChangeNothing) {
         click(form->cmdDelete);
         EXPECT_EQ(prompts(), (QStringList{"No record selected! ", "No record selected! "}));
         for (const ui::ShownBox& box : responder.boxes()) EXPECT_EQ(box.buttons, ui::vbOKOnly | ui::vbCritical);
-        EXPECT_EQ(form->txtBox[0]->text(), QStringLiteral("Dr. Nobody"));
+        EXPECT_EQ(txtBox(form, 0)->text(), QStringLiteral("Dr. Nobody"));
     }
     EXPECT_EQ(doctorRows(), before);
 }
@@ -309,7 +312,7 @@ TEST_F(PhysicianUpdates, NoToTheDeleteQuestionKeepsThePhysician) {
     EXPECT_EQ(responder.boxes()[1].title, QStringLiteral("Corvane"));
     EXPECT_EQ(rows("SELECT count(*) FROM tblDocs;"), QList<Row>{{"2"}});
     EXPECT_EQ(form->lvDocs->itemCount(), 2);
-    EXPECT_EQ(form->txtBox[0]->text(), QString());
+    EXPECT_EQ(txtBox(form, 0)->text(), QString());
     EXPECT_EQ(form->lblID->caption(), QString());
 
     // Yes twice: the physician goes, its copies stay, the list is filled again.
@@ -356,13 +359,13 @@ TEST(PhysicianUpdateFailure, AFailingStepOfSaveEndsItWithTheErrorAndKeepsTheFiel
     ASSERT_EQ(form.lvDocs->itemCount(), 1);
     form.lvDocs->setSelectedItem(form.lvDocs->item(0));
     form.lvDocs_Click();
-    form.txtBox[0]->setText(QStringLiteral("Dr. B"));
+    txtBox(&form, 0)->setText(QStringLiteral("Dr. B"));
     form.cmdSave_Click();
     ASSERT_EQ(responder.boxes().size(), 1u);
     EXPECT_EQ(responder.boxes()[0].prompt, QStringLiteral("3704 _ Raised by the test"));
     EXPECT_EQ(responder.boxes()[0].buttons, ui::vbOKOnly);
     EXPECT_EQ(responder.boxes()[0].title, QStringLiteral("Corvane"));
-    EXPECT_EQ(form.txtBox[0]->text(), QStringLiteral("Dr. B"));
+    EXPECT_EQ(txtBox(&form, 0)->text(), QStringLiteral("Dr. B"));
     EXPECT_EQ(form.lblID->caption(), QStringLiteral("DR-1"));
 
     // A store that answers false is the ordinary failure: its box, then Clear.
@@ -373,7 +376,7 @@ TEST(PhysicianUpdateFailure, AFailingStepOfSaveEndsItWithTheErrorAndKeepsTheFiel
     ASSERT_EQ(responder.boxes().size(), 1u);
     EXPECT_EQ(responder.boxes()[0].prompt, QStringLiteral("Physician Record was NOT Updated! "));
     EXPECT_EQ(responder.boxes()[0].title, QStringLiteral(" ERROR"));
-    EXPECT_EQ(form.txtBox[0]->text(), QString());
+    EXPECT_EQ(txtBox(&form, 0)->text(), QString());
     EXPECT_EQ(form.lblID->caption(), QString());
 }
 

@@ -5,9 +5,11 @@
 #include "app/people/frmAddAppointment.h"
 #include "app/people/frmAddDoc.h"
 #include "app/people/frmEditAppts.h"
-#include "app/people/frmEditDoc.h"
 #include "app/people/userforms.h"
 #include "people.h"
+#include "tests/common/controls.h"
+
+using namespace test::controls;
 
 namespace {
 
@@ -55,52 +57,9 @@ protected:
         return openForm<frmEditAppts>("frmEditAppts");
     }
 
-    // Renames a physician on the physician update form, as a user does; the form closes.
-    void renameDoctor(const QString& id, const QString& name) {
-        menu("mnuUtilsEditPhysicianRecords");
-        auto* docs = openForm<frmEditDoc>("frmEditDoc");
-        ASSERT_NE(docs, nullptr);
-        clickRow(docs->lvDocs, rowOf(docs->lvDocs, id));
-        type(docs->txtBox[0], name);
-        responder.answer(ui::vbNo);
-        click(docs->cmdSave);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(rows("SELECT DocName FROM tblDocs WHERE DocID = " + test::sqlText(id) + ";"), QList<Row>{{name}});
-    }
-    void deleteDoctor(const QString& id) {
-        menu("mnuUtilsEditPhysicianRecords");
-        auto* docs = openForm<frmEditDoc>("frmEditDoc");
-        ASSERT_NE(docs, nullptr);
-        clickRow(docs->lvDocs, rowOf(docs->lvDocs, id));
-        responder.answer(ui::vbYes);  // the store's question
-        responder.answer(ui::vbNo);   // no other
-        click(docs->cmdDelete);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(rows("SELECT count(*) FROM tblDocs WHERE DocID = " + test::sqlText(id) + ";"), QList<Row>{{"0"}});
-    }
-    // The user of that key on the user update form, chosen with the keys.
-    frmUpdateUser* chooseUser(const QString& id) {
-        menu("mnuUtilsUpdateUser");
-        auto* users = openForm<frmUpdateUser>("frmUpdateUser");
-        if (!users) return nullptr;
-        stepTo(users->cboBox[0], users->cboBox[1], id);
-        return users;
-    }
-    void renameUser(const QString& id, const QString& first, const QString& last) {
-        frmUpdateUser* users = chooseUser(id);
-        ASSERT_NE(users, nullptr);
-        type(users->txtBox[0], first);
-        type(users->txtBox[1], last);
-        responder.answer(ui::vbNo);
-        click(users->cmdUpdate);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(rows("SELECT FullName FROM tblUsers WHERE UserID = " + test::sqlText(id) + ";"),
-                  QList<Row>{{first + " " + last}});
-    }
-
     static QStringList copied(AppointmentForm* form) {
         QStringList texts;
-        for (int i = 0; i < 6; ++i) texts << form->txtBox[i]->text();
+        for (int i = 0; i < 6; ++i) texts << txtBox(form, i)->text();
         return texts;
     }
     QList<Row> appt(const QString& id) const {
@@ -113,7 +72,7 @@ TEST_F(SameNames, ANewAppointmentShowsAndStoresThePickedPhysiciansOwnDetails) {
     frmAddAppointment* form = openAddForm();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(copied(form)[0], "Mercy");  // at open: the first physician, its details and key
-    EXPECT_EQ(form->cboBox[3]->text(), "DR-1");
+    EXPECT_EQ(cboBox(form, 3)->text(), "DR-1");
     struct Case {
         QString docId, clinic, phone;
     };
@@ -121,27 +80,27 @@ TEST_F(SameNames, ANewAppointmentShowsAndStoresThePickedPhysiciansOwnDetails) {
         {"DR-2", "Grace", "555-0102"}, {"DR-1", "Mercy", "555-0101"}, {"DR-4", "South", "555-0104"},
         {"DR-3", "North", "555-0103"}};
     for (const Case& c : cases) {
-        stepTo(form->cboBox[0], form->cboBox[3], c.docId);
+        stepTo(cboBox(form, 0), cboBox(form, 3), c.docId);
         EXPECT_EQ(copied(form), QStringList({c.clinic, "1 Main St", "", c.clinic + " City", c.phone, ""}))
             << c.docId.toStdString();
-        EXPECT_EQ(form->cboBox[3]->listIndex(), form->cboBox[0]->listIndex());
+        EXPECT_EQ(cboBox(form, 3)->listIndex(), cboBox(form, 0)->listIndex());
     }
     // "DR. C" picked, and the second "Ann Lee".
-    stepTo(form->cboBox[0], form->cboBox[3], "DR-4");
-    stepTo(form->cboBox[1], form->cboBox[2], "User-3");
-    type(form->txtBox[6], "10:00");
+    stepTo(cboBox(form, 0), cboBox(form, 3), "DR-4");
+    stepTo(cboBox(form, 1), cboBox(form, 2), "User-3");
+    type(txtBox(form, 6), "10:00");
     responder.answer(ui::vbYes);
     click(form->cmdSave);
     EXPECT_EQ(rows("SELECT DocID, DocName, ClinicName, City, Phone1, UserID, UserName FROM tblAppts WHERE ApptID = 'A-5';"),
               QList<Row>({{"DR-4", "DR. C", "South", "South City", "555-0104", "User-3", "Ann Lee"}}));
     // Yes: the first physician again, with its own details.
-    EXPECT_EQ(form->cboBox[3]->text(), "DR-1");
-    EXPECT_EQ(form->txtBox[0]->text(), "Mercy");
+    EXPECT_EQ(cboBox(form, 3)->text(), "DR-1");
+    EXPECT_EQ(txtBox(form, 0)->text(), "Mercy");
     // Clear likewise.
-    stepTo(form->cboBox[0], form->cboBox[3], "DR-2");
+    stepTo(cboBox(form, 0), cboBox(form, 3), "DR-2");
     click(form->cmdClear);
-    EXPECT_EQ(form->cboBox[3]->text(), "DR-1");
-    EXPECT_EQ(form->txtBox[0]->text(), "Mercy");
+    EXPECT_EQ(cboBox(form, 3)->text(), "DR-1");
+    EXPECT_EQ(txtBox(form, 0)->text(), "Mercy");
 }
 
 TEST_F(SameNames, ARowClickShowsAndASaveKeepsTheAppointmentsOwnPhysicianAndUser) {
@@ -161,12 +120,12 @@ TEST_F(SameNames, ARowClickShowsAndASaveKeepsTheAppointmentsOwnPhysicianAndUser)
         SCOPED_TRACE(c.appt.toStdString());
         clickRow(form->lvAppts, rowOf(form->lvAppts, before));
         clickRow(form->lvAppts, rowOf(form->lvAppts, c.appt));
-        EXPECT_EQ(form->cboBox[3]->text(), c.docId);
-        EXPECT_EQ(form->cboBox[0]->text(), c.doctor);
-        EXPECT_EQ(form->cboBox[2]->text(), c.userId);
-        EXPECT_EQ(form->txtBox[0]->text(), "Stored Clinic");
+        EXPECT_EQ(cboBox(form, 3)->text(), c.docId);
+        EXPECT_EQ(cboBox(form, 0)->text(), c.doctor);
+        EXPECT_EQ(cboBox(form, 2)->text(), c.userId);
+        EXPECT_EQ(txtBox(form, 0)->text(), "Stored Clinic");
         const QString time = "10:" + c.appt.mid(2) + "0";
-        type(form->txtBox[6], time);
+        type(txtBox(form, 6), time);
         responder.clear();
         responder.answer(ui::vbYes);
         click(form->cmdSave);
@@ -185,19 +144,19 @@ TEST_F(SameNames, AnAppointmentWhosePhysicianAndUserAreGoneKeepsThem) {
     ASSERT_NE(form, nullptr);
     clickRow(form->lvAppts, rowOf(form->lvAppts, "A-1"));
     clickRow(form->lvAppts, rowOf(form->lvAppts, "A-2"));
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(form->cboBox[i]->listIndex(), -1) << i;
-    EXPECT_EQ(form->cboBox[0]->placeholderText(), "Dr. Gone");
-    EXPECT_EQ(form->cboBox[1]->placeholderText(), "Cy Gone");
-    type(form->txtBox[6], "11:00");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(cboBox(form, i)->listIndex(), -1) << i;
+    EXPECT_EQ(cboBox(form, 0)->placeholderText(), "Dr. Gone");
+    EXPECT_EQ(cboBox(form, 1)->placeholderText(), "Cy Gone");
+    type(txtBox(form, 6), "11:00");
     responder.answer(ui::vbYes);
     click(form->cmdSave);
     EXPECT_EQ(appt("A-2"), QList<Row>({{"DR-9", "Dr. Gone", "User-9", "Cy Gone", "Stored Clinic", "11:00"}}));
-    EXPECT_EQ(form->cboBox[0]->placeholderText(), QString());  // cleared after Yes
+    EXPECT_EQ(cboBox(form, 0)->placeholderText(), QString());  // cleared after Yes
 
     // Choosing entries still changes them.
     clickRow(form->lvAppts, rowOf(form->lvAppts, "A-2"));
-    stepTo(form->cboBox[0], form->cboBox[3], "DR-3");
-    stepTo(form->cboBox[1], form->cboBox[2], "User-3");
+    stepTo(cboBox(form, 0), cboBox(form, 3), "DR-3");
+    stepTo(cboBox(form, 1), cboBox(form, 2), "User-3");
     responder.clear();
     responder.answer(ui::vbNo);
     click(form->cmdSave);
@@ -216,23 +175,23 @@ TEST_F(SameNames, NamesRenamedWhileTheFormsAreOpenAreTheOnesSaved) {
     renameUser("User-3", "Ann", "Other");
 
     // The update form still lists the old names; its save stores the new ones.
-    type(edit->txtBox[6], "8:30");
+    type(txtBox(edit, 6), "8:30");
     responder.clear();
     responder.answer(ui::vbYes);
     click(edit->cmdSave);
     EXPECT_EQ(appt("A-3"), QList<Row>({{"DR-2", "Dr. Bea", "User-3", "Ann Other", "Stored Clinic", "8:30"}}));
     // Read again after Yes, its lists show them too.
-    EXPECT_EQ(edit->cboBox[0]->list(0), "Dr. Bee");
-    EXPECT_EQ(edit->cboBox[1]->list(1), "Ann New");
+    EXPECT_EQ(cboBox(edit, 0)->list(0), "Dr. Bee");
+    EXPECT_EQ(cboBox(edit, 1)->list(1), "Ann New");
 
     // The new-appointment form, also filled before the renames: a physician whose listed
     // name is old is found by its key, with its details.
-    stepTo(add->cboBox[0], add->cboBox[3], "DR-2");
-    EXPECT_EQ(add->txtBox[0]->text(), "Grace");
-    stepTo(add->cboBox[0], add->cboBox[3], "DR-1");
-    EXPECT_EQ(add->txtBox[0]->text(), "Mercy");
-    stepTo(add->cboBox[1], add->cboBox[2], "User-2");
-    type(add->txtBox[6], "9:15");
+    stepTo(cboBox(add, 0), cboBox(add, 3), "DR-2");
+    EXPECT_EQ(txtBox(add, 0)->text(), "Grace");
+    stepTo(cboBox(add, 0), cboBox(add, 3), "DR-1");
+    EXPECT_EQ(txtBox(add, 0)->text(), "Mercy");
+    stepTo(cboBox(add, 1), cboBox(add, 2), "User-2");
+    type(txtBox(add, 6), "9:15");
     responder.clear();
     responder.answer(ui::vbNo);
     click(add->cmdSave);
@@ -244,10 +203,10 @@ TEST_F(SameNames, APhysicianDeletedWhileTheFormIsOpenLeavesNoOtherPhysiciansDeta
     frmAddAppointment* form = openAddForm();
     ASSERT_NE(form, nullptr);
     deleteDoctor("DR-2");
-    stepTo(form->cboBox[0], form->cboBox[3], "DR-2");
+    stepTo(cboBox(form, 0), cboBox(form, 3), "DR-2");
     EXPECT_EQ(copied(form), QStringList(6, QString()));
-    stepTo(form->cboBox[0], form->cboBox[3], "DR-1");
-    EXPECT_EQ(form->txtBox[0]->text(), "Mercy");
+    stepTo(cboBox(form, 0), cboBox(form, 3), "DR-1");
+    EXPECT_EQ(txtBox(form, 0)->text(), "Mercy");
 }
 
 // ---- keys of deleted records ----
@@ -257,11 +216,11 @@ TEST_F(SameNames, ADeletedNewestPhysiciansKeyIsNotGivenAgain) {
     menu("mnuFileAddDoctor");
     auto* add = openForm<frmAddDoc>("frmAddDoc");
     ASSERT_NE(add, nullptr);
-    type(add->txtBox[0], "Dr. New");
-    type(add->txtBox[1], "New Clinic");
-    type(add->txtBox[2], "2 Main St");
-    type(add->txtBox[4], "Town");
-    type(add->txtBox[5], "IL");
+    type(txtBox(add, 0), "Dr. New");
+    type(txtBox(add, 1), "New Clinic");
+    type(txtBox(add, 2), "2 Main St");
+    type(txtBox(add, 4), "Town");
+    type(txtBox(add, 5), "IL");
     responder.clear();
     responder.answer(ui::vbNo);
     click(add->cmdSave);
@@ -284,8 +243,8 @@ TEST_F(SameNames, ADeletedNewestUsersKeyIsNotGivenAgain) {
     menu("mnuFileAddNewUser");
     auto* add = openForm<frmAddUser>("frmAddUser");
     ASSERT_NE(add, nullptr);
-    type(add->txtBox[0], "Di");
-    type(add->txtBox[1], "New");
+    type(txtBox(add, 0), "Di");
+    type(txtBox(add, 1), "New");
     responder.clear();
     click(add->cmdSave);
     EXPECT_EQ(rows("SELECT UserID FROM tblUsers WHERE FullName = 'Di New';"), QList<Row>({{"User-4"}}));
@@ -306,7 +265,7 @@ TEST_F(SameNames, ADeletedNewestAppointmentsKeyIsNotGivenAgain) {
 
     frmAddAppointment* add = openAddForm();
     ASSERT_NE(add, nullptr);
-    type(add->txtBox[6], "noon");
+    type(txtBox(add, 6), "noon");
     responder.clear();
     responder.answer(ui::vbNo);
     click(add->cmdSave);

@@ -1,7 +1,10 @@
 // The user forms, driven as a user drives them over a real database file.
 #include "app/people/userforms.h"
 #include "people.h"
+#include "tests/common/controls.h"
 #include "tests/common/fakepill.h"
+
+using namespace test::controls;
 
 namespace {
 
@@ -38,8 +41,8 @@ TEST_F(Users, TypedFromTheFileMenuReachTheFileAsTyped) {
     ASSERT_NE(form, nullptr);
     const QString first = QStringLiteral("Zoë-Łódź 東京");
     const QString last = QStringLiteral("O'Neil") + kInjection;
-    type(form->txtBox[0], QStringLiteral(" ") + first);
-    type(form->txtBox[1], last + QStringLiteral("  "));
+    type(txtBox(form, 0), QStringLiteral(" ") + first);
+    type(txtBox(form, 1), last + QStringLiteral("  "));
     click(form->cmdSave);
 
     ASSERT_EQ(responder.boxes().size(), 1u);
@@ -54,8 +57,8 @@ TEST_F(Users, TypedFromTheFileMenuReachTheFileAsTyped) {
 
     // The names stay and the form stays open: Save again adds the next user.
     ASSERT_EQ(openForm<frmAddUser>("frmAddUser"), form);
-    EXPECT_EQ(form->txtBox[0]->text(), first);
-    EXPECT_EQ(form->txtBox[1]->text(), last);
+    EXPECT_EQ(txtBox(form, 0)->text(), first);
+    EXPECT_EQ(txtBox(form, 1)->text(), last);
     click(form->cmdSave);
     EXPECT_EQ(rows("SELECT UserID, FullName FROM tblUsers WHERE ID = (SELECT MAX(ID) FROM tblUsers);"),
               (QList<Row>{{"User-3", first + " " + last}}));
@@ -77,15 +80,15 @@ TEST(UserIds, AFailedFetchSavesNothingAndKeepsTheNames) {
     ui::ScriptedResponder responder;
     frmAddUser form;
     form.runLoad();
-    form.txtBox[0]->setText(QStringLiteral("Ann"));
-    form.txtBox[1]->setText(QStringLiteral("Lee"));
+    txtBox(&form, 0)->setText(QStringLiteral("Ann"));
+    txtBox(&form, 1)->setText(QStringLiteral("Lee"));
     form.cmdSave_Click();
     EXPECT_EQ(factory.script->calls.value(QStringLiteral("AddUser")), 0);
     ASSERT_EQ(responder.boxes().size(), 1u);
     EXPECT_EQ(responder.boxes()[0].prompt, QStringLiteral("User Record was NOT Saved! "));
     EXPECT_EQ(responder.boxes()[0].buttons, ui::vbOKOnly | ui::vbCritical);
     EXPECT_EQ(responder.boxes()[0].title, QStringLiteral("Corvane"));
-    EXPECT_EQ(form.txtBox[0]->text(), QStringLiteral("Ann"));
+    EXPECT_EQ(txtBox(&form, 0)->text(), QStringLiteral("Ann"));
 
     // With a number the array holds last name, first name, full name and ID.
     factory.script->failing.clear();
@@ -101,8 +104,8 @@ TEST_F(Users, TabVisitsTheFieldsInTheirOrder) {
     frmUpdateUser* update = openUpdateForm();
     ASSERT_NE(add, nullptr);
     ASSERT_NE(update, nullptr);
-    EXPECT_EQ(tabWalk(add->txtBox[0]), (QList<QWidget*>{add->txtBox[0], add->txtBox[1], add->cmdSave, add->cmdExit}));
-    EXPECT_EQ(tabWalk(update->cboBox[0]), (QList<QWidget*>{update->cboBox[0], update->txtBox[0], update->txtBox[1],
+    EXPECT_EQ(tabWalk(txtBox(add, 0)), (QList<QWidget*>{txtBox(add, 0), txtBox(add, 1), add->cmdSave, add->cmdExit}));
+    EXPECT_EQ(tabWalk(cboBox(update, 0)), (QList<QWidget*>{cboBox(update, 0), txtBox(update, 0), txtBox(update, 1),
                                                            update->cmdUpdate, update->cmdDelete, update->cmdExit}));
 }
 
@@ -112,10 +115,10 @@ TEST_F(Users, EveryFieldIsKnownByItsCaption) {
     ASSERT_NE(add, nullptr);
     ASSERT_NE(update, nullptr);
     for (app::RecordForm* form : std::initializer_list<app::RecordForm*>{add, update}) {
-        EXPECT_EQ(labelledBy(form->txtBox[0]).trimmed(), QStringLiteral("First Name"));
-        EXPECT_EQ(labelledBy(form->txtBox[1]).trimmed(), QStringLiteral("Last Name"));
+        EXPECT_EQ(labelledBy(txtBox(form, 0)).trimmed(), QStringLiteral("First Name"));
+        EXPECT_EQ(labelledBy(txtBox(form, 1)).trimmed(), QStringLiteral("Last Name"));
     }
-    EXPECT_EQ(labelledBy(update->cboBox[0]).trimmed(), QStringLiteral("User List"));
+    EXPECT_EQ(labelledBy(cboBox(update, 0)).trimmed(), QStringLiteral("User List"));
 }
 
 // ---- frmUpdateUser ----
@@ -138,9 +141,9 @@ protected:
         ASSERT_NE(form, nullptr);
     }
     void choose(int index) {
-        form->cboBox[0]->setFocus(Qt::TabFocusReason);
-        while (form->cboBox[0]->listIndex() < index) QTest::keyClick(form->cboBox[0], Qt::Key_Down);
-        while (form->cboBox[0]->listIndex() > index) QTest::keyClick(form->cboBox[0], Qt::Key_Up);
+        cboBox(form, 0)->setFocus(Qt::TabFocusReason);
+        while (cboBox(form, 0)->listIndex() < index) QTest::keyClick(cboBox(form, 0), Qt::Key_Down);
+        while (cboBox(form, 0)->listIndex() > index) QTest::keyClick(cboBox(form, 0), Qt::Key_Up);
         QApplication::processEvents();
     }
     QList<Row> copies(const QString& id) {
@@ -153,23 +156,23 @@ protected:
 };
 
 TEST_F(UserUpdates, OpensOnTheFirstUserTheOwnerIncluded) {
-    EXPECT_EQ(entries(form->cboBox[0]), (QStringList{"Olive Owner", "Ann Lee", "Ann Lee", "Bo Chen"}));
-    EXPECT_EQ(entries(form->cboBox[1]), (QStringList{"Cvn-0", "User-2", "User-3", "User-4"}));
-    EXPECT_EQ(form->cboBox[0]->listIndex(), 0);
-    EXPECT_EQ(form->cboBox[1]->text(), QStringLiteral("Cvn-0"));
-    EXPECT_FALSE(form->cboBox[1]->isVisible());
-    EXPECT_EQ(form->txtBox[0]->text(), QString());
-    EXPECT_EQ(QApplication::focusWidget(), form->cboBox[0]);
+    EXPECT_EQ(entries(cboBox(form, 0)), (QStringList{"Olive Owner", "Ann Lee", "Ann Lee", "Bo Chen"}));
+    EXPECT_EQ(entries(cboBox(form, 1)), (QStringList{"Cvn-0", "User-2", "User-3", "User-4"}));
+    EXPECT_EQ(cboBox(form, 0)->listIndex(), 0);
+    EXPECT_EQ(cboBox(form, 1)->text(), QStringLiteral("Cvn-0"));
+    EXPECT_FALSE(cboBox(form, 1)->isVisible());
+    EXPECT_EQ(txtBox(form, 0)->text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), cboBox(form, 0));
 }
 
 TEST_F(UserUpdates, NewNamesFromTheUtilitiesMenuReachTheUserAndItsCopies) {
     choose(3);
-    EXPECT_EQ(form->cboBox[1]->text(), QStringLiteral("User-4"));
-    EXPECT_EQ(form->txtBox[0]->text(), QString());  // choosing a user fills no name
+    EXPECT_EQ(cboBox(form, 1)->text(), QStringLiteral("User-4"));
+    EXPECT_EQ(txtBox(form, 0)->text(), QString());  // choosing a user fills no name
     const QString first = QStringLiteral("Bo-") + kNonLatin.left(12);
     const QString last = QStringLiteral("Ch'en") + kInjection;
-    type(form->txtBox[0], first);
-    type(form->txtBox[1], last);
+    type(txtBox(form, 0), first);
+    type(txtBox(form, 1), last);
     responder.answer(ui::vbYes);
     click(form->cmdUpdate);
 
@@ -183,13 +186,13 @@ TEST_F(UserUpdates, NewNamesFromTheUtilitiesMenuReachTheUserAndItsCopies) {
     EXPECT_EQ(copies("User-3"), (QList<Row>{{"Old"}, {"Old"}, {"Old"}}));
 
     // Yes fills the lists again with nobody chosen: Update and Delete then refuse.
-    EXPECT_EQ(entries(form->cboBox[0]).last(), full);
-    EXPECT_EQ(form->cboBox[0]->listIndex(), -1);
-    EXPECT_EQ(form->txtBox[0]->text(), QString());
+    EXPECT_EQ(entries(cboBox(form, 0)).last(), full);
+    EXPECT_EQ(cboBox(form, 0)->listIndex(), -1);
+    EXPECT_EQ(txtBox(form, 0)->text(), QString());
     const QList<Row> before = userRows();
     responder.clear();
-    type(form->txtBox[0], QStringLiteral("Nobody"));
-    type(form->txtBox[1], QStringLiteral("Chosen"));
+    type(txtBox(form, 0), QStringLiteral("Nobody"));
+    type(txtBox(form, 1), QStringLiteral("Chosen"));
     click(form->cmdUpdate);
     click(form->cmdDelete);
     EXPECT_EQ(prompts(), (QStringList{"No User selected! ", "No User selected! "}));
@@ -210,28 +213,28 @@ TEST_F(UserUpdates, UpdateNeedsBothNames) {
     const QList<Row> before = userRows();
     for (const Case& c : cases) {
         responder.clear();
-        form->txtBox[0]->setText(c.first);
-        form->txtBox[1]->setText(c.last);
+        txtBox(form, 0)->setText(c.first);
+        txtBox(form, 1)->setText(c.last);
         click(form->cmdUpdate);
         ASSERT_EQ(responder.boxes().size(), 1u);
         EXPECT_EQ(responder.boxes()[0].prompt, c.message);
         EXPECT_EQ(responder.boxes()[0].buttons, ui::vbOKOnly | ui::vbCritical);
-        EXPECT_EQ(QApplication::focusWidget(), form->txtBox[c.focus]);
+        EXPECT_EQ(QApplication::focusWidget(), txtBox(form, c.focus));
     }
     EXPECT_EQ(userRows(), before);
 }
 
 TEST_F(UserUpdates, UsersOfOneNameAreToldApartByPosition) {
     choose(2);  // the second "Ann Lee"
-    type(form->txtBox[0], QStringLiteral("Anna"));
-    type(form->txtBox[1], QStringLiteral("Lee"));
+    type(txtBox(form, 0), QStringLiteral("Anna"));
+    type(txtBox(form, 1), QStringLiteral("Lee"));
     responder.answer(ui::vbYes);
     click(form->cmdUpdate);
     EXPECT_EQ(rows("SELECT UserID, FullName FROM tblUsers WHERE UserID IN ('User-2', 'User-3') ORDER BY ID;"),
               (QList<Row>{{"User-2", "Ann Lee"}, {"User-3", "Anna Lee"}}));
 
     // The first "Ann Lee" is now the only one; delete it and keep its copies.
-    ASSERT_EQ(entries(form->cboBox[0]).indexOf("Ann Lee"), 1);
+    ASSERT_EQ(entries(cboBox(form, 0)).indexOf("Ann Lee"), 1);
     choose(1);
     responder.clear();
     responder.answer(ui::vbYes);
@@ -244,8 +247,8 @@ TEST_F(UserUpdates, UsersOfOneNameAreToldApartByPosition) {
     EXPECT_EQ(responder.boxes()[1].title, QStringLiteral("Record Removed Successfully"));
     EXPECT_EQ(rows("SELECT UserID FROM tblUsers ORDER BY ID;"), (QList<Row>{{"Cvn-0"}, {"User-3"}, {"User-4"}}));
     EXPECT_EQ(copies("User-2"), (QList<Row>{{"Old"}, {"Old"}, {"Old"}}));
-    EXPECT_EQ(entries(form->cboBox[1]), (QStringList{"Cvn-0", "User-3", "User-4"}));
-    EXPECT_EQ(form->cboBox[0]->listIndex(), -1);
+    EXPECT_EQ(entries(cboBox(form, 1)), (QStringList{"Cvn-0", "User-3", "User-4"}));
+    EXPECT_EQ(cboBox(form, 0)->listIndex(), -1);
 }
 
 TEST_F(UserUpdates, NoToTheDeleteQuestionKeepsTheUserAndEmptiesTheLists) {
@@ -257,8 +260,8 @@ TEST_F(UserUpdates, NoToTheDeleteQuestionKeepsTheUserAndEmptiesTheLists) {
     EXPECT_EQ(responder.boxes()[1].buttons, ui::vbOKOnly | ui::vbExclamation);
     EXPECT_EQ(responder.boxes()[1].title, QStringLiteral("Corvane"));
     EXPECT_EQ(rows("SELECT count(*) FROM tblUsers;"), QList<Row>{{"4"}});
-    EXPECT_EQ(form->cboBox[0]->listCount(), 0);
-    EXPECT_EQ(form->cboBox[1]->listCount(), 0);
+    EXPECT_EQ(cboBox(form, 0)->listCount(), 0);
+    EXPECT_EQ(cboBox(form, 1)->listCount(), 0);
     responder.clear();
     click(form->cmdDelete);
     EXPECT_EQ(prompts(), QStringList{QStringLiteral("No User selected! ")});
@@ -266,9 +269,9 @@ TEST_F(UserUpdates, NoToTheDeleteQuestionKeepsTheUserAndEmptiesTheLists) {
 
 TEST_F(UserUpdates, TheOwnersUserRowIsRenamedLikeAnyOtherButNotTheProfile) {
     const QString caption = window->windowTitle();
-    ASSERT_EQ(form->cboBox[1]->text(), QStringLiteral("Cvn-0"));
-    type(form->txtBox[0], QStringLiteral("Olivia"));
-    type(form->txtBox[1], QStringLiteral("Owens"));
+    ASSERT_EQ(cboBox(form, 1)->text(), QStringLiteral("Cvn-0"));
+    type(txtBox(form, 0), QStringLiteral("Olivia"));
+    type(txtBox(form, 1), QStringLiteral("Owens"));
     responder.answer(ui::vbNo);
     click(form->cmdUpdate);
     EXPECT_EQ(rows("SELECT FullName FROM tblUsers WHERE UserID = 'Cvn-0';"), QList<Row>{{"Olivia Owens"}});

@@ -7,6 +7,7 @@
 #include "platform/registry/registry.h"
 #include "platform/ui/units.h"
 #include "scenario.h"
+#include "tests/common/controls.h"
 
 #include <QApplication>
 #include <functional>
@@ -16,6 +17,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+using namespace test::controls;
 
 using namespace scenario;
 
@@ -35,7 +38,7 @@ std::unique_ptr<OwnerForm> makeForm(Kind kind) {
 }
 
 void fill(OwnerForm* form, const QStringList& values) {
-    for (int i = 0; i < 7; ++i) form->txtBox[i]->setText(values.value(i));
+    for (int i = 0; i < 7; ++i) txtBox(form, i)->setText(values.value(i));
 }
 
 const QStringList kComplete = {"Lee", "Ann", "12 Elm Street", "Springfield", "IL", "", ""};
@@ -78,7 +81,7 @@ TEST_P(OwnerFormTest, ChecksStopAtTheFirstFailureWithTheFocusOnItsBox) {
         EXPECT_EQ(responder.boxes()[0].prompt, c.message);
         EXPECT_EQ(responder.boxes()[0].icon(), ui::vbCritical);
         EXPECT_EQ(responder.boxes()[0].title, QStringLiteral("Corvane"));
-        EXPECT_EQ(QApplication::focusWidget(), form->txtBox[c.focus]);
+        EXPECT_EQ(QApplication::focusWidget(), txtBox(form, c.focus));
         EXPECT_TRUE(writes().empty());
         EXPECT_TRUE(form->isVisible());
     }
@@ -87,7 +90,7 @@ TEST_P(OwnerFormTest, ChecksStopAtTheFirstFailureWithTheFocusOnItsBox) {
 TEST_P(OwnerFormTest, SavesTrimmedValuesWithCaseChangesAndTheFullName) {
     auto form = makeForm(GetParam());
     fill(form.get(), {"  O'Hara ", " Mary", "4 Bay Road ", "Halifax", " ns ", "b3h 1a1", " Mary@Example.COM "});
-    form->optBox[1]->setValue(true);
+    optBox(form, 1)->setValue(true);
     form->cmdSave_Click();
 
     ASSERT_EQ(writes().size(), 1u);
@@ -123,7 +126,7 @@ TEST_P(OwnerFormTest, FailedSaveKeepsTheFormAndStillSetsTheOwnerSettings) {
     EXPECT_EQ(responder.boxes()[0].icon(), ui::vbCritical);
     EXPECT_EQ(responder.boxes()[0].title, QStringLiteral("Corvane"));
     EXPECT_TRUE(form->isVisible());
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(form->txtBox[i]->text(), kComplete[i]);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(txtBox(form, i)->text(), kComplete[i]);
     EXPECT_EQ(strOwnerName, QStringLiteral("Ann Lee"));
     EXPECT_TRUE(blnDailyReminder);
 }
@@ -131,7 +134,7 @@ TEST_P(OwnerFormTest, FailedSaveKeepsTheFormAndStillSetsTheOwnerSettings) {
 TEST_P(OwnerFormTest, EnterWalksTheBoxesToSaveWithoutSaving) {
     auto form = makeForm(GetParam());
     fill(form.get(), kComplete);
-    form->txtBox[0]->setFocus();
+    txtBox(form, 0)->setFocus();
     std::vector<QWidget*> visited;
     for (int i = 0; i < 7; ++i) {
         QWidget* from = QApplication::focusWidget();
@@ -139,21 +142,21 @@ TEST_P(OwnerFormTest, EnterWalksTheBoxesToSaveWithoutSaving) {
         visited.push_back(QApplication::focusWidget());
     }
     std::vector<QWidget*> expected;
-    for (int i = 1; i < 7; ++i) expected.push_back(form->txtBox[i]);
+    for (int i = 1; i < 7; ++i) expected.push_back(txtBox(form, i));
     expected.push_back(form->cmdSave);
     EXPECT_EQ(visited, expected);
     EXPECT_TRUE(writes().empty());
     EXPECT_TRUE(responder.boxes().empty());
     // Other keys reach the box as typed.
-    form->txtBox[3]->setFocus();
-    QTest::keyClicks(form->txtBox[3], QStringLiteral("ville"));
-    EXPECT_EQ(form->txtBox[3]->text(), QStringLiteral("Springfieldville"));
+    txtBox(form, 3)->setFocus();
+    QTest::keyClicks(txtBox(form, 3), QStringLiteral("ville"));
+    EXPECT_EQ(txtBox(form, 3)->text(), QStringLiteral("Springfieldville"));
 }
 
 TEST_P(OwnerFormTest, FilledByTheKeyboardAndSavedByOneMoreEnter) {
     auto form = makeForm(GetParam());
     fill(form.get(), {});  // the update form opens with the stored values
-    form->txtBox[0]->setFocus();
+    txtBox(form, 0)->setFocus();
     const QStringList typed = {"Lee", "Ann", "12 Elm Street", "Springfield", "il", "62701", "Ann@Example.com"};
     for (const QString& value : typed) {
         QWidget* box = QApplication::focusWidget();
@@ -172,21 +175,21 @@ TEST_P(OwnerFormTest, FilledByTheKeyboardAndSavedByOneMoreEnter) {
 
 TEST_P(OwnerFormTest, LabelsStartBoldAndFollowTheFocus) {
     auto form = makeForm(GetParam());
-    for (int i = 0; i < 7; ++i) EXPECT_TRUE(form->lblData[i]->bold()) << i;
-    EXPECT_TRUE(form->optBox[0]->value());
-    EXPECT_FALSE(form->optBox[1]->value());
-    EXPECT_EQ(form->txtBox[0]->maxLength(), 35);
-    EXPECT_EQ(form->txtBox[4]->maxLength(), 25);
-    EXPECT_EQ(form->txtBox[5]->maxLength(), 10);
-    EXPECT_EQ(form->txtBox[6]->maxLength(), 45);
+    for (int i = 0; i < 7; ++i) EXPECT_TRUE(lblData(form, i)->bold()) << i;
+    EXPECT_TRUE(optBox(form, 0)->value());
+    EXPECT_FALSE(optBox(form, 1)->value());
+    EXPECT_EQ(txtBox(form, 0)->maxLength(), 35);
+    EXPECT_EQ(txtBox(form, 4)->maxLength(), 25);
+    EXPECT_EQ(txtBox(form, 5)->maxLength(), 10);
+    EXPECT_EQ(txtBox(form, 6)->maxLength(), 45);
 
-    form->txtBox[2]->setFocus();
-    EXPECT_TRUE(form->lblData[2]->bold());
-    EXPECT_EQ(form->lblData[2]->foreColor(), ui::color(0x00FF0000u));
-    form->txtBox[3]->setFocus();
-    EXPECT_FALSE(form->lblData[2]->bold());
-    EXPECT_EQ(form->lblData[2]->foreColor(), ui::color(0x00000000u));
-    EXPECT_TRUE(form->lblData[3]->bold());
+    txtBox(form, 2)->setFocus();
+    EXPECT_TRUE(lblData(form, 2)->bold());
+    EXPECT_EQ(lblData(form, 2)->foreColor(), ui::color(0x00FF0000u));
+    txtBox(form, 3)->setFocus();
+    EXPECT_FALSE(lblData(form, 2)->bold());
+    EXPECT_EQ(lblData(form, 2)->foreColor(), ui::color(0x00000000u));
+    EXPECT_TRUE(lblData(form, 3)->bold());
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, OwnerFormTest, ::testing::Values(Kind::Add, Kind::Update),
@@ -198,8 +201,8 @@ TEST_F(StartupTest, UpdateOwnerLoadsTheRowAndAlwaysOpensOnYes) {
     form->runLoad();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Corvane  -  7.0.2"));
     const QStringList expected = {"Lee", "Ann", "12 Elm Street", "Springfield", "IL", "62701", "owner@example.com"};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(form->txtBox[i]->text(), expected[i]) << i;
-    EXPECT_TRUE(form->optBox[0]->value());
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(txtBox(form, i)->text(), expected[i]) << i;
+    EXPECT_TRUE(optBox(form, 0)->value());
     EXPECT_EQ(rsShared, nullptr);
 
     // Saved untouched, it stores YES, and a successful save unloads it.
@@ -218,7 +221,7 @@ TEST_F(StartupTest, UpdateOwnerWithoutRowOpensEmpty) {
     store->ownerReadFails = true;
     frmUpdateOwner form;
     form.runLoad();
-    for (int i = 0; i < 7; ++i) EXPECT_TRUE(form.txtBox[i]->text().isEmpty());
+    for (int i = 0; i < 7; ++i) EXPECT_TRUE(txtBox(&form, i)->text().isEmpty());
     EXPECT_TRUE(responder.boxes().empty());
 }
 
@@ -461,6 +464,6 @@ TEST_F(StartupTest, UtilitiesMenuOpensUpdateOwnerAsAChildWindow) {
     auto* form = qobject_cast<frmUpdateOwner*>(forms::openForm(QStringLiteral("frmUpdateOwner")));
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->txtBox[0]->text(), QStringLiteral("Lee"));
+    EXPECT_EQ(txtBox(form, 0)->text(), QStringLiteral("Lee"));
     forms::closeAllForms();
 }

@@ -3,11 +3,16 @@
 #include "app/frame/frmAddOwner.h"
 #include "platform/registry/registry.h"
 #include "scenario.h"
+#include "tests/common/controls.h"
 #include "tests/common/database.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <unistd.h>
+
+using namespace test::controls;
 
 using namespace scenario;
 
@@ -82,8 +87,8 @@ protected:
             if (!form || !form->isVisible() || form->saved()) return;
             ++forms;
             const QString values[] = {lastName, QStringLiteral("Kim"), QStringLiteral("1 Elm St"), QStringLiteral("Truro")};
-            for (int i = 0; i < 4; ++i) QTest::keyClicks(form->txtBox[i], values[i]);
-            QTest::keyClicks(form->txtBox[4], QStringLiteral("NS"));
+            for (int i = 0; i < 4; ++i) QTest::keyClicks(txtBox(form, i), values[i]);
+            QTest::keyClicks(txtBox(form, 4), QStringLiteral("NS"));
             QTest::mouseClick(form->cmdSave, Qt::LeftButton);
         });
         timer.start();
@@ -180,6 +185,30 @@ TEST_F(OwnRegistration, ARegistryOfRandomBytesIsKeptAsideAndTheStartGoesThrough)
     const QStringList aside = QDir(registryDir.path()).entryList({QStringLiteral("registry.json.damaged-*")}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(readFile(registryDir.filePath(aside[0])), noise);
+}
+
+TEST_F(OwnRegistration, TheSilentRegistrationOfEveryStartLoadsNoWindowSystem) {
+    ASSERT_EQ(startIn(folder, QStringLiteral("Ash")).state, startup::State::Running);
+    // Started as start-up starts it, once registered and once more over a registration
+    // that is already right; the loader names every library it loads.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+        tool.setProcessEnvironment(env);
+        tool.setWorkingDirectory(folder);
+        tool.start(path(QStringLiteral("regsvr32")), {QStringLiteral("/s"), QStringLiteral("pills.dll")});
+        ASSERT_TRUE(tool.waitForFinished(30000));
+        EXPECT_EQ(tool.exitCode(), 0);
+        const QString loaded = QString::fromLocal8Bit(tool.readAllStandardError());
+        EXPECT_TRUE(loaded.contains(QStringLiteral("file=") + path(QStringLiteral("pills.so"))))
+            << loaded.toStdString();
+        for (const char* library : {"libQt6Gui", "libQt6Widgets", "corvane_boxes", "libcorvane_msgbox"})
+            EXPECT_FALSE(loaded.contains(QRegularExpression(QStringLiteral("file=\\S*") + QString::fromLatin1(library))))
+                << library;
+        EXPECT_EQ(registeredLibrary(), folder + QStringLiteral("/pills.so"));
+    }
 }
 
 // A registry that cannot be written leaves the record store unregistered: the start ends

@@ -3,6 +3,7 @@
 // that moves on by itself, a scripted responder, the record store in memory, recorded
 // sounds and program starts, and hooks in place of the process's own ends.
 #include "app/frame/backupoffer.h"
+#include "app/frame/install.h"
 #include "app/frame/modMain.h"
 #include "app/frame/refillalarms.h"
 #include "app/global.h"
@@ -122,6 +123,8 @@ protected:
         strOwnerName.clear();
         blnDailyReminder = false;
         strProcedure.clear();
+        // As main does before the start-up.
+        program::install();
     }
 
     void TearDown() override {

@@ -6,6 +6,7 @@
 #include "platform/data/backup.h"
 #include "platform/ui/pointer.h"
 #include "scenario.h"
+#include "tests/common/controls.h"
 #include "tests/common/permissions.h"
 
 #include <QClipboard>
@@ -17,6 +18,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+
+using namespace test::controls;
 
 using namespace scenario;
 
@@ -530,7 +533,7 @@ private:
 
 void typeOwner(frmAddOwner* form) {
     const char* values[] = {"O'Hara", "Mary", "4 Bay Road", "Halifax", "ns", "b3h 1a1", "Mary@Example.COM"};
-    for (int i = 0; i < 7; ++i) QTest::keyClicks(form->txtBox[i], QString::fromLatin1(values[i]));
+    for (int i = 0; i < 7; ++i) QTest::keyClicks(txtBox(form, i), QString::fromLatin1(values[i]));
 }
 
 TEST_F(StartupTest, FirstUseAsksForTheOwnerBeforeTheSplash) {
@@ -553,7 +556,7 @@ TEST_F(StartupTest, FirstUseAsksForTheOwnerBeforeTheSplash) {
         EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
         EXPECT_TRUE(form->windowTitle().isEmpty());
         typeOwner(form);
-        form->optBox[0]->setValue(true);
+        optBox(form, 0)->setValue(true);
         QTest::mouseClick(form->cmdSave, Qt::LeftButton);
     });
 
@@ -623,7 +626,7 @@ TEST_F(StartupTest, ExitAnsweredNoKeepsTheFormAndItsValues) {
         typeOwner(form);
         QTest::mouseClick(form->cmdExit, Qt::LeftButton);
         visibleAfterNo = form->isVisible();
-        for (int i = 0; i < 7; ++i) valuesAfterNo << form->txtBox[i]->text();
+        for (int i = 0; i < 7; ++i) valuesAfterNo << txtBox(form, i)->text();
         // A close sent by the system asks the same question.
         responder.answer(ui::vbNo);
         form->close();

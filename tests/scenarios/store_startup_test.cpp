@@ -4,10 +4,13 @@
 #include "app/frame/frmMain.h"
 #include "scenario.h"
 #include "store/pillfactory.h"
+#include "tests/common/controls.h"
 #include "tests/common/database.h"
 
 #include <QTest>
 #include <QTimer>
+
+using namespace test::controls;
 
 using namespace scenario;
 
@@ -48,8 +51,8 @@ TEST_F(OnStore, FirstUseWritesTheOwnerAndTheNextStartFindsIt) {
         if (!form || !form->isVisible() || form->saved()) return;
         ++formsShown;
         const char* values[] = {"O'Hara", "Mary", "4 Bay Road", "Halifax", "ns", "", ""};
-        for (int i = 0; i < 7; ++i) QTest::keyClicks(form->txtBox[i], QString::fromLatin1(values[i]));
-        form->optBox[1]->setValue(true);
+        for (int i = 0; i < 7; ++i) QTest::keyClicks(txtBox(form, i), QString::fromLatin1(values[i]));
+        optBox(form, 1)->setValue(true);
         QTest::mouseClick(form->cmdSave, Qt::LeftButton);
     });
     timer.start();

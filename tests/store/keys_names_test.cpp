@@ -92,16 +92,20 @@ TEST(NewNumbers, WhereTheSequenceKnowsLessTheHighestRowStands) {
     }
 }
 
+// The database with tables made without AUTOINCREMENT: the engine keeps no sequence table at all.
+void makeUnsequencedDatabase(const Folder& folder) {
+    ASSERT_TRUE(QDir().mkpath(folder.path() + "/med"));
+    QString schema = QString::fromUtf8(test::schemaText());
+    schema.replace("AUTOINCREMENT", "");
+    ASSERT_TRUE(test::execSql(folder.databaseFile(), "BEGIN;" + schema + "COMMIT;"));
+    ASSERT_EQ(folder.count("sqlite_master", "name = 'sqlite_sequence'"), 0);
+}
+
 TEST(NewNumbers, AFileWithoutASequenceTableGivesTheHighestRow) {
-    // Tables made without AUTOINCREMENT: the engine keeps no sequence table at all.
     for (const FetchCase& c : kFetches) {
         SCOPED_TRACE(c.table);
         Folder folder(false);
-        ASSERT_TRUE(QDir().mkpath(folder.path() + "/med"));
-        QString schema = QString::fromUtf8(test::schemaText());
-        schema.replace("AUTOINCREMENT", "");
-        ASSERT_TRUE(test::execSql(folder.databaseFile(), "BEGIN;" + schema + "COMMIT;"));
-        ASSERT_EQ(folder.count("sqlite_master", "name = 'sqlite_sequence'"), 0);
+        makeUnsequencedDatabase(folder);
         ui::ScriptedResponder responder;
         const pills::PillPtr pill = folder.pill();
         EXPECT_EQ(fetched(pill, c), std::nullopt);
@@ -109,6 +113,27 @@ TEST(NewNumbers, AFileWithoutASequenceTableGivesTheHighestRow) {
         EXPECT_EQ(fetched(pill, c), 2.0);
         EXPECT_TRUE(responder.boxes().empty());
         EXPECT_TRUE(settled(pill));
+        // The form for a file with a sequence table, tried first, failed: no failure of the fetch.
+        ASSERT_TRUE(pill->conDataBase());
+        EXPECT_TRUE(pill->conDataBase()->errors().empty());
+    }
+}
+
+TEST(NewNumbers, AFetchWhoseTableIsGoneShowsThatFailureWithOrWithoutASequenceTable) {
+    for (const bool sequenced : {true, false}) {
+        for (const FetchCase& c : kFetches) {
+            SCOPED_TRACE(std::string(c.table) + (sequenced ? " with" : " without") + " a sequence table");
+            Folder folder(sequenced);
+            if (!sequenced) makeUnsequencedDatabase(folder);
+            folder.exec(QString("DROP TABLE %1").arg(c.table));
+            ui::ScriptedResponder responder;
+            const pills::PillPtr pill = folder.pill();
+            EXPECT_FALSE(c.fetch(*pill));
+            ASSERT_EQ(responder.boxes().size(), 1u);
+            EXPECT_TRUE(responder.boxes()[0].prompt.contains(QString("no such table: %1").arg(c.table)))
+                << responder.boxes()[0].prompt.toStdString();
+            EXPECT_TRUE(settled(pill));
+        }
     }
 }
 

@@ -1,12 +1,15 @@
 #include "tools/regsvr32/regsvr32.h"
 
+#include "platform/com/boxes.h"
 #include "platform/com/com.h"
+#include "platform/runtime/error.h"
 #include "platform/ui/msgbox.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <dlfcn.h>
 
 namespace regsvr {
@@ -83,8 +86,10 @@ int run(const QStringList& args, const QString& toolDir) {
         }
     }
     auto report = [&](const QString& text, int icon, int code) {
-        if (!silent)
-            ui::MsgBox(text, ui::vbOKOnly | icon, kTitle);
+        // A box that cannot be shown (no box plugin beside the libraries) is logged with
+        // why; its text goes to the error output, so that the outcome is not lost.
+        if (!silent && !rt::tryStep(rt::lcCom, [&] { com::showBox(text, ui::vbOKOnly | icon, kTitle); }))
+            std::fprintf(stderr, "%s: %s\n", qPrintable(kTitle), qPrintable(text));
         return code;
     };
     if (badOption || names.size() != 1)
