@@ -26,9 +26,22 @@ set(CORVANE_PCH_QT
   <QRadioButton> <QTextEdit> <QTreeWidget> <QMainWindow> <QMdiArea> <QMdiSubWindow> <QKeyEvent>
   <functional> <memory> <optional> <vector>)
 
-# corvane_precompile_qt(target): the target's sources start from the precompiled Qt headers.
+# corvane_precompile_qt(target [from]): the target's sources start from the precompiled Qt
+# headers, its own or those of the target `from` (the parts of app/ share the base's).
 function(corvane_precompile_qt target)
-  if(CORVANE_PRECOMPILE_HEADERS)
+  if(NOT CORVANE_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  if(ARGC GREATER 1)
+    target_precompile_headers(${target} REUSE_FROM ${ARGV1})
+  else()
     target_precompile_headers(${target} PRIVATE ${CORVANE_PCH_QT})
   endif()
 endfunction()
+
+# Line tables only (-g1) in place of full debug information: a stack trace still names
+# files and lines, and compiling and linking the tests take much less. CI's first pass.
+option(CORVANE_LINE_TABLES_ONLY "Debug information as line tables only (-g1)" OFF)
+if(CORVANE_LINE_TABLES_ONLY)
+  add_compile_options(-g1)
+endif()

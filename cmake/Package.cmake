@@ -118,7 +118,7 @@ add_custom_command(OUTPUT ${CORVANE_TEMPLATE_DATABASE}
   VERBATIM)
 add_custom_target(corvane_template_database ALL DEPENDS ${CORVANE_TEMPLATE_DATABASE})
 # The package test makes the package from this build: everything installed is built first.
-if(TARGET package_test)
+if(CORVANE_BUILD_TESTS AND NOT CORVANE_SANITIZE)  # the package test is there
   add_dependencies(package_test ${CORVANE_PROGRAM_TARGETS} corvane_template_database)
 endif()
 install(FILES ${CORVANE_TEMPLATE_DATABASE} DESTINATION ${CORVANE_DATA_INSTALL_DIR}/template)
@@ -177,7 +177,7 @@ foreach(from ${CORVANE_PACKAGE_DIR}/corvane.1 ${CORVANE_CHANGELOG})
     VERBATIM)
 endforeach()
 add_custom_target(corvane_package_files ALL DEPENDS ${CORVANE_COMPRESSED})
-if(TARGET package_test)
+if(CORVANE_BUILD_TESTS AND NOT CORVANE_SANITIZE)  # the package test is there
   add_dependencies(package_test corvane_package_files)
 endif()
 install(FILES ${CORVANE_PACKAGE_DIR}/corvane.1.gz DESTINATION share/man/man1)

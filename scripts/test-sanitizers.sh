@@ -6,10 +6,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
+# The words of $CORVANE_CMAKE_OPTIONS (CI's settings) go to the configure as well.
 flags="-O1 -g1 -DNDEBUG"
+read -r -a options <<< "${CORVANE_CMAKE_OPTIONS:-}"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" \
-  -DCORVANE_SANITIZE=ON -DCORVANE_BUILD_BENCHMARKS=OFF >/dev/null
+  -DCORVANE_SANITIZE=ON -DCORVANE_BUILD_BENCHMARKS=OFF "${options[@]}" >/dev/null
 cmake --build "$root/build-asan" -j"$(nproc)" --target corvane_tests
 export QT_QPA_PLATFORM=offscreen
 cd "$root/build-asan"

@@ -180,7 +180,9 @@ data::RecordsetPtr historyRows(const std::vector<Dose>& doses) {
         const size_t g = found != byKey.constEnd() ? *found : groups.size();
         if (g == groups.size()) {
             byKey.insert(key, g);
-            groups.push_back(Group{d.userId, d.pillId});
+            Group& added = groups.emplace_back();
+            added.userId = d.userId;
+            added.pillId = d.pillId;
         }
         Group& group = groups[g];
         // The names the latest dose carries.

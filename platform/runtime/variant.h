@@ -24,7 +24,11 @@ inline constexpr NullValue Null{};
 
 class Variant {
 public:
+    // Scoped, so Type::Null and Type::Boolean hide nothing; GCC's -Wshadow says otherwise.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
     enum class Type { Empty, Null, Boolean, Integer, Long, Single, Double, Date, String };
+#pragma GCC diagnostic pop
 
     Variant() = default;
     Variant(NullValue) : v_(NullValue{}) {}

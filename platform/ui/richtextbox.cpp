@@ -102,9 +102,9 @@ void RichTextBox::loadFile(const QString& path) {
     if (!QFileInfo::exists(native)) throw rt::Error(rt::errFileNotFound);
     QFile file(native);
     if (!file.open(QIODevice::ReadOnly)) throw rt::Error(rt::errPathFileAccess);
-    const QByteArray data = file.readAll();
-    if (isRtf(data)) setTextRtf(data);
-    else setText(QString::fromUtf8(data));
+    const QByteArray bytes = file.readAll();
+    if (isRtf(bytes)) setTextRtf(bytes);
+    else setText(QString::fromUtf8(bytes));
 }
 
 void RichTextBox::setTextRtf(const QByteArray& rtf) {

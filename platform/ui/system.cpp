@@ -59,7 +59,7 @@ QObject* watchReceiver() {
     if (!gWatchReceiver && QCoreApplication::instance()) {
         gWatchReceiver = new QObject(QCoreApplication::instance());
         QObject::connect(gWatchReceiver, &QObject::destroyed, [] {
-            std::lock_guard lock(gWatchMutex);
+            std::lock_guard relock(gWatchMutex);
             gWatchReceiver = nullptr;
         });
     }

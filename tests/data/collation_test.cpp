@@ -74,9 +74,9 @@ INSTANTIATE_TEST_SUITE_P(Locales, Collation,
                          ::testing::Values(QLocale(QLocale::English, QLocale::UnitedStates),
                                            QLocale(QLocale::German, QLocale::Germany), QLocale::c(),
                                            QLocale(QLocale::Danish, QLocale::Denmark)),
-                         [](const ::testing::TestParamInfo<QLocale>& info) {
-                             return info.param.language() == QLocale::C ? std::string("C")
-                                                                        : info.param.name().toStdString();
+                         [](const ::testing::TestParamInfo<QLocale>& locale) {
+                             return locale.param.language() == QLocale::C ? std::string("C")
+                                                                          : locale.param.name().toStdString();
                          });
 
 }  // namespace

@@ -228,6 +228,60 @@ std::vector<std::string> cycles(const Graph& graph) {
     return found;
 }
 
+// A target of the build that holds a layer's code (cmake/Layers.cmake): its place as the
+// table names it ("platform/data/*" for a folder, "platform/ui/msgbox" for one unit) and the
+// places its sources reach through what it links.
+struct Linked {
+    std::string place;
+    std::vector<std::string> reaches;
+};
+
+// The file the build writes: one line a target, "place: place place ...".
+std::vector<Linked> readLayers(const fs::path& file) {
+    std::vector<Linked> layers;
+    std::ifstream in(file);
+    std::string text;
+    while (std::getline(in, text)) {
+        const auto colon = text.find(':');
+        if (colon == std::string::npos) continue;
+        Linked l{text.substr(0, colon), {}};
+        std::istringstream words(text.substr(colon + 1));
+        for (std::string w; words >> w;) l.reaches.push_back(w);
+        layers.push_back(l);
+    }
+    return layers;
+}
+
+// Where the links and the table differ, one text each: a link the table forbids, a row with
+// no target, a place the table does not hold, and a layer a row may use that its target
+// cannot reach. Places of the same row need no link (a folder's units include each other).
+std::vector<std::string> disagreements(const std::vector<Linked>& layers) {
+    std::vector<std::string> found;
+    for (const Rule& r : kRules) {
+        const std::string place = r.folder + "/*";
+        const auto own = std::find_if(layers.begin(), layers.end(), [&](const Linked& l) { return l.place == place; });
+        if (own == layers.end()) {
+            found.push_back(r.folder + " has no target of its own");
+            continue;
+        }
+        for (const Linked& other : layers) {
+            if (ruleOf(other.place) == &r || !mayInclude(r, other.place)) continue;
+            if (std::find(own->reaches.begin(), own->reaches.end(), other.place) == own->reaches.end())
+                found.push_back(r.folder + " may use " + other.place + " but its target does not link it");
+        }
+    }
+    for (const Linked& l : layers) {
+        const Rule* r = ruleOf(l.place);
+        if (!r) {
+            found.push_back(l.place + " is in no row of the table");
+            continue;
+        }
+        for (const std::string& reached : l.reaches)
+            if (!mayInclude(*r, reached)) found.push_back(l.place + " links " + reached + ", which " + r->folder + " may not use");
+    }
+    return found;
+}
+
 std::string listed(const std::vector<std::string>& lines) {
     std::ostringstream out;
     for (const std::string& l : lines) out << "\n  " << l;
@@ -299,6 +353,61 @@ TEST(Layout, NoTwoUnitsIncludeEachOther) {
     const fs::path root(CORVANE_SOURCE_DIR);
     ASSERT_TRUE(fs::exists(root / "app" / "global.h")) << root;
     const auto found = cycles(readIncludes(root, {"platform", "store", "app"}));
+    EXPECT_TRUE(found.empty()) << listed(found);
+}
+
+// The same check between the table and the build, on made-up links: every row's own target
+// must reach what the row allows beyond itself, and no target may reach more.
+TEST(Layout, TheCheckFindsLinksTheTableDoesNotHold) {
+    std::vector<Linked> agreeing;
+    for (const Rule& r : kRules) agreeing.push_back({r.folder + "/*", {}});
+    agreeing.push_back({"platform/ui/msgbox", {}});
+    agreeing.push_back({"store/ipill", {}});
+    for (Linked& l : agreeing)
+        for (const Linked& other : agreeing)
+            if (ruleOf(other.place) != ruleOf(l.place) && mayInclude(*ruleOf(l.place), other.place))
+                l.reaches.push_back(other.place);
+    ASSERT_TRUE(disagreements(agreeing).empty()) << listed(disagreements(agreeing));
+
+    struct Change {
+        std::string place;
+        std::string reach;  // added to the place's links, or taken out with a leading '-'
+        std::string found;  // in the one text the check then gives
+    };
+    const std::vector<Change> changes = {
+        {"platform/data/*", "platform/ui/*", "platform/data/* links platform/ui/*, which platform/data may not use"},
+        {"store/*", "platform/ui/*", "store/* links platform/ui/*"},
+        {"app/*", "app/frame/*", "app/* links app/frame/*"},
+        {"app/people/*", "app/medications/*", "app/people/* links app/medications/*"},
+        {"store/ipill", "app/*", "store/ipill links app/*, which store may not use"},
+        {"app/medications/*", "-app/reports/*", "app/medications may use app/reports/* but its target does not link it"},
+        {"app/frame/*", "-app/people/*", "app/frame may use app/people/*"},
+        {"app/*", "-store/ipill", "app may use store/ipill"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.place + " " + c.reach);
+        std::vector<Linked> layers = agreeing;
+        auto& reaches = std::find_if(layers.begin(), layers.end(), [&](const Linked& l) { return l.place == c.place; })->reaches;
+        if (c.reach[0] == '-')
+            reaches.erase(std::find(reaches.begin(), reaches.end(), c.reach.substr(1)));
+        else
+            reaches.push_back(c.reach);
+        const auto found = disagreements(layers);
+        ASSERT_EQ(found.size(), 1u) << listed(found);
+        EXPECT_NE(found[0].find(c.found), std::string::npos) << found[0];
+    }
+    std::vector<Linked> extra = agreeing;
+    extra.push_back({"app/extra/*", {}});
+    EXPECT_EQ(disagreements(extra), std::vector<std::string>{"app/extra/* is in no row of the table"});
+    std::vector<Linked> missing(agreeing.begin() + 1, agreeing.end());
+    EXPECT_EQ(disagreements(missing), std::vector<std::string>{kRules.front().folder + " has no target of its own"});
+}
+
+// The build's targets link what the table allows, so an include against it fails to build.
+TEST(Layout, TheTargetsLinkWhatTheTableAllows) {
+    const std::vector<Linked> layers = readLayers(CORVANE_LAYERS_FILE);
+    ASSERT_FALSE(layers.empty()) << CORVANE_LAYERS_FILE;
+    const auto found = disagreements(layers);
     EXPECT_TRUE(found.empty()) << listed(found);
 }
 

@@ -483,9 +483,9 @@ TEST_F(InstalledPackage, OnlyTheLaunchersFolderIsTakenForTheProgramFolder) {
 
     // The installed program started by itself has no database: the shared folder is no
     // household's.
-    const Start shared = startProgram(installed + QStringLiteral("/corvane"), environment(dataHome));
-    EXPECT_TRUE(shared.box.value(QStringLiteral("prompt")).toString().startsWith(QStringLiteral("Database Not Found.")))
-        << shared.describe().toStdString();
+    const Start alone = startProgram(installed + QStringLiteral("/corvane"), environment(dataHome));
+    EXPECT_TRUE(alone.box.value(QStringLiteral("prompt")).toString().startsWith(QStringLiteral("Database Not Found.")))
+        << alone.describe().toStdString();
     EXPECT_FALSE(QFileInfo::exists(installed + QStringLiteral("/med")));
 
     // The build tree's program keeps its own folder, whatever folder the environment names.
@@ -549,7 +549,7 @@ QStringList entriesOf(const QString& folder) {
 
 TEST_F(InstalledPackage, TheLauncherRefusesAProgramFolderThatAnotherAccountCouldChange) {
     const OtherAccount other;
-    const bool root = ::geteuid() == 0;
+    const bool asRoot = ::geteuid() == 0;
     // A program of the other account's, which must never run.
     const QString marker = base + QStringLiteral("/ran");
     const QByteArray planted = "#!/bin/sh\ntouch '" + QFile::encodeName(marker) + "'\n";
@@ -630,8 +630,8 @@ TEST_F(InstalledPackage, TheLauncherRefusesAProgramFolderThatAnotherAccountCould
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        if ((c.needs == Root && !root) || (c.needs == NotRoot && root) || (c.needs == TheOtherAccount && other.uid() < 0)) {
-            std::cout << "left out " << (root ? "as root: " : "without root: ") << c.label << "\n";
+        if ((c.needs == Root && !asRoot) || (c.needs == NotRoot && asRoot) || (c.needs == TheOtherAccount && other.uid() < 0)) {
+            std::cout << "left out " << (asRoot ? "as root: " : "without root: ") << c.label << "\n";
             continue;
         }
         const QString dir = base + QStringLiteral("/case-%1").arg(++number);

@@ -275,9 +275,9 @@ TEST(ReportPaint, ATextTooLongForItsBoxIsNarrowedToDrawInsideItKeepingItsAlignme
             // Narrowed to the box, not cut short: the text spans most of its width.
             EXPECT_GT(ink.width(), box.width() * 0.85);
             const int before = ink.left() - box.left(), after = box.right() - ink.right();
-            if (align == Align::Left) EXPECT_LE(before, 2);
-            if (align == Align::Right) EXPECT_LE(after, 2);
-            if (align == Align::Center) EXPECT_LE(std::abs(before - after), 2);
+            if (align == Align::Left) { EXPECT_LE(before, 2); }
+            if (align == Align::Right) { EXPECT_LE(after, 2); }
+            if (align == Align::Center) { EXPECT_LE(std::abs(before - after), 2); }
         }
     }
     // A text that fits keeps its alignment and its size.

@@ -308,7 +308,7 @@ TEST(FittedTexts, NarrowedNoFurtherThanTheFloorThenCutKeepingTheStart) {
             }
             EXPECT_EQ(read, c.text);
             EXPECT_EQ(smallest < 8.2, c.outcome == Smaller) << smallest;
-            if (c.outcome != Smaller) EXPECT_EQ(narrowest < 0.99, c.outcome == Condensed) << narrowest;
+            if (c.outcome != Smaller) { EXPECT_EQ(narrowest < 0.99, c.outcome == Condensed) << narrowest; }
         }
     }
 }

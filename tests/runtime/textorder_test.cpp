@@ -152,9 +152,9 @@ TEST_P(TextOrderShortcuts, DigitsCaseAndEmptyAsTheOrderStates) {
 INSTANTIATE_TEST_SUITE_P(Locales, TextOrderShortcuts,
                          ::testing::Values(QLocale(QLocale::English, QLocale::UnitedStates),
                                            QLocale(QLocale::German, QLocale::Germany), QLocale::c()),
-                         [](const ::testing::TestParamInfo<QLocale>& info) {
-                             return info.param.language() == QLocale::C ? std::string("C")
-                                                                        : info.param.name().toStdString();
+                         [](const ::testing::TestParamInfo<QLocale>& locale) {
+                             return locale.param.language() == QLocale::C ? std::string("C")
+                                                                          : locale.param.name().toStdString();
                          });
 
 TEST(TextOrder, ALanguageWithRulesForPlainLettersKeepsThem) {

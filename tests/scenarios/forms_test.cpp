@@ -193,7 +193,7 @@ TEST_P(OwnerFormTest, LabelsStartBoldAndFollowTheFocus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, OwnerFormTest, ::testing::Values(Kind::Add, Kind::Update),
-                         [](const auto& info) { return info.param == Kind::Add ? "frmAddOwner" : "frmUpdateOwner"; });
+                         [](const auto& kind) { return kind.param == Kind::Add ? "frmAddOwner" : "frmUpdateOwner"; });
 
 TEST_F(StartupTest, UpdateOwnerLoadsTheRowAndAlwaysOpensOnYes) {
     store->setOwner(QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("NO"));

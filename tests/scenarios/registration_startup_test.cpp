@@ -70,11 +70,11 @@ protected:
         }
     }
 
-    // One start of the program in dir as a person makes it: no backup; at first use the
+    // One start of the program in programFolder as a person makes it: no backup; at first use the
     // owner form filled in with the last name given and saved. The main window is closed again.
-    Start startIn(const QString& dir, const QString& lastName) {
-        setProgramFolderForTesting(dir);
-        ui::setProgramFolder(dir);
+    Start startIn(const QString& programFolder, const QString& lastName) {
+        setProgramFolderForTesting(programFolder);
+        ui::setProgramFolder(programFolder);
         startup::resetForTesting();
         strOwnerName.clear();
         responder.clear();

@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackupTest,
                                            BackupCase{"FirstBackupMakesTheFolder", true, false, nullptr, true},
                                            BackupCase{"LaterBackupReplacesTheCopy", true, true, "old copy", true},
                                            BackupCase{"EmptyFolderGetsTheCopy", true, true, nullptr, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 QString backupRefused(const QString& folder, const QString& why, const QString& reason) {
     return QStringLiteral("No copy of your database was made: ") + why + QStringLiteral(". \r\n\r\nReason: ") + reason +
@@ -497,7 +497,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReminderTest,
                                            ReminderCase{"No", rt::Variant(QStringLiteral("NO")), false},
                                            ReminderCase{"WithBlank", rt::Variant(QStringLiteral("YES ")), false},
                                            ReminderCase{"NoValue", rt::Variant(rt::NullValue{}), false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(StartupTest, OwnerWithoutNameLeavesTheNameEmpty) {
     store->setOwner(QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("YES"));
@@ -717,7 +717,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefillTest,
                                            RefillCase{"TodayOnly", true, false, {kTodayAlarm}},
                                            RefillCase{"TomorrowOnly", false, true, {kTomorrowAlarm}},
                                            RefillCase{"BothTodayFirst", true, true, {kTodayAlarm, kTomorrowAlarm}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Whether a library whose file name holds the text is in this process.
 bool libraryLoaded(const char* name) {
@@ -807,7 +807,7 @@ TEST_P(FailureTest, LogsShowsItsBoxAndLeavesNoWindow) {
 INSTANTIATE_TEST_SUITE_P(Cases, FailureTest,
                          ::testing::Values(FailureCase{"Positive", 5, "Error: 5"},
                                            FailureCase{"Negative", -2147217900, "Error:-2147217900"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(StartupTest, SecondFailureAppendsWithoutHeading) {
     ASSERT_TRUE(startup::appendStartupLogEntry(7, QStringLiteral("Out of memory")));

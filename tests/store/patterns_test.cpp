@@ -196,7 +196,7 @@ TEST_P(BrokenDatabase, DeletesStillAskButYesIsNoSuccess) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, BrokenDatabase, ::testing::Values(Broken::Missing, Broken::Locked),
-                         [](const auto& info) { return info.param == Broken::Missing ? "Missing" : "Locked"; });
+                         [](const auto& broken) { return broken.param == Broken::Missing ? "Missing" : "Locked"; });
 
 // ---- a statement failing in the middle of a call ----
 

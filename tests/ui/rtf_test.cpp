@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"binary data skipped", "{\\rtf1 a{\\pict\\bin4 {}}}}b}", u"ab"},
         TextCase{"unbalanced closing brace", R"({\rtf1 a}} b)", u"a b"},
         TextCase{"truncated file", R"({\rtf1 {\b half)", u"half"}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const auto& textCase) {
+        std::string name = textCase.param.name;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;

@@ -660,7 +660,7 @@ TEST_F(InstanceLockTest, WhatIsFoundAtTheLocksNameIsRefusedUnlessItIsTheAccounts
     ASSERT_TRUE(QDir(lock).removeRecursively());
     ASSERT_TRUE(setAccess(program, 0555));
     {
-        test::HeldToPermissions held;
+        test::HeldToPermissions permissions;
         EXPECT_FALSE(ui::isPrevInstance());
     }
     ASSERT_TRUE(setAccess(program, 0755));
