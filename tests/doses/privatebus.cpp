@@ -96,10 +96,10 @@ void FakeNotifications::CloseNotification(uint id) {
 
 QStringList FakeNotifications::GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
 
-QString FakeNotifications::GetServerInformation(QString& vendor, QString& version, QString& spec) {
+QString FakeNotifications::GetServerInformation(QString& vendor, QString& version, QString& specVersion) {
     vendor = QStringLiteral("Corvane tests");
     version = QStringLiteral("1");
-    spec = QStringLiteral("1.2");
+    specVersion = QStringLiteral("1.2");
     return QStringLiteral("fake");
 }
 

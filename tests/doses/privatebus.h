@@ -59,7 +59,7 @@ public Q_SLOTS:
                 const QStringList& actions, const QVariantMap& hints, int timeout);
     void CloseNotification(uint id);
     QStringList GetCapabilities();
-    QString GetServerInformation(QString& vendor, QString& version, QString& spec);
+    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion);
 
 private:
     void emitSignal(const QString& name, const QVariantList& args);
