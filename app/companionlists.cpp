@@ -29,7 +29,8 @@ void CompanionLists::fill(const std::function<data::RecordsetPtr()>& load, const
             }
             auto textOf = [&](size_t i) {
                 // A column the rows lack raises what reading it by name raises.
-                const rt::Variant& value = columns[i] >= 0 ? rsShared->field(columns[i]) : rsShared->field(lists[i].field);
+                const rt::Variant& value =
+                    columns[i] >= 0 ? rsShared->field(columns[i]) : rsShared->field(lists[i].field);
                 return formats[i] && !value.isNull() && !value.isEmpty() ? formats[i](value) : fieldText(value);
             };
             for (QStringList& list : texts) list.reserve(int(rsShared->recordCount()));

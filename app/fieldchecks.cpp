@@ -5,8 +5,8 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/numbers.h"
 #include "platform/ui/combobox.h"
-#include "platform/ui/richtextbox.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/richtextbox.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -42,8 +42,8 @@ FieldCheck notNumber(QWidget* field, const QString& text, NumberFit fit) {
 FieldCheck notEmptyNorNumber(QWidget* field, const QString& text, NumberFit fit) {
     QPointer<QWidget> f = field;
     return {[f, fit] {
-                const QString value = controlText(f);
-                return !value.isEmpty() && !numberFits(value, fit);
+        const QString value = controlText(f);
+        return !value.isEmpty() && !numberFits(value, fit);
             },
             text, field};
 }

@@ -122,7 +122,8 @@ ui::GraphicalButton* FormWindow::button(ButtonKind kind, QWidget* parent) {
     button->setFont(f);
     // Closing runs the form's own close handling, which may fail.
     if (kind == ButtonKind::Exit)
-        QObject::connect(button, &QPushButton::clicked, form_, [this] { rt::tryStep(rt::lcApp, [this] { unload(); }); });
+        QObject::connect(button, &QPushButton::clicked, form_,
+                         [this] { rt::tryStep(rt::lcApp, [this] { unload(); }); });
     return button;
 }
 

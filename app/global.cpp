@@ -1,7 +1,6 @@
 // Program-wide state and the small shared procedures.
 #include "app/global.h"
 
-
 #include "platform/com/com.h"
 #include "platform/registry/registry.h"
 #include "platform/runtime/clock.h"
@@ -112,10 +111,9 @@ void newPill() {
         created = pillFactory()();
         if (!created) throw rt::Error(rt::errObjectNotSet);
     } else {
-        const com::HRESULT hr =
-            pillRegisteredHere()
-                ? com::coCreateInstanceFrom(pills::CLSID_Pill, pillLibrary(), pills::IID__Pill, created.receive())
-                : com::REGDB_E_CLASSNOTREG;
+        const com::HRESULT hr = pillRegisteredHere() ? com::coCreateInstanceFrom(pills::CLSID_Pill, pillLibrary(),
+                                                                                 pills::IID__Pill, created.receive())
+                                                     : com::REGDB_E_CLASSNOTREG;
         if (!com::succeeded(hr) || !created)
             // A failed creation assigns nothing: the object held before stays.
             throw rt::Error(com::creationErrorNumber(hr), com::creationErrorDescription(hr));
@@ -170,8 +168,12 @@ void setReportEnvironmentReleaser(std::function<void()> releaser) { reportReleas
 void setEndProgramExit(std::function<void()> exitHook) { endProgramExit() = std::move(exitHook); }
 
 void EndProgram() {
-    rt::tryStep(rt::lcApp, [] { if (openFilesCloser()) openFilesCloser()(); });
-    rt::tryStep(rt::lcApp, [] { if (reportReleaser()) reportReleaser()(); });
+    rt::tryStep(rt::lcApp, [] {
+        if (openFilesCloser()) openFilesCloser()();
+    });
+    rt::tryStep(rt::lcApp, [] {
+        if (reportReleaser()) reportReleaser()();
+    });
     objPill.reset();
     QDir::setCurrent(programFolder());
     ui::setScreenPointer(ui::vbDefault);
@@ -181,9 +183,8 @@ void EndProgram() {
     std::_Exit(0);
 }
 
-uint32_t SelectRegistryHive(int16_t classesRoot, int16_t currentConfig, int16_t currentUser,
-                            int16_t dynData, int16_t localMachine, int16_t performanceData,
-                            int16_t users) {
+uint32_t SelectRegistryHive(int16_t classesRoot, int16_t currentConfig, int16_t currentUser, int16_t dynData,
+                            int16_t localMachine, int16_t performanceData, int16_t users) {
     if (classesRoot != 0) return reg::HKEY_CLASSES_ROOT;
     if (currentConfig != 0) return reg::HKEY_CURRENT_CONFIG;
     if (currentUser != 0) return reg::HKEY_CURRENT_USER;
@@ -194,10 +195,9 @@ uint32_t SelectRegistryHive(int16_t classesRoot, int16_t currentConfig, int16_t 
     return 0;
 }
 
-QString ReadRegistryString(const QString& keyPath, const QString& valueName, int16_t classesRoot,
-                           int16_t currentConfig, int16_t currentUser, int16_t dynData,
-                           int16_t localMachine, int16_t performanceData, int16_t users,
-                           int16_t trailingBackslash) {
+QString ReadRegistryString(const QString& keyPath, const QString& valueName, int16_t classesRoot, int16_t currentConfig,
+                           int16_t currentUser, int16_t dynData, int16_t localMachine, int16_t performanceData,
+                           int16_t users, int16_t trailingBackslash) {
     // Every failure is only the empty result: the registry's calls answer with a status.
     QString result;
     char buffer[255] = {};
@@ -230,7 +230,8 @@ void tellPageNotOpened(const QString& what, const QString& where, const QString&
     const QString crLf = QStringLiteral("\r\n");
     ui::setScreenPointer(ui::vbDefault);
     ui::MsgBox(what + QStringLiteral(" could not be opened. ") + crLf + crLf + where + crLf +
-                   QStringLiteral("Open it with your web browser. ") + crLf + crLf + QStringLiteral("Reason: ") + reason,
+                   QStringLiteral("Open it with your web browser. ") + crLf + crLf + QStringLiteral("Reason: ") +
+                   reason,
                ui::vbExclamation | ui::vbOKOnly, appTitle());
 }
 
@@ -240,8 +241,8 @@ void openHelpFile(const QString& helpFile) {
     const QString file = ui::helpViewerFile(helpFile);
     ui::shellExecute(QStringLiteral("open"), QStringLiteral("hh.exe"), helpFile, QString(), ui::SW_SHOWNORMAL,
                      [file](const QString& reason) {
-                         tellPageNotOpened(QStringLiteral("The help page"), QStringLiteral("It is the file ") + file, reason);
-                     });
+        tellPageNotOpened(QStringLiteral("The help page"), QStringLiteral("It is the file ") + file, reason);
+    });
 }
 
 void openWebPage(const QString& browserCommand, const QString& address) {

@@ -10,7 +10,9 @@
 
 class QWidget;
 class QMdiArea;
-namespace ui { class ListItem; }
+namespace ui {
+class ListItem;
+}
 
 // The program-wide record store object; every assignment is a fresh instance.
 extern pills::PillPtr objPill;
@@ -23,11 +25,11 @@ extern bool blnDailyReminder;
 extern QString strProcedure;
 
 // The program title and version texts.
-QString appTitle();                 // "Corvane"
+QString appTitle();  // "Corvane"
 int appMajor();
 int appMinor();
-QString versionText();              // "7.0.2": major "." minor ".2"
-QString formCaption();              // "Corvane  -  7.0.2"
+QString versionText();  // "7.0.2": major "." minor ".2"
+QString formCaption();  // "Corvane  -  7.0.2"
 // The folder of the executable (the program folder), without a trailing separator.
 QString programFolder();
 void setProgramFolderForTesting(const QString& folder);  // empty: back to the executable's
@@ -82,13 +84,11 @@ void setReportEnvironmentReleaser(std::function<void()> releaser);
 // Replaces the final exit of EndProgram (tests: throw to get control back). The hook must
 // not return; if it does, the process ends as usual.
 void setEndProgramExit(std::function<void()> exitHook);
-QString ReadRegistryString(const QString& keyPath, const QString& valueName, int16_t classesRoot,
-                           int16_t currentConfig, int16_t currentUser, int16_t dynData,
-                           int16_t localMachine, int16_t performanceData, int16_t users,
-                           int16_t trailingBackslash);
-uint32_t SelectRegistryHive(int16_t classesRoot, int16_t currentConfig, int16_t currentUser,
-                            int16_t dynData, int16_t localMachine, int16_t performanceData,
-                            int16_t users);
+QString ReadRegistryString(const QString& keyPath, const QString& valueName, int16_t classesRoot, int16_t currentConfig,
+                           int16_t currentUser, int16_t dynData, int16_t localMachine, int16_t performanceData,
+                           int16_t users, int16_t trailingBackslash);
+uint32_t SelectRegistryHive(int16_t classesRoot, int16_t currentConfig, int16_t currentUser, int16_t dynData,
+                            int16_t localMachine, int16_t performanceData, int16_t users);
 
 // The main window's child-window area (null before the main window exists) and its cascade.
 QMdiArea* mainMdiArea();

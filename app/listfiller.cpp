@@ -20,13 +20,13 @@ std::function<QString(const rt::Variant&)> formatted(const QString& pattern) {
     return [pattern](const rt::Variant& value) { return rt::format(value, pattern); };
 }
 
-void ListFiller::fill(ui::ListView* list, const std::function<data::RecordsetPtr()>& load,
-                      const QString& idField, const std::vector<ListColumn>& subItems) {
+void ListFiller::fill(ui::ListView* list, const std::function<data::RecordsetPtr()>& load, const QString& idField,
+                      const std::vector<ListColumn>& subItems) {
     fillRows(list, load, idField, subItems, {});
 }
 
-void ListFiller::fillRows(ui::ListView* list, const std::function<data::RecordsetPtr()>& load,
-                          const QString& idField, const std::vector<ListColumn>& subItems,
+void ListFiller::fillRows(ui::ListView* list, const std::function<data::RecordsetPtr()>& load, const QString& idField,
+                          const std::vector<ListColumn>& subItems,
                           const std::function<void(const rt::Error&)>& onError) {
     // Without onError every failing step is passed over; with it the first one stops the fill.
     std::optional<rt::Error> failure;
@@ -36,9 +36,7 @@ void ListFiller::fillRows(ui::ListView* list, const std::function<data::Recordse
         try {
             step();
             return true;
-        } catch (const std::exception&) {
-            failure = rt::currentError();
-        }
+        } catch (const std::exception&) { failure = rt::currentError(); }
         return false;
     };
     window_.hourglass();
@@ -139,7 +137,7 @@ void ListFiller::sortOnColumnClick(ui::ListView* list) {
 void ListFiller::sortByColumn(ui::ListView* list, int column) {
     window_.hourglass();
     list->setSortOrder(list->sortOrder() == ui::ListView::lvwAscending ? ui::ListView::lvwDescending
-                                                                      : ui::ListView::lvwAscending);
+                                                                       : ui::ListView::lvwAscending);
     list->setSortKey(column);
     list->setSorted(true);
     // Rows added later must not be placed by this sort.

@@ -17,7 +17,8 @@ RecordForm::~RecordForm() {
 void RecordForm::runLoad() {
     if (captionAndIcon_) {
         setWindowTitle(formCaption());
-        rt::tryStep(rt::lcApp, [this] { setWindowIcon(ui::loadIcon(programPath(QStringLiteral("images\\quenmark.ico")))); });
+        rt::tryStep(rt::lcApp,
+                    [this] { setWindowIcon(ui::loadIcon(programPath(QStringLiteral("images\\quenmark.ico")))); });
     }
     rt::tryStep(rt::lcApp, [] { newPill(); });
     // The notes box of a record form takes no more than the notes column holds.

@@ -31,7 +31,10 @@ std::optional<QString> newRecordId(const QString& prefix, const std::function<da
 }
 
 SaveSequence::SaveSequence(QWidget* form, FormWindow& window, FieldChecks& checks, std::function<void()> clear)
-    : form_(form), window_(window), checks_(checks), clear_(std::move(clear)) {}
+    : form_(form),
+      window_(window),
+      checks_(checks),
+      clear_(std::move(clear)) {}
 
 void SaveSequence::save(const std::vector<FieldCheck>& checks, const std::function<bool()>& perform,
                         const ResultBoxes& boxes) {

@@ -30,11 +30,11 @@ inline const QString kNoRecordSelected = QStringLiteral("No record selected! ");
 struct ResultBoxes {
     enum class Kind { Save, Delete };
     Kind kind = Kind::Save;
-    QString success;        // "New Medication Record Saved! "
-    QString question;       // "Do you want to add another Medication record? "; empty: one OK box
+    QString success;   // "New Medication Record Saved! "
+    QString question;  // "Do you want to add another Medication record? "; empty: one OK box
     QString successTitle = kTitleSaved;
     int32_t singleOkIcon = ui::vbExclamation;  // the icon of the one-OK-box variant
-    QString failure;        // "Medication Record was NOT Saved! "
+    QString failure;                           // "Medication Record was NOT Saved! "
     // Failure box: critical with " ERROR" after a save, exclamation with the program title
     // after a delete, unless set here.
     std::optional<int32_t> failureIcon;

@@ -45,7 +45,7 @@ bool askDeleteQuestion(const QString& question) {
     int32_t answer = ui::vbNo;
     rt::tryStep(rt::lcStore, [&] {
         answer = com::showBox(deleteQuestionText(question), ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2,
-                            kWarningTitle);
+                              kWarningTitle);
     });
     return answer == ui::vbYes;
 }

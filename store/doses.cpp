@@ -26,9 +26,9 @@ constexpr const char* kCreateDoses =
     ");";
 constexpr const char* kIndexDoses = "CREATE INDEX IF NOT EXISTS ixDosesDoseDay ON tblDoses (DoseDay);";
 
-#define DOSE_SCHEDULE_COLUMNS                                                                 \
-    "SELECT ID, DailyID, UserID, UserName, PillID, Med, Dosage, Qty, "                        \
-    "AM12, AM1, AM2, AM3, AM4, AM5, AM6, AM7, AM8, AM9, AM10, AM11, "                         \
+#define DOSE_SCHEDULE_COLUMNS                                          \
+    "SELECT ID, DailyID, UserID, UserName, PillID, Med, Dosage, Qty, " \
+    "AM12, AM1, AM2, AM3, AM4, AM5, AM6, AM7, AM8, AM9, AM10, AM11, "  \
     "PM12, PM1, PM2, PM3, PM4, PM5, PM6, PM7, PM8, PM9, PM10, PM11 FROM tblDaily "
 #define DOSE_SCHEDULE_ORDER " = 'YES' ORDER BY UserName, Med, ID;"
 
@@ -64,10 +64,11 @@ RecordsetPtr Pill::LoadDaySchedules(const QString& strDay) {
 }
 
 RecordsetPtr Pill::LoadDoses(const Date& datFrom, const Date& datTo) {
-    return read("SELECT ID, DailyID, UserID, UserName, PillID, PillName, Dosage, Qty, DoseDay, DoseHour, State, "
-                "Marked FROM tblDoses WHERE DoseDay >= ? AND DoseDay <= ? "
-                "ORDER BY DoseDay, DoseHour, UserName, PillName, ID;",
-                {datFrom.dateOnly(), datTo.dateOnly()});
+    return read(
+        "SELECT ID, DailyID, UserID, UserName, PillID, PillName, Dosage, Qty, DoseDay, DoseHour, State, "
+        "Marked FROM tblDoses WHERE DoseDay >= ? AND DoseDay <= ? "
+        "ORDER BY DoseDay, DoseHour, UserName, PillName, ID;",
+        {datFrom.dateOnly(), datTo.dateOnly()});
 }
 
 Boolean Pill::MarkDose(const QString& strID, const Date& datDay, const int16_t& intHour, const QString& strState) {
@@ -77,11 +78,12 @@ Boolean Pill::MarkDose(const QString& strID, const Date& datDay, const int16_t& 
     Statement update{"UPDATE tblDoses SET State = ?, Marked = ? WHERE DailyID = ? AND DoseDay = ? AND DoseHour = ?;",
                      {value(strState), now()}};
     update.params.insert(update.params.end(), key.begin(), key.end());
-    Statement insert{"INSERT INTO tblDoses (DailyID, UserID, UserName, PillID, PillName, Dosage, Qty, DoseDay, DoseHour, "
-                     "State, Marked) SELECT DailyID, UserID, UserName, PillID, Med, Dosage, Qty, ?, ?, ?, ? "
-                     "FROM tblDaily WHERE DailyID = ? AND NOT EXISTS (SELECT * FROM tblDoses "
-                     "WHERE DailyID = ? AND DoseDay = ? AND DoseHour = ?) ORDER BY ID LIMIT 1;",
-                     {key[1], key[2], value(strState), now(), key[0]}};
+    Statement insert{
+        "INSERT INTO tblDoses (DailyID, UserID, UserName, PillID, PillName, Dosage, Qty, DoseDay, DoseHour, "
+        "State, Marked) SELECT DailyID, UserID, UserName, PillID, Med, Dosage, Qty, ?, ?, ?, ? "
+        "FROM tblDaily WHERE DailyID = ? AND NOT EXISTS (SELECT * FROM tblDoses "
+        "WHERE DailyID = ? AND DoseDay = ? AND DoseHour = ?) ORDER BY ID LIMIT 1;",
+        {key[1], key[2], value(strState), now(), key[0]}};
     insert.params.insert(insert.params.end(), key.begin(), key.end());
     Statement check{"UPDATE tblDoses SET State = State WHERE DailyID = ? AND DoseDay = ? AND DoseHour = ?;", key,
                     "No schedule has that key."};

@@ -10,8 +10,9 @@ namespace pills {
 // inside the write's transaction; the caller's text where no record has the key (one
 // deleted since, or none chosen). Of two records with one key, the one of the caller's
 // text. Takes three values: the key, then the caller's text twice.
-#define NAME_NOW(column, table, key)                                                           \
-    "COALESCE((SELECT " column " FROM " table " WHERE " key " = ? AND " key " <> '' "         \
+#define NAME_NOW(column, table, key)                                        \
+    "COALESCE((SELECT " column " FROM " table " WHERE " key " = ? AND " key \
+    " <> '' "                                                               \
     "ORDER BY " column " = ? COLLATE BINARY DESC, ID LIMIT 1), ?)"
 #define DOCTOR_NOW NAME_NOW("DocName", "tblDocs", "DocID")
 #define USER_NOW NAME_NOW("FullName", "tblUsers", "UserID")
@@ -65,8 +66,9 @@ RecordsetPtr Pill::RefreshRefillsTomorrow() {
 
 RecordsetPtr Pill::LoadMedications() {
     // The physician's key last: a schedule takes the medication's own physician by it.
-    return read("SELECT UserName, PillName, PillID, Doctor, Dosage, Qty, Dose, DoseTimes, RefillDate, Schedule, "
-                "Pharmacy, DocID FROM tblPills;");
+    return read(
+        "SELECT UserName, PillName, PillID, Doctor, Dosage, Qty, Dose, DoseTimes, RefillDate, Schedule, "
+        "Pharmacy, DocID FROM tblPills;");
 }
 
 RecordsetPtr Pill::LoadSchedules() { return read("SELECT * FROM tblDaily ORDER BY UserName;"); }
@@ -75,8 +77,8 @@ RecordsetPtr Pill::LoadDailyUsers() { return read("SELECT DISTINCT UserName,User
 RecordsetPtr Pill::FetchNewPillID() { return fetch("FetchNewPillID", highestNumber("tblPills", "NewPillID")); }
 RecordsetPtr Pill::FetchNewDailyID() { return fetch("FetchNewDailyID", highestNumber("tblDaily", "NewDailyID")); }
 
-Boolean Pill::AddPill(const FieldArray& strText, const Date& datDate, const int16_t& intRefills,
-                      const int16_t& intQty, const float& sngCost) {
+Boolean Pill::AddPill(const FieldArray& strText, const Date& datDate, const int16_t& intRefills, const int16_t& intQty,
+                      const float& sngCost) {
     // The physician's and the user's names as their keys have them now.
     return write({"AddPill"}, &strText,
                  {{"INSERT INTO tblPills (PillID, PillName, PillNumber, Dosage, Qty, Schedule, DocID, Pharmacy, "
@@ -94,8 +96,8 @@ Boolean Pill::UpdatePill(const FieldArray& strText, const Date& datDate, const i
                    "Pharmacy = ?, Doctor = " DOCTOR_NOW ", Refills = ?, Cost = ?, RefillDate = ?, "
                    "UserName = " USER_NOW ", UserID = ?, DocID = ?, Notes = ? WHERE PillID = ?;",
                    {cleaned(1), cleaned(2), cleaned(3), value(intQty), cleaned(4), cleaned(5), unaltered(10),
-                    cleaned(6), cleaned(6), value(intRefills), value(sngCost), value(datDate), unaltered(9),
-                    cleaned(8), cleaned(8), unaltered(9), unaltered(10), cleaned(7), unaltered(0)}},
+                    cleaned(6), cleaned(6), value(intRefills), value(sngCost), value(datDate), unaltered(9), cleaned(8),
+                    cleaned(8), unaltered(9), unaltered(10), cleaned(7), unaltered(0)}},
                   // The medication's copies in its schedules, found by its key alone.
                   {"UPDATE tblDaily SET Med = ?, Dosage = ?, Qty = ?, Schedule = ?, Pharmacy = ?, "
                    "DocName = " DOCTOR_NOW ", RefillDate = ?, UserName = " USER_NOW " WHERE PillID = ?;",
@@ -105,16 +107,18 @@ Boolean Pill::UpdatePill(const FieldArray& strText, const Date& datDate, const i
 
 Boolean Pill::AddReminder(const FieldArray& strText, const int16_t& intQty) {
     // The user's, the medication's and the physician's names as their keys have them now.
-    Statement insert{"INSERT INTO tblDaily (DailyID, UserName, Med, Dosage, Schedule, Qty, "
-                     "Sun, Mon, Tue, Wed, Thu, Fri, Sat, "
-                     "AM12, AM1, AM2, AM3, AM4, AM5, AM6, AM7, AM8, AM9, AM10, AM11, "
-                     "PM12, PM1, PM2, PM3, PM4, PM5, PM6, PM7, PM8, PM9, PM10, PM11, "
-                     "DocName, Pharmacy, RefillDate, DocID, UserID, PillID) VALUES ("
-                     "?, " USER_NOW ", " MEDICATION_NOW ", ?, ?, ?, "
-                     "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                     "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, " DOCTOR_NOW ", ?, ?, ?, ?, ?);",
-                     {unaltered(38), unaltered(40), unaltered(0), unaltered(0), unaltered(39), unaltered(1),
-                      unaltered(1), unaltered(2), unaltered(3), value(intQty)}};
+    Statement insert{
+        "INSERT INTO tblDaily (DailyID, UserName, Med, Dosage, Schedule, Qty, "
+        "Sun, Mon, Tue, Wed, Thu, Fri, Sat, "
+        "AM12, AM1, AM2, AM3, AM4, AM5, AM6, AM7, AM8, AM9, AM10, AM11, "
+        "PM12, PM1, PM2, PM3, PM4, PM5, PM6, PM7, PM8, PM9, PM10, PM11, "
+        "DocName, Pharmacy, RefillDate, DocID, UserID, PillID) VALUES ("
+        "?, " USER_NOW ", " MEDICATION_NOW
+        ", ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, " DOCTOR_NOW ", ?, ?, ?, ?, ?);",
+        {unaltered(38), unaltered(40), unaltered(0), unaltered(0), unaltered(39), unaltered(1), unaltered(1),
+         unaltered(2), unaltered(3), value(intQty)}};
     for (int i = 4; i <= 34; ++i) insert.params.push_back(unaltered(i));  // the weekdays, then the 24 hours
     for (Param p : {unaltered(41), unaltered(35), unaltered(35), unaltered(36), dateText(37), unaltered(41),
                     unaltered(40), unaltered(39)})
@@ -137,9 +141,10 @@ RecordsetPtr Pill::LoadDoctors() { return read("SELECT DISTINCT * FROM tblDocs;"
 RecordsetPtr Pill::RefreshDocs() { return read("SELECT DocID FROM tblDocs;"); }
 
 RecordsetPtr Pill::LoadApptDocs(const QString& strDocName) {
-    return read("SELECT ClinicName, Address1, Address2, City, Phone1, Phone2, UserName, UserID, DocID "
-                "FROM tblDocs WHERE DocName = ?;",
-                {strDocName});
+    return read(
+        "SELECT ClinicName, Address1, Address2, City, Phone1, Phone2, UserName, UserID, DocID "
+        "FROM tblDocs WHERE DocName = ?;",
+        {strDocName});
 }
 
 RecordsetPtr Pill::LoadAppts() { return read("SELECT * FROM tblAppts;"); }

@@ -28,13 +28,9 @@ struct Failure {
 Failure currentFailure() {
     try {
         throw;
-    } catch (const rt::Error& e) {
-        return {e.number(), e.description()};
-    } catch (const std::bad_alloc&) {
+    } catch (const rt::Error& e) { return {e.number(), e.description()}; } catch (const std::bad_alloc&) {
         return {7, QStringLiteral("Out of memory")};
-    } catch (const std::exception& e) {
-        return {com::E_FAIL, QString::fromLocal8Bit(e.what())};
-    } catch (...) {
+    } catch (const std::exception& e) { return {com::E_FAIL, QString::fromLocal8Bit(e.what())}; } catch (...) {
         return {com::E_FAIL, QStringLiteral("Unspecified error")};
     }
 }
@@ -53,8 +49,8 @@ RecordsetPtr fetchRow(data::Connection& c, const FetchQuery& query) {
     try {
         return c.query(query.withSequence);
     } catch (const rt::Error&) {
-        const RecordsetPtr sequence =
-            c.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence';"));
+        const RecordsetPtr sequence = c.query(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence';"));
         if (!sequence || !sequence->eof()) throw;
     }
     RecordsetPtr rs = c.query(query.withoutSequence);
@@ -84,7 +80,8 @@ QString Pill::connectionStringFor(const QString& folder) {
 Pill::Pill(com::ModuleCount* module) : Object(module), folder_(libraryFolder()) { initialize({}); }
 
 Pill::Pill(com::ModuleCount* module, const QString& folder, const ConnectionMaker& makeConnection)
-    : Object(module), folder_(folder) {
+    : Object(module),
+      folder_(folder) {
     initialize(makeConnection);
 }
 
@@ -272,11 +269,12 @@ PillPtr createPillIn(const QString& folder, const ConnectionMaker& makeConnectio
     // An empty maker would mean the default connection; a test's maker that gives
     // nothing must count as a failed set-up, so wrap it.
     ConnectionMaker maker;
-    if (makeConnection) maker = [&makeConnection] {
-        ConnectionPtr c = makeConnection();
-        if (!c) throw rt::Error(rt::errObjectNotSet);
-        return c;
-    };
+    if (makeConnection)
+        maker = [&makeConnection] {
+            ConnectionPtr c = makeConnection();
+            if (!c) throw rt::Error(rt::errObjectNotSet);
+            return c;
+        };
     Pill* p = new (std::nothrow) Pill(&pillsModule(), QDir::cleanPath(folder), maker);
     return p ? PillPtr::attach(p) : PillPtr();
 }

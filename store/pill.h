@@ -1,9 +1,9 @@
 #pragma once
 // The record store class: holds its connection settings only; every member opens the
 // database, works in one transaction and closes it again.
+#include "store/errorlog.h"
 #include "store/ipill.h"
 #include "store/pillfactory.h"
-#include "store/errorlog.h"
 #include "store/statement.h"
 
 #include <initializer_list>
@@ -44,8 +44,8 @@ public:
                     const float& sngCost) override;
     Boolean DeletePill(const QString& strID) override;
     Boolean DeleteSchedule(const QString& strID) override;
-    Boolean UpdatePill(const FieldArray& strText, const Date& datDate, const int16_t& intRefills,
-                       const int16_t& intQty, const float& sngCost) override;
+    Boolean UpdatePill(const FieldArray& strText, const Date& datDate, const int16_t& intRefills, const int16_t& intQty,
+                       const float& sngCost) override;
     RecordsetPtr FetchNewPillID() override;
     Boolean AddDoctor(const FieldArray& strText) override;
     Boolean DeleteDoctor(const QString& strID) override;
@@ -87,7 +87,6 @@ protected:
     void* findInterface(const com::IID& iid) override;
 
 private:
-
     // What a write member adds to its failure path.
     enum class Extra { None, ErrorDetailBox, LibraryErrorBox };
     struct WriteMember {

@@ -65,8 +65,8 @@ std::vector<ScheduleRow> readSchedules(const QString& day) {
         if (std::min({id, daily, user, name, pill, med, dosage, qty, am12}) < 0) return;
         out.reserve(size_t(rs->recordCount()));
         for (const auto row : rs->rows()) {
-            ScheduleRow s{number(row[size_t(id)]), text(row[size_t(daily)]), text(row[size_t(user)]),
-                          text(row[size_t(name)]), text(row[size_t(pill)]), text(row[size_t(med)]),
+            ScheduleRow s{number(row[size_t(id)]),   text(row[size_t(daily)]),      text(row[size_t(user)]),
+                          text(row[size_t(name)]),   text(row[size_t(pill)]),       text(row[size_t(med)]),
                           text(row[size_t(dosage)]), int(number(row[size_t(qty)])), 0};
             // The hour columns stand in the order of the day from midnight.
             for (int h = 0; h < 24; ++h) {
@@ -145,7 +145,9 @@ public:
         else pairs_.emplace_back(highest, today);
         QStringList out;
         for (const auto& [id, day] : pairs_) out << QString::number(id) + QLatin1Char('@') + day.toString(Qt::ISODate);
-        rt::tryStep(rt::lcDoses, [&] { reg::writeValue(reg::HKEY_CURRENT_USER, kDosesKey, kSinceValue, out.join(QLatin1Char(';'))); });
+        rt::tryStep(rt::lcDoses, [&] {
+            reg::writeValue(reg::HKEY_CURRENT_USER, kDosesKey, kSinceValue, out.join(QLatin1Char(';')));
+        });
     }
 
 private:
@@ -189,9 +191,7 @@ void mergeDay(const QDate& day, const std::vector<ScheduleRow>& schedules, std::
     const QDate today = now.date();
     std::array<State, 24> unmarked;
     for (int h = 0; h < 24; ++h)
-        unmarked[size_t(h)] = day < today    ? State::Missed
-                              : day > today  ? State::Due
-                                             : unmarkedState(day, h, now);
+        unmarked[size_t(h)] = day < today ? State::Missed : day > today ? State::Due : unmarkedState(day, h, now);
     for (const ScheduleRow& s : schedules) {
         if (since.of(s.rowId, today) > day) continue;
         for (uint32_t left = s.hours; left; left &= left - 1) {

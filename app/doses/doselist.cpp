@@ -18,8 +18,12 @@ struct ColumnSpec {
 };
 
 const ColumnSpec kColumns[DoseModel::ColumnCount] = {
-    {"Hour", 1100, Qt::AlignLeft},     {"User", 2100, Qt::AlignLeft},      {"Medication", 2100, Qt::AlignLeft},
-    {"Dosage", 1100, Qt::AlignLeft},   {"Qty", 500, Qt::AlignRight},       {"State", 900, Qt::AlignLeft},
+    {"Hour", 1100, Qt::AlignLeft},
+    {"User", 2100, Qt::AlignLeft},
+    {"Medication", 2100, Qt::AlignLeft},
+    {"Dosage", 1100, Qt::AlignLeft},
+    {"Qty", 500, Qt::AlignRight},
+    {"State", 900, Qt::AlignLeft},
     // Room for a mark made on another day: its date before the time.
     {"Marked", 2200, Qt::AlignLeft},
 };
@@ -112,7 +116,8 @@ std::vector<int> DoseList::chosenRows() const {
 void DoseList::choose(const std::vector<int>& rows) {
     QItemSelection chosen;
     for (int r : rows)
-        if (r >= 0 && r < model_->rowCount()) chosen.select(model_->index(r, 0), model_->index(r, DoseModel::ColumnCount - 1));
+        if (r >= 0 && r < model_->rowCount())
+            chosen.select(model_->index(r, 0), model_->index(r, DoseModel::ColumnCount - 1));
     selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
     if (!rows.empty() && rows.front() >= 0 && rows.front() < model_->rowCount()) {
         selectionModel()->setCurrentIndex(model_->index(rows.front(), 0), QItemSelectionModel::NoUpdate);

@@ -42,7 +42,8 @@ protected:
 
 void install() {
     rt::tryStep(rt::lcDoses, [] { currentPill().AddDoseTable(); });
-    rt::tryStep(rt::lcDoses, [] { events().watchDatabase(ui::resolvePath(programPath(QStringLiteral("med\\pills.kvn")))); });
+    rt::tryStep(rt::lcDoses,
+                [] { events().watchDatabase(ui::resolvePath(programPath(QStringLiteral("med\\pills.kvn")))); });
     rt::tryStep(rt::lcDoses, [] {
         if (!qApp) return;
         qApp->installEventFilter(new MainWindowShown(qApp));
@@ -60,7 +61,8 @@ void startReminders() {
 }
 
 void showDoses(const QDate& day, const std::vector<Dose>& chosen) {
-    if (auto* form = qobject_cast<frmDoses*>(forms::showChildForm(QStringLiteral("frmDoses")))) form->showDay(day, chosen);
+    if (auto* form = qobject_cast<frmDoses*>(forms::showChildForm(QStringLiteral("frmDoses"))))
+        form->showDay(day, chosen);
 }
 
 }  // namespace doses

@@ -98,7 +98,7 @@ QDate frmDoseHistory::to() const { return datTo->value().toQDate(); }
 
 bool frmDoseHistory::rangeChecked() {
     return validation.run({{[this] { return to() < from(); },
-                       QStringLiteral("The first day must not come after the last day! "), datFrom}});
+                            QStringLiteral("The first day must not come after the last day! "), datFrom}});
 }
 
 void frmDoseHistory::cmdPreview_Click() {
@@ -108,7 +108,8 @@ void frmDoseHistory::cmdPreview_Click() {
     const bool any = !doses::historyDoses(from(), to(), now).empty();
     frame.defaultPointer();
     if (!any) {
-        frame.box(QStringLiteral("No doses were scheduled or marked from %1 to %2! ").arg(dayText(from()), dayText(to())),
+        frame.box(
+            QStringLiteral("No doses were scheduled or marked from %1 to %2! ").arg(dayText(from()), dayText(to())),
             ui::vbExclamation);
         return;
     }
@@ -128,12 +129,12 @@ void frmDoseHistory::cmdExport_Click() {
     try {
         doses::exportCsv(path, doses::historyDoses(from(), to(), rt::currentDateTime()));
         frame.defaultPointer();
-        frame.box(QStringLiteral("The doses from %1 to %2 were written to ").arg(dayText(from()), dayText(to())) + path +
-                QStringLiteral(" "),
-            ui::vbInformation);
+        frame.box(QStringLiteral("The doses from %1 to %2 were written to ").arg(dayText(from()), dayText(to())) +
+                      path + QStringLiteral(" "),
+                  ui::vbInformation);
     } catch (const rt::Error& e) {
         frame.box(QStringLiteral("The CSV file was NOT written! ") + QStringLiteral("\r\n\r\n") +
-                QStringLiteral("%1 - %2").arg(e.number()).arg(e.description()),
-            ui::vbCritical);
+                      QStringLiteral("%1 - %2").arg(e.number()).arg(e.description()),
+                  ui::vbCritical);
     }
 }

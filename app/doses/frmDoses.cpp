@@ -39,7 +39,8 @@ frmDoses::frmDoses(QWidget* parent) : app::RecordForm(QStringLiteral("frmDoses")
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setFont(arial(9.75));
 
-    lblHeader = frame.titleLabel(QStringLiteral("lblHeader"), QStringLiteral("Today's Doses"), ui::twipsRect(180, 90, 10275, 465));
+    lblHeader = frame.titleLabel(QStringLiteral("lblHeader"), QStringLiteral("Today's Doses"),
+                                 ui::twipsRect(180, 90, 10275, 465));
     lblHeader->setFont(arial(14.25, true));
 
     datDay = new ui::DatePicker(this);

@@ -28,8 +28,8 @@ using namespace report;
 namespace {
 
 const QString kChild = QStringLiteral("cmdDoses");
-constexpr int kWidth = 11000;       // the report width, portrait like the physician list
-constexpr int kRight = 10656;       // the right edge of the rules
+constexpr int kWidth = 11000;  // the report width, portrait like the physician list
+constexpr int kRight = 10656;  // the right edge of the rules
 constexpr int kRuleLength = kRight - 144;
 
 // ---- the report's items ----
@@ -83,8 +83,8 @@ struct Column {
 void framedRow(Section& s, const std::vector<Column>& cols, int top, int height, bool captions, Source src) {
     for (const Column& c : cols) {
         if (captions)
-            s.items.push_back(label(QString::fromLatin1(c.caption), c.left, top + 72, c.width, 285, font(8.25, true),
-                                    Align::Center));
+            s.items.push_back(
+                label(QString::fromLatin1(c.caption), c.left, top + 72, c.width, 285, font(8.25, true), Align::Center));
         else
             s.items.push_back(box(QString::fromLatin1(c.box), QString::fromLatin1(c.field), src, c.left, top + 36,
                                   c.width, 285, font(), Align::Center, c.format));
@@ -107,10 +107,8 @@ const std::vector<Column>& summaryColumns() {
 const std::vector<Column>& doseColumns() {
     static const std::vector<Column> cols = {
         // The system's short date, as the range above it and the times marked print it.
-        {"Date", "txtDoseDay", "DoseDay", 144, 1728, {}},
-        {"Hour", "txtHour", "Hour", 1872, 1440, {}},
-        {"Quantity", "txtQuantity", "Quantity", 3312, 2448, {}},
-        {"State", "txtState", "State", 5760, 1584, {}},
+        {"Date", "txtDoseDay", "DoseDay", 144, 1728, {}},        {"Hour", "txtHour", "Hour", 1872, 1440, {}},
+        {"Quantity", "txtQuantity", "Quantity", 3312, 2448, {}}, {"State", "txtState", "State", 5760, 1584, {}},
         {"Time Marked", "txtMarked", "Marked", 7344, 3312, {}},
     };
     return cols;
@@ -151,11 +149,10 @@ void addField(QByteArray& out, const QString& text) {
 std::vector<Dose> historyDoses(const QDate& from, const QDate& to, const QDateTime& now) {
     std::vector<Dose> doses = dosesOfRange(from, to, now);
     const qint64 nowMs = now.toMSecsSinceEpoch();
-    doses.erase(std::remove_if(doses.begin(), doses.end(),
-                               [&](const Dose& d) {
-                                   return d.state == State::Due && hourStart(d.day, d.hour) > nowMs;
-                               }),
-                doses.end());
+    doses.erase(
+        std::remove_if(doses.begin(), doses.end(),
+                       [&](const Dose& d) { return d.state == State::Due && hourStart(d.day, d.hour) > nowMs; }),
+        doses.end());
     return doses;
 }
 
@@ -173,8 +170,8 @@ data::RecordsetPtr historyRows(const std::vector<Dose>& doses) {
     for (const Dose& d : doses) {
         QString quantity = QString::number(d.qty);
         if (!d.dosage.isEmpty()) quantity += QLatin1Char(' ') + d.dosage;
-        detail.push_back({d.userId, d.pillId, rt::Date::fromQDate(d.day), hourText(d.hour), quantity, stateText(d.state),
-                          markedText(d)});
+        detail.push_back({d.userId, d.pillId, rt::Date::fromQDate(d.day), hourText(d.hour), quantity,
+                          stateText(d.state), markedText(d)});
         const QString key = d.userId + QChar(0x1f) + d.pillId;
         auto found = byKey.constFind(key);
         const size_t g = found != byKey.constEnd() ? *found : groups.size();
@@ -232,29 +229,33 @@ std::shared_ptr<Layout> historyLayout(const QDate& from, const QDate& to, const 
 
     Section& ph = L.pageHeader;
     ph.height = 870;
-    ph.items = {label(kHistoryTitle, 3240, 0, 4320, 420, font(15.75, true), Align::Center, QStringLiteral("lblTitle")),
-                label(QStringLiteral("Page"), 144, 576, 435, 285),
-                label(QStringLiteral("%p"), 576, 576, 285, 285, font(), Align::Center, QStringLiteral("lblPageNumber")),
-                label(QStringLiteral("of"), 864, 576, 285, 285, font(), Align::Center),
-                label(QStringLiteral("%P"), 1152, 576, 435, 285, font(), Align::Left, QStringLiteral("lblPageCount")),
-                label(QStringLiteral("%D"), 6336, 576, 4320, 285, font(8.25, true), Align::Right,
-                      QStringLiteral("lblDate")),
-                hline(144, 864, kRuleLength)};
+    ph.items = {
+        label(kHistoryTitle, 3240, 0, 4320, 420, font(15.75, true), Align::Center, QStringLiteral("lblTitle")),
+        label(QStringLiteral("Page"), 144, 576, 435, 285),
+        label(QStringLiteral("%p"), 576, 576, 285, 285, font(), Align::Center, QStringLiteral("lblPageNumber")),
+        label(QStringLiteral("of"), 864, 576, 285, 285, font(), Align::Center),
+        label(QStringLiteral("%P"), 1152, 576, 435, 285, font(), Align::Left, QStringLiteral("lblPageCount")),
+        label(QStringLiteral("%D"), 6336, 576, 4320, 285, font(8.25, true), Align::Right, QStringLiteral("lblDate")),
+        hline(144, 864, kRuleLength)};
 
     Section& gh = L.groupHeader;
     gh.height = 2376;
-    gh.items = {label(QStringLiteral("USER:"), 144, 144, 1005, 435, font(14.25, true)),
-                box(QStringLiteral("txtUserName"), QStringLiteral("UserName"), Source::Parent, 1152, 144, 5616, 435,
-                    font(14.25, true), Align::Left),
-                label(rangeText(from, to), 6912, 144, 3744, 285, font(9, true), Align::Right, QStringLiteral("lblRange")),
-                label(QStringLiteral("Medication:"), 144, 648, 1296, 300, font(9.75, true)),
-                box(QStringLiteral("txtPillName"), QStringLiteral("PillName"), Source::Parent, 1440, 648, 4320, 300,
-                    font(9.75, true), Align::Left),
-                label(QStringLiteral("Dosage:"), 5904, 648, 864, 300, font(9.75, true)),
-                box(QStringLiteral("txtDosage"), QStringLiteral("Dosage"), Source::Parent, 6768, 648, 3888, 300,
-                    font(9.75, true), Align::Left),
-                hline(144, 1080, kRuleLength), hline(144, 1440, kRuleLength), hline(144, 1800, kRuleLength),
-                hline(144, 1944, kRuleLength), hline(144, 2304, kRuleLength)};
+    gh.items = {
+        label(QStringLiteral("USER:"), 144, 144, 1005, 435, font(14.25, true)),
+        box(QStringLiteral("txtUserName"), QStringLiteral("UserName"), Source::Parent, 1152, 144, 5616, 435,
+            font(14.25, true), Align::Left),
+        label(rangeText(from, to), 6912, 144, 3744, 285, font(9, true), Align::Right, QStringLiteral("lblRange")),
+        label(QStringLiteral("Medication:"), 144, 648, 1296, 300, font(9.75, true)),
+        box(QStringLiteral("txtPillName"), QStringLiteral("PillName"), Source::Parent, 1440, 648, 4320, 300,
+            font(9.75, true), Align::Left),
+        label(QStringLiteral("Dosage:"), 5904, 648, 864, 300, font(9.75, true)),
+        box(QStringLiteral("txtDosage"), QStringLiteral("Dosage"), Source::Parent, 6768, 648, 3888, 300,
+            font(9.75, true), Align::Left),
+        hline(144, 1080, kRuleLength),
+        hline(144, 1440, kRuleLength),
+        hline(144, 1800, kRuleLength),
+        hline(144, 1944, kRuleLength),
+        hline(144, 2304, kRuleLength)};
     framedRow(gh, summaryColumns(), 1080, 360, true, Source::Parent);
     framedRow(gh, summaryColumns(), 1440, 360, false, Source::Parent);
     framedRow(gh, doseColumns(), 1944, 360, true, Source::Child);
@@ -264,8 +265,8 @@ std::shared_ptr<Layout> historyLayout(const QDate& from, const QDate& to, const 
     Section& d = L.detail;
     d.height = 360;
     for (const Column& c : doseColumns())
-        d.items.push_back(box(QString::fromLatin1(c.box), QString::fromLatin1(c.field), Source::Child, c.left, 36, c.width,
-                              285, font(), Align::Center, c.format));
+        d.items.push_back(box(QString::fromLatin1(c.box), QString::fromLatin1(c.field), Source::Child, c.left, 36,
+                              c.width, 285, font(), Align::Center, c.format));
     d.items.push_back(hline(144, 360, kRuleLength));
 
     Section& gf = L.groupFooter;
@@ -275,10 +276,10 @@ std::shared_ptr<Layout> historyLayout(const QDate& from, const QDate& to, const 
 
     Section& pf = L.pageFooter;
     pf.height = 435;
-    pf.items = {hline(144, 432, kRuleLength),
-                label(reports::makerWebAddress(), 144, 144, 2595, 285, font(), Align::Left,
-                      QStringLiteral("lblWebAddress")),
-                label(QStringLiteral("Corvane"), 4020, 144, 2760, 285, font(), Align::Center, QStringLiteral("lblProduct"))};
+    pf.items = {
+        hline(144, 432, kRuleLength),
+        label(reports::makerWebAddress(), 144, 144, 2595, 285, font(), Align::Left, QStringLiteral("lblWebAddress")),
+        label(QStringLiteral("Corvane"), 4020, 144, 2760, 285, font(), Align::Center, QStringLiteral("lblProduct"))};
     return layout;
 }
 

@@ -15,10 +15,10 @@ namespace doses {
 
 // What has become of a dose.
 enum class State {
-    Due,      // its hour has not passed, and it carries no mark
+    Due,  // its hour has not passed, and it carries no mark
     Taken,
     Skipped,
-    Missed,   // its hour has passed, and it carries no mark
+    Missed,  // its hour has passed, and it carries no mark
 };
 
 // One dose: a schedule at one hour of one day, with its mark where it has one. Doses are
@@ -31,8 +31,8 @@ struct Dose {
     QDate day;
     int hour = 0;
     State state = State::Due;
-    rt::Date marked;         // when it was marked, to the second (with a mark only)
-    bool scheduled = true;   // false: a mark the schedules no longer give (changed or deleted)
+    rt::Date marked;        // when it was marked, to the second (with a mark only)
+    bool scheduled = true;  // false: a mark the schedules no longer give (changed or deleted)
 
     bool isMarked() const { return state == State::Taken || state == State::Skipped; }
 };
@@ -74,8 +74,8 @@ struct Plan {
     std::vector<Reminder> reminders;  // the hour reached: one a user, in the order of the doses
     std::vector<Dose> missed;         // today's doses whose hour passed unannounced and unmarked
     std::vector<AppointmentNotice> appointments;
-    qint64 announcedThrough = 0;      // everything up to here has been announced
-    qint64 wakeAt = 0;                // the next moment to plan again
+    qint64 announcedThrough = 0;  // everything up to here has been announced
+    qint64 wakeAt = 0;            // the next moment to plan again
 };
 
 // What to announce at `now`, everything up to `announcedThrough` (milliseconds since the

@@ -31,7 +31,8 @@ QPointer<Reminders>& theReminders() {
 
 QString readSetting(const QString& name) {
     QString value;
-    rt::tryStep(rt::lcDoses, [&] { value = reg::readValue(reg::HKEY_CURRENT_USER, kDosesKey, name).value_or(QString()); });
+    rt::tryStep(rt::lcDoses,
+                [&] { value = reg::readValue(reg::HKEY_CURRENT_USER, kDosesKey, name).value_or(QString()); });
     return value;
 }
 
@@ -103,7 +104,8 @@ QString appointmentBody(const AppointmentNotice& notice) {
 }
 
 Reminders::Reminders(NotifierMaker makeNotifier, QObject* parent)
-    : QObject(parent), makeNotifier_(std::move(makeNotifier)) {
+    : QObject(parent),
+      makeNotifier_(std::move(makeNotifier)) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { plan(); });
@@ -144,8 +146,8 @@ void Reminders::plan() {
     for (const QString& key : readSetting(kAppointmentsValue).split(QLatin1Char(';'), Qt::SkipEmptyParts))
         announced.insert(key);
 
-    const Plan p = planAt(now, announcedThrough_, dosesOfDay(now.date(), now), appointmentsAround(now.date()),
-                          announced);
+    const Plan p =
+        planAt(now, announcedThrough_, dosesOfDay(now.date(), now), appointmentsAround(now.date()), announced);
     if (!p.reminders.empty() || !p.missed.empty() || !p.appointments.empty()) {
         // Kept before anything shows: a crash while announcing announces nothing twice.
         announcedThrough_ = p.announcedThrough;
@@ -178,11 +180,15 @@ void Reminders::announce(const Plan& p) {
         ui::Notification n;
         n.summary = reminder.userName;
         n.body = reminderBody(reminder);
-        n.actions = {{QStringLiteral("taken"), QStringLiteral("Taken")}, {QStringLiteral("open"), QStringLiteral("Open")}};
+        n.actions = {{QStringLiteral("taken"), QStringLiteral("Taken")},
+                     {QStringLiteral("open"), QStringLiteral("Open")}};
         n.icon = icon;
-        send(round, n, [self, reminder](uint32_t id) {
+        send(
+            round, n,
+            [self, reminder](uint32_t id) {
             if (self) self->shown_[id] = reminder;
-        }, [reminder](Round& r) {
+            },
+            [reminder](Round& r) {
             r.open.insert(r.open.end(), reminder.doses.begin(), reminder.doses.end());
             r.alarm = true;
         });
@@ -195,9 +201,12 @@ void Reminders::announce(const Plan& p) {
         n.summary = appTitle();
         n.body = text;
         n.icon = icon;
-        send(round, n, [self, missed](uint32_t) {
+        send(
+            round, n,
+            [self, missed](uint32_t) {
             if (self) self->open(missed);
-        }, [missed, text](Round& r) {
+            },
+            [missed, text](Round& r) {
             r.boxes << text;
             r.open.insert(r.open.begin(), missed.begin(), missed.end());
         });
@@ -207,7 +216,8 @@ void Reminders::announce(const Plan& p) {
         n.summary = appointmentTitle(notice.appointment);
         n.body = appointmentBody(notice);
         n.icon = icon;
-        const QString box = n.summary + QStringLiteral("\r\n\r\n") + QString(n.body).replace(kBreak, QStringLiteral("\r\n"));
+        const QString box =
+            n.summary + QStringLiteral("\r\n\r\n") + QString(n.body).replace(kBreak, QStringLiteral("\r\n"));
         send(round, n, {}, [box](Round& r) {
             r.boxes << box;
             r.alarm = true;
@@ -219,14 +229,15 @@ void Reminders::send(const std::shared_ptr<Round>& round, const ui::Notification
                      std::function<void(uint32_t)> shown, std::function<void(Round&)> unanswered) {
     QPointer<Reminders> self = this;
     notifier().notify(
-        n, [self, round, shown](uint32_t id) {
-            if (shown) shown(id);
-            if (self && --round->waiting == 0) self->settle(*round);
+        n,
+        [self, round, shown](uint32_t id) {
+        if (shown) shown(id);
+        if (self && --round->waiting == 0) self->settle(*round);
         },
         [self, round, unanswered] {
-            if (unanswered) unanswered(*round);
-            if (self && --round->waiting == 0) self->settle(*round);
-        });
+        if (unanswered) unanswered(*round);
+        if (self && --round->waiting == 0) self->settle(*round);
+    });
 }
 
 void Reminders::settle(Round& round) {

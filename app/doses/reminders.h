@@ -18,7 +18,7 @@
 namespace ui {
 class Notifier;
 struct Notification;
-}
+}  // namespace ui
 
 namespace doses {
 
@@ -55,15 +55,15 @@ private:
     // found no service is told in the window (and boxes), with one alarm.
     struct Round {
         int waiting = 0;
-        std::vector<Dose> open;      // doses to choose in Today's Doses
-        QStringList boxes;           // notices no service took
+        std::vector<Dose> open;  // doses to choose in Today's Doses
+        QStringList boxes;       // notices no service took
         bool alarm = false;
     };
 
     ui::Notifier& notifier();
     void announce(const Plan& plan);
-    void send(const std::shared_ptr<Round>& round, const ui::Notification& n,
-              std::function<void(uint32_t id)> shown, std::function<void(Round&)> unanswered);
+    void send(const std::shared_ptr<Round>& round, const ui::Notification& n, std::function<void(uint32_t id)> shown,
+              std::function<void(Round&)> unanswered);
     void settle(Round& round);
     void actionInvoked(uint32_t id, const QString& key);
     void open(const std::vector<Dose>& doses);

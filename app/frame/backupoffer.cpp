@@ -69,7 +69,8 @@ QString makeBackupFolder() {
     std::error_code error;
     std::filesystem::create_directory(QFile::encodeName(folder).toStdString(), error);
     if (!error || QFileInfo(existingPath(QStringLiteral("DataBackup"))).isDir()) return QString();
-    return QStringLiteral("the folder %1 could not be made: %2").arg(folder, QString::fromLocal8Bit(error.message().c_str()));
+    return QStringLiteral("the folder %1 could not be made: %2")
+        .arg(folder, QString::fromLocal8Bit(error.message().c_str()));
 }
 
 }  // namespace
@@ -99,7 +100,8 @@ void OfferBackup() {
     Pause(0);
     defaultPointer();
     if (!copied.made()) {
-        rt::tryStep(rt::lcFrame, [&] { ui::MsgBox(backupRefusedText(copied), ui::vbExclamation | ui::vbOKOnly, appTitle()); });
+        rt::tryStep(rt::lcFrame,
+                    [&] { ui::MsgBox(backupRefusedText(copied), ui::vbExclamation | ui::vbOKOnly, appTitle()); });
         return;
     }
     rt::tryStep(rt::lcFrame, [] {
@@ -117,10 +119,9 @@ data::BackupResult CopyDatabaseToBackup() {
     // Through the engine, not byte for byte: a copy taken beside a crash's journal, or of a
     // damaged file or one of another program, would replace the good copy with a bad one;
     // and the copy replaced is kept with the few before it.
-    const data::BackupResult result =
-        data::backupDatabase(existingPath(QStringLiteral("med\\pills.kvn")),
-                             existingPath(QStringLiteral("DataBackup")) + QStringLiteral("/pills.kvn"),
-                             {corvaneDatabase(), kEarlierCopies});
+    const data::BackupResult result = data::backupDatabase(
+        existingPath(QStringLiteral("med\\pills.kvn")),
+        existingPath(QStringLiteral("DataBackup")) + QStringLiteral("/pills.kvn"), {corvaneDatabase(), kEarlierCopies});
     rt::tryStep(rt::lcFrame, processEvents);
     return result;
 }

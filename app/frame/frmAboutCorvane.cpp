@@ -14,10 +14,9 @@ constexpr uint32_t kGrey = 0x00E0E0E0u;
 constexpr uint32_t kLightYellow = 0x0080FFFFu;
 
 // The About window's labels: centred Arial on its grey.
-ui::Label* aboutLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& place,
-                      double points, bool bold) {
-    return makeLabel(parent, name, caption, place, windowFont(QStringLiteral("Arial"), points, bold),
-                     ui::color(kGrey));
+ui::Label* aboutLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& place, double points,
+                      bool bold) {
+    return makeLabel(parent, name, caption, place, windowFont(QStringLiteral("Arial"), points, bold), ui::color(kGrey));
 }
 
 }  // namespace
@@ -29,7 +28,7 @@ frmAboutCorvane::frmAboutCorvane(QWidget* parent) : QDialog(parent) {
     ui::setBackColor(this, ui::color(kGrey));
 
     lblProductName = aboutLabel(this, QStringLiteral("lblProductName"), QStringLiteral("Corvane"),
-                               ui::twipsRect(90, 90, 4335, 285), 12, true);
+                                ui::twipsRect(90, 90, 4335, 285), 12, true);
     lblVersion = aboutLabel(this, QStringLiteral("lblVersion"), QString(), ui::twipsRect(90, 450, 4335, 285), 9, false);
 
     rtbox = new ui::RichTextBox(this);
@@ -38,9 +37,9 @@ frmAboutCorvane::frmAboutCorvane(QWidget* parent) : QDialog(parent) {
     rtbox->setLocked(true);
 
     lblMaker = aboutLabel(this, QStringLiteral("lblMaker"), QStringLiteral("Quenmark"),
-                         ui::twipsRect(90, 4230, 4335, 195), 8.25, false);
+                          ui::twipsRect(90, 4230, 4335, 195), 8.25, false);
     lblVisit = aboutLabel(this, QStringLiteral("lblVisit"), QStringLiteral("Click here to visit our web site at"),
-                         ui::twipsRect(90, 5130, 4335, 195), 8.25, false);
+                          ui::twipsRect(90, 5130, 4335, 195), 8.25, false);
 
     cmdQuenmark = new ui::GraphicalButton(QStringLiteral("Quenmark"), ui::color(kLightYellow), this);
     cmdQuenmark->setObjectName(QStringLiteral("cmdQuenmark"));
@@ -63,9 +62,7 @@ frmAboutCorvane* frmAboutCorvane::create(QWidget* parent) {
     auto window = std::make_unique<frmAboutCorvane>(parent);
     try {
         window->load();
-    } catch (...) {
-        return nullptr;
-    }
+    } catch (...) { return nullptr; }
     window->setAttribute(Qt::WA_DeleteOnClose);
     return window.release();
 }

@@ -20,7 +20,7 @@ struct BoxRow {
 
 // The seven boxes from top to bottom, by their OwnerBox index.
 constexpr BoxRow kRows[] = {
-    {"Last Name", 35}, {"First Name", 35}, {"Address", 35},    {"City", 35},
+    {"Last Name", 35},  {"First Name", 35},  {"Address", 35},       {"City", 35},
     {"State/Prov", 25}, {"Postal Code", 10}, {"Email Address", 45},
 };
 
@@ -191,9 +191,7 @@ QStringList frmAddOwner::ownerArray() const {
     return fields;
 }
 
-bool frmAddOwner::callMember(const QStringList& fields) {
-    return currentPill().AddOwner(fields) != rt::False;
-}
+bool frmAddOwner::callMember(const QStringList& fields) { return currentPill().AddOwner(fields) != rt::False; }
 
 void frmAddOwner::afterSaved() {
     saved_ = true;

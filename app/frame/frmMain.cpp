@@ -139,27 +139,28 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
              [this] { mnuUtilsUpdateAppointments_Click(); }, [this] { mnuUtilsUpdateUser_Click(); },
              [this] { mnuUtilDeleteSchedules_Click(); }, [this] { mnuUtilsEditUserProfile_Click(); }});
     QMenu* schedules = addMenu(QStringLiteral("mnuSchedules"), QStringLiteral("&Schedules"),
-            {{QStringLiteral("mnuSchedulesSunday"), QStringLiteral("Sunday Schedule")},
-             {QStringLiteral("mnuSchedulesMonday"), QStringLiteral("Monday Schedule")},
-             {QStringLiteral("mnuSchedulesTuesday"), QStringLiteral("Tuesday Schedule")},
-             {QStringLiteral("mnuSchedulesWednesday"), QStringLiteral("Wednesday Schedule")},
-             {QStringLiteral("mnuSchedulesThursday"), QStringLiteral("Thursday Schedule")},
-             {QStringLiteral("mnuSchedulesFriday"), QStringLiteral("Friday Schedule")},
-             {QStringLiteral("mnuSchedulesSaturday"), QStringLiteral("Saturday Schedule")}},
-            {[this] { showSchedule(QStringLiteral("Sun"), QStringLiteral("Sunday"), true); },
-             [this] { showSchedule(QStringLiteral("Mon"), QStringLiteral("Monday"), false); },
-             [this] { showSchedule(QStringLiteral("Tue"), QStringLiteral("Tuesday"), false); },
-             [this] { showSchedule(QStringLiteral("Wed"), QStringLiteral("Wednesday"), false); },
-             [this] { showSchedule(QStringLiteral("Thu"), QStringLiteral("Thursday"), false); },
-             [this] { showSchedule(QStringLiteral("Fri"), QStringLiteral("Friday"), true); },
-             [this] { showSchedule(QStringLiteral("Sat"), QStringLiteral("Saturday"), false); }});
-    QMenu* reports = addMenu(QStringLiteral("mnuReports"), QStringLiteral("&Reports"),
-            {{QStringLiteral("mnuReportsPillList"), QStringLiteral("Medication List By User")},
-             {QStringLiteral("mnuReportsPillsByDoc"), QStringLiteral("Medication By Physician")},
-             {QStringLiteral("mnuReportsApptSchedule"), QStringLiteral("Appointment Schedule By User")},
-             {QStringLiteral("mnuReportsDocList"), QStringLiteral("Physician List")}},
-            {[this] { mnuReports_Click(ListReport::Pills); }, [this] { mnuReports_Click(ListReport::PillByDoc); },
-             [this] { mnuReports_Click(ListReport::Appointments); }, [this] { mnuReports_Click(ListReport::DocList); }});
+                               {{QStringLiteral("mnuSchedulesSunday"), QStringLiteral("Sunday Schedule")},
+                                {QStringLiteral("mnuSchedulesMonday"), QStringLiteral("Monday Schedule")},
+                                {QStringLiteral("mnuSchedulesTuesday"), QStringLiteral("Tuesday Schedule")},
+                                {QStringLiteral("mnuSchedulesWednesday"), QStringLiteral("Wednesday Schedule")},
+                                {QStringLiteral("mnuSchedulesThursday"), QStringLiteral("Thursday Schedule")},
+                                {QStringLiteral("mnuSchedulesFriday"), QStringLiteral("Friday Schedule")},
+                                {QStringLiteral("mnuSchedulesSaturday"), QStringLiteral("Saturday Schedule")}},
+                               {[this] { showSchedule(QStringLiteral("Sun"), QStringLiteral("Sunday"), true); },
+                                [this] { showSchedule(QStringLiteral("Mon"), QStringLiteral("Monday"), false); },
+                                [this] { showSchedule(QStringLiteral("Tue"), QStringLiteral("Tuesday"), false); },
+                                [this] { showSchedule(QStringLiteral("Wed"), QStringLiteral("Wednesday"), false); },
+                                [this] { showSchedule(QStringLiteral("Thu"), QStringLiteral("Thursday"), false); },
+                                [this] { showSchedule(QStringLiteral("Fri"), QStringLiteral("Friday"), true); },
+                                [this] { showSchedule(QStringLiteral("Sat"), QStringLiteral("Saturday"), false); }});
+    QMenu* reports = addMenu(
+        QStringLiteral("mnuReports"), QStringLiteral("&Reports"),
+        {{QStringLiteral("mnuReportsPillList"), QStringLiteral("Medication List By User")},
+         {QStringLiteral("mnuReportsPillsByDoc"), QStringLiteral("Medication By Physician")},
+         {QStringLiteral("mnuReportsApptSchedule"), QStringLiteral("Appointment Schedule By User")},
+         {QStringLiteral("mnuReportsDocList"), QStringLiteral("Physician List")}},
+        {[this] { mnuReports_Click(ListReport::Pills); }, [this] { mnuReports_Click(ListReport::PillByDoc); },
+         [this] { mnuReports_Click(ListReport::Appointments); }, [this] { mnuReports_Click(ListReport::DocList); }});
     // After the weekday schedules and the list reports: the doses of the day, and their history.
     schedules->addSeparator();
     QAction* doses = schedules->addAction(QStringLiteral("Today's &Doses"));
@@ -171,12 +172,12 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     history->setObjectName(QStringLiteral("mnuReportsDoses"));
     connect(history, &QAction::triggered, this, [this] { mnuReportsDoses_Click(); });
     QMenu* window = addMenu(QStringLiteral("mnuWindow"), QStringLiteral("&Window"),
-            {{QStringLiteral("mnuWindowCascade"), QStringLiteral("Cascade")},
-             {QStringLiteral("mnuWindowH"), QStringLiteral("Tile Horizontally")},
-             {QStringLiteral("mnuWindowV"), QStringLiteral("Tile Vertically")},
-             {QStringLiteral("mnuWindowArrangeIcons"), QStringLiteral("Arrange Icons")}},
-            {[this] { mnuWindowCascade_Click(); }, [this] { mnuWindowH_Click(); },
-             [this] { mnuWindowV_Click(); }, [this] { mnuWindowArrangeIcons_Click(); }});
+                            {{QStringLiteral("mnuWindowCascade"), QStringLiteral("Cascade")},
+                             {QStringLiteral("mnuWindowH"), QStringLiteral("Tile Horizontally")},
+                             {QStringLiteral("mnuWindowV"), QStringLiteral("Tile Vertically")},
+                             {QStringLiteral("mnuWindowArrangeIcons"), QStringLiteral("Arrange Icons")}},
+                            {[this] { mnuWindowCascade_Click(); }, [this] { mnuWindowH_Click(); },
+                             [this] { mnuWindowV_Click(); }, [this] { mnuWindowArrangeIcons_Click(); }});
     ui::attachWindowList(window, area_);
     ui::attachChildWindowKeys(area_);
     addMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"),
@@ -237,7 +238,8 @@ void frmMain::load() {
             }
         } catch (const std::exception& e) {
             ui::setScreenPointer(ui::vbDefault);
-            ui::MsgBox(errorText(rt::Error(rt::errInternal, QString::fromLocal8Bit(e.what()))), ui::vbOKOnly, appTitle());
+            ui::MsgBox(errorText(rt::Error(rt::errInternal, QString::fromLocal8Bit(e.what()))), ui::vbOKOnly,
+                       appTitle());
         }
         newPill();
     };
@@ -284,17 +286,11 @@ void frmMain::updateBackground() {
     area_->viewport()->update();
 }
 
-void frmMain::messageBox(const QString& prompt, int32_t icon) {
-    ui::MsgBox(prompt, ui::vbOKOnly | icon, appTitle());
-}
+void frmMain::messageBox(const QString& prompt, int32_t icon) { ui::MsgBox(prompt, ui::vbOKOnly | icon, appTitle()); }
 
-void frmMain::hourglass() {
-    ui::setPointer(this, ui::vbHourglass);
-}
+void frmMain::hourglass() { ui::setPointer(this, ui::vbHourglass); }
 
-void frmMain::defaultPointer() {
-    ui::setPointer(this, ui::vbDefault);
-}
+void frmMain::defaultPointer() { ui::setPointer(this, ui::vbDefault); }
 
 // ---- File ----
 

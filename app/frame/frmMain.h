@@ -63,8 +63,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QMenu* addMenu(const QString& name, const QString& caption,
-                   const std::vector<std::pair<QString, QString>>& items,
+    QMenu* addMenu(const QString& name, const QString& caption, const std::vector<std::pair<QString, QString>>& items,
                    const std::vector<std::function<void()>>& commands);
     void updateBackground();
     void messageBox(const QString& prompt, int32_t icon);

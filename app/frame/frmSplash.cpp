@@ -16,9 +16,8 @@ constexpr uint32_t kYellow = 0x0000FFFFu;
 constexpr uint32_t kWhite = 0x00FFFFFFu;
 
 // The splash's labels all sit on its back colour.
-ui::Label* splashLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& place,
-                       uint32_t fore, const QString& family, double points, bool bold,
-                       ui::Alignment alignment = ui::vbCenter) {
+ui::Label* splashLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& place, uint32_t fore,
+                       const QString& family, double points, bool bold, ui::Alignment alignment = ui::vbCenter) {
     return makeLabel(parent, name, caption, place, windowFont(family, points, bold), ui::color(kSplashBack),
                      ui::color(fore), alignment);
 }
@@ -77,7 +76,8 @@ void frmSplash::load() {
     lblVersion->adjustSize();
     lblOwnerName->setCaption(strOwnerName);
     // A missing or unreadable picture leaves the frame empty.
-    rt::tryStep(rt::lcFrame, [this] { Image1->setPixmap(ui::loadPicture(programPath(QStringLiteral("images\\RX.wmf")))); });
+    rt::tryStep(rt::lcFrame,
+                [this] { Image1->setPixmap(ui::loadPicture(programPath(QStringLiteral("images\\RX.wmf")))); });
     proBar->setVisible(true);
     centerOnScreen(this);
     show();

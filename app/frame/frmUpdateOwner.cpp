@@ -43,8 +43,6 @@ QStringList frmUpdateOwner::ownerArray() const {
     return fields;
 }
 
-bool frmUpdateOwner::callMember(const QStringList& fields) {
-    return currentPill().UpdateOwner(fields) != rt::False;
-}
+bool frmUpdateOwner::callMember(const QStringList& fields) { return currentPill().UpdateOwner(fields) != rt::False; }
 
 void frmUpdateOwner::afterSaved() { unloadForm(); }

@@ -28,9 +28,9 @@ constexpr const char* kUsage =
 // Qt's own options, which QApplication takes off the command line: those that take a
 // value in the next argument, and those that stand alone. Qt reads them with one dash
 // or two, and a few also as -name=value.
-constexpr std::string_view kQtValueOptions[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
-                                                "qwindowgeometry", "qwindowicon", "qwindowtitle", "session",
-                                                "display", "geometry", "style", "stylesheet"};
+constexpr std::string_view kQtValueOptions[] = {"platform",        "platformpluginpath", "platformtheme", "plugin",
+                                                "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+                                                "display",         "geometry",           "style",         "stylesheet"};
 constexpr std::string_view kQtFlags[] = {"reverse", "widgetcount"};
 constexpr std::string_view kQtJoinedOptions[] = {"style=", "stylesheet=", "qmljsdebugger="};
 
@@ -38,8 +38,8 @@ enum class Request { Start, Help, Version, Wrong };
 
 struct CommandLine {
     Request request = Request::Start;
-    std::string_view wrong;    // the argument that is wrong
-    const char* why = nullptr; // and what is wrong with it
+    std::string_view wrong;     // the argument that is wrong
+    const char* why = nullptr;  // and what is wrong with it
 };
 
 bool among(std::string_view name, std::span<const std::string_view> names) {
@@ -84,15 +84,13 @@ int main(int argc, char** argv) {
     // Answered before anything starts: no window, no program folder, no display needed.
     const CommandLine line = readCommandLine(argc, argv);
     switch (line.request) {
-    case Request::Help:
-        return printed(std::fputs(kUsage, stdout) >= 0);
+    case Request::Help: return printed(std::fputs(kUsage, stdout) >= 0);
     case Request::Version:
         return printed(std::printf("%s %s\n", qPrintable(appTitle()), qPrintable(versionText())) > 0);
     case Request::Wrong:
         std::fprintf(stderr, "corvane: %s '%.*s'\n%s", line.why, int(line.wrong.size()), line.wrong.data(), kUsage);
         return 2;
-    case Request::Start:
-        break;
+    case Request::Start: break;
     }
 
     QApplication app(argc, argv);

@@ -3,13 +3,13 @@
 #include "app/frame/modMain.h"
 
 #include "app/doses/doses.h"
-#include "app/frame/backupoffer.h"
-#include "app/frame/refillalarms.h"
-#include "app/frame/startupsteps.h"
 #include "app/forms.h"
+#include "app/frame/backupoffer.h"
 #include "app/frame/frmAddOwner.h"
 #include "app/frame/frmMain.h"
 #include "app/frame/frmSplash.h"
+#include "app/frame/refillalarms.h"
+#include "app/frame/startupsteps.h"
 #include "app/global.h"
 #include "app/reports/dayschedule.h"
 #include "platform/com/com.h"
@@ -80,8 +80,9 @@ data::ProviderError storeFailure() {
     const bool locked = failure.number > 0 && (primary == 5 || primary == 6);
     const QString advice =
         locked ? QStringLiteral("Another program may be using it. Close that program, then start Corvane again. ")
-               : QStringLiteral("Another program may be using it, or it may be damaged. If closing other programs "
-                                "does not help, refer to the help file for instructions on restoring your backup copy. ");
+               : QStringLiteral(
+                     "Another program may be using it, or it may be damaged. If closing other programs "
+                     "does not help, refer to the help file for instructions on restoring your backup copy. ");
     defaultPointer();
     rt::tryStep(rt::lcFrame, [&] {
         ui::MsgBox(QStringLiteral("The database cannot be read now. ") + kCrLf + kCrLf + QStringLiteral("Reason: ") +
@@ -126,7 +127,8 @@ void createRecordStore() {
         if (e.number() != com::errCantCreateObject) throw;
         const QString problem = reg::storeProblem();
         if (problem.isEmpty()) throw;
-        throw rt::Error(e.number(), QStringLiteral("The record store cannot be registered: ") + problem + QStringLiteral(". "));
+        throw rt::Error(e.number(),
+                        QStringLiteral("The record store cannot be registered: ") + problem + QStringLiteral(". "));
     }
 }
 
@@ -200,47 +202,47 @@ void Main() {
 
     // From here on a failure goes to the start-up error handler.
     const std::vector<std::function<void()>> sequence = {
-        [] { createRecordStore(); },
         [] {
-            if (!CheckDatabase()) {
-                defaultPointer();
-                ui::MsgBox(QStringLiteral("Database Not Found.") + kCrLf + kCrLf +
-                               QStringLiteral("The database must reside in the folder where it was originally installed."),
-                           ui::vbCritical | ui::vbOKOnly, QStringLiteral(" ERROR - DATABASE NOT FOUND"));
-                EndProgram();
-            }
+        createRecordStore();
         },
-        [] { OfferBackup(); },
-        [] { doses::install(); },
-        [] { LoadOwnerProfile(); },
-        [&s] { s.mainWindow = loadMainWindow(); },
         [] {
-            auto splash = std::make_unique<frmSplash>();
-            splash->load();
-            hourglass();
-            splash.reset();
+        if (!CheckDatabase()) {
             defaultPointer();
-        },
+            ui::MsgBox(QStringLiteral("Database Not Found.") + kCrLf + kCrLf +
+                           QStringLiteral("The database must reside in the folder where it was originally installed."),
+                       ui::vbCritical | ui::vbOKOnly, QStringLiteral(" ERROR - DATABASE NOT FOUND"));
+            EndProgram();
+        }
+    },
+                                             [] { OfferBackup(); }, [] { doses::install(); },
+                                             [] { LoadOwnerProfile(); }, [&s] { s.mainWindow = loadMainWindow(); },
+                                             [] {
+        auto splash = std::make_unique<frmSplash>();
+        splash->load();
+        hourglass();
+        splash.reset();
+        defaultPointer();
+    },
         [] {
-            CheckRefillsToday();
-            CheckRefillsTomorrow();
+        CheckRefillsToday();
+        CheckRefillsTomorrow();
         },
         [&s] {
-            if (blnDailyReminder) {
-                defaultPointer();
-                if (s.todaysSchedule) s.todaysSchedule();
-                else ShowTodaysSchedule();
-            }
+        if (blnDailyReminder) {
+            defaultPointer();
+            if (s.todaysSchedule) s.todaysSchedule();
+            else ShowTodaysSchedule();
+        }
         },
         [&s] {
-            QWidget* window = s.mainWindow.data();
-            if (!window) throw rt::Error(rt::errObjectNotSet);
-            watchMainWindow(window);
-            s.state = startup::State::Running;
-            window->setWindowState(window->windowState() | Qt::WindowMaximized);
-            window->show();
+        QWidget* window = s.mainWindow.data();
+        if (!window) throw rt::Error(rt::errObjectNotSet);
+        watchMainWindow(window);
+        s.state = startup::State::Running;
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+        window->show();
         },
-    };
+        };
 
     for (const auto& step : sequence) {
         int32_t number = 0;
@@ -284,13 +286,12 @@ void LoadOwnerProfile() {
     data::ProviderError failure;
     try {
         rsShared = currentPill().LoadOwner();
-    } catch (const rt::Error& e) {
-        failure = {e.number(), e.description(), QString()};
-    } catch (...) {
+    } catch (const rt::Error& e) { failure = {e.number(), e.description(), QString()}; } catch (...) {
     }
     // A read that failed gives no recordset; the owner may well be there (another program
     // holding the database, for one). Only an owner table read and found empty is a first use.
-    if (!rsShared || !rsShared->isOpen()) endWithUnreadableDatabase(failure.description.isEmpty() ? storeFailure() : failure);
+    if (!rsShared || !rsShared->isOpen())
+        endWithUnreadableDatabase(failure.description.isEmpty() ? storeFailure() : failure);
     if (rsShared->eof() && rsShared->bof()) {
         rt::tryStep(rt::lcFrame, [] {
             auto* form = new frmAddOwner();
@@ -306,7 +307,9 @@ void LoadOwnerProfile() {
         rsShared->moveFirst();
         strOwnerName = fieldText(rsShared->field(QStringLiteral("FullName")));
     });
-    rt::tryStep(rt::lcFrame, [] { blnDailyReminder = fieldText(rsShared->field(QStringLiteral("Reminder"))) == QStringLiteral("YES"); });
+    rt::tryStep(rt::lcFrame, [] {
+        blnDailyReminder = fieldText(rsShared->field(QStringLiteral("Reminder"))) == QStringLiteral("YES");
+    });
     CloseSharedRecordset();
     defaultPointer();
 }
@@ -331,15 +334,14 @@ bool appendStartupLogEntry(int32_t number, const QString& description) {
     const QString blankFrame = QStringLiteral("%") + QString(51, QLatin1Char(' ')) + QStringLiteral("%");
     const rt::Date now = rt::Date::now();
     // The number keeps its minus sign right after the colon; otherwise one blank goes before it.
-    const QString item = QStringLiteral("Error:") + (number < 0 ? QString() : QStringLiteral(" ")) + QString::number(number);
-    const QStringList heading = {frame, QString(15, QLatin1Char(' ')) + appTitle() + QStringLiteral(" - Error Log"), frame};
+    const QString item =
+        QStringLiteral("Error:") + (number < 0 ? QString() : QStringLiteral(" ")) + QString::number(number);
+    const QStringList heading = {frame, QString(15, QLatin1Char(' ')) + appTitle() + QStringLiteral(" - Error Log"),
+                                 frame};
     return rt::appendLogEntry(programPath(QStringLiteral("error.log")), heading, [&](bool) {
-        return QStringList{blankFrame,
-                           rt::shortDateText(now) + rt::timeText(now) + item,
-                           kProcedure,
-                           QStringLiteral("---"),
-                           description,
-                           frame};
+        return QStringList{blankFrame,  rt::shortDateText(now) + rt::timeText(now) + item,
+                           kProcedure,  QStringLiteral("---"),
+                           description, frame};
     });
 }
 

@@ -40,9 +40,12 @@ void checkRefills(const rt::Date& date, const std::function<data::RecordsetPtr()
 }  // namespace
 
 void CheckRefillsToday() {
-    checkRefills(rt::Date::today(), [] { return currentPill().RefreshRefillsToday(); }, QStringLiteral("for today!  "));
+    checkRefills(
+        rt::Date::today(), [] { return currentPill().RefreshRefillsToday(); }, QStringLiteral("for today!  "));
 }
 
 void CheckRefillsTomorrow() {
-    checkRefills(rt::Date::today().addDays(1), [] { return currentPill().RefreshRefillsTomorrow(); }, QStringLiteral("for tomomorrow!  "));
+    checkRefills(
+        rt::Date::today().addDays(1), [] { return currentPill().RefreshRefillsTomorrow(); },
+        QStringLiteral("for tomomorrow!  "));
 }

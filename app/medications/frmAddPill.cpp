@@ -35,15 +35,16 @@ void frmAddPill::clearForm() {
 
 std::vector<app::FieldCheck> frmAddPill::checks() {
     using enum Check;
-    return fieldChecks({NameMissing, RxNumberMissing, DosageMissing, QuantityMissing, QuantityNotNumber, ScheduleMissing,
-                        NotesMissingForOther, RefillsNotNumber, PharmacyMissing, DoctorMissing, CostNotNumber,
-                        RefillDateNotLater});
+    return fieldChecks({NameMissing, RxNumberMissing, DosageMissing, QuantityMissing, QuantityNotNumber,
+                        ScheduleMissing, NotesMissingForOther, RefillsNotNumber, PharmacyMissing, DoctorMissing,
+                        CostNotNumber, RefillDateNotLater});
 }
 
 bool frmAddPill::ValidateFields() { return validation.run(checks()); }
 
 std::optional<QString> frmAddPill::GetNewPillID() {
-    return app::newRecordId(QStringLiteral("M-"), [] { return currentPill().FetchNewPillID(); }, QStringLiteral("NewPillID"));
+    return app::newRecordId(
+        QStringLiteral("M-"), [] { return currentPill().FetchNewPillID(); }, QStringLiteral("NewPillID"));
 }
 
 void frmAddPill::cmdSave_Click() {
@@ -52,9 +53,12 @@ void frmAddPill::cmdSave_Click() {
     boxes.question = QStringLiteral("Do you want to add another Medication record? ");
     boxes.successTitle = app::kTitleSaved;
     boxes.failure = QStringLiteral("Medication Record was NOT Saved! ");
-    saving.save(checks(), [this] {
+    saving.save(
+        checks(),
+        [this] {
         // Without a new ID nothing is saved, rather than a record under "M-0".
         const std::optional<QString> id = GetNewPillID();
         return id && sendMedication(&pills::_Pill::AddPill, *id);
-    }, boxes);
+        },
+        boxes);
 }

@@ -76,8 +76,9 @@ frmAddReminder::frmAddReminder(QWidget* parent) : app::RecordForm(QStringLiteral
 
     ui::ComboBox* medication = list(ReminderList::Medication, ui::ComboBox::vbComboDropdownList, true);
     medication->setGeometry(ui::twipsRect(2700, 1080, 4245, 360));
-    medication->setToolTip(QStringLiteral(" If your medication is not in the list  you must add it using the Add "
-                                          "Medication option at the Main Screen menu "));
+    medication->setToolTip(
+        QStringLiteral(" If your medication is not in the list  you must add it using the Add "
+                       "Medication option at the Main Screen menu "));
     caption("lblMedication", " Medication", medication, ui::twipsRect(180, 1080, 2445, 360));
 
     ui::ComboBox* dosage = list(ReminderList::Dosage, ui::ComboBox::vbComboDropdown, false);
@@ -200,9 +201,8 @@ void frmAddReminder::LoadMedicationCombo() {
 }
 
 void frmAddReminder::LoadDoctorCombo() {
-    companions.fill([] { return currentPill().LoadDocs(); },
-                    {{cboBox[ReminderList::Doctor], QStringLiteral("DocName")},
-                     {cboBox[ReminderList::DocId], QStringLiteral("DocID")}});
+    companions.fill([] { return currentPill().LoadDocs(); }, {{cboBox[ReminderList::Doctor], QStringLiteral("DocName")},
+                                                              {cboBox[ReminderList::DocId], QStringLiteral("DocID")}});
 }
 
 void frmAddReminder::medicationPicked() {
@@ -215,8 +215,8 @@ void frmAddReminder::medicationPicked() {
     txtBox[ReminderBox::Pharmacy]->setText(cboBox[Pharmacy]->text());
     // The physician who prescribed it, by key (names repeat), when the list holds that
     // physician; the user may still choose another. Otherwise the list stays as it is.
-    const int found =
-        companions.positionOfKey(cboBox[Doctor], cboBox[DocId], cboBox[PrescriberId]->text(), cboBox[Prescriber]->text());
+    const int found = companions.positionOfKey(cboBox[Doctor], cboBox[DocId], cboBox[PrescriberId]->text(),
+                                               cboBox[Prescriber]->text());
     if (found < 0) return;
     cboBox[Doctor]->setListIndex(found);
     cboBox[DocId]->setListIndex(found);
@@ -249,9 +249,11 @@ std::vector<app::FieldCheck> frmAddReminder::checks() {
     ui::TextBox* quantity = txtBox[ReminderBox::Quantity];
     app::FieldCheck dosage = app::missing(dosageList, QStringLiteral("Please a Dosage Type! "));
     dosage.then = [dosageList] { dosageList->setListIndex(0); };
-    app::FieldCheck often = app::missing(howOften, QStringLiteral("Please select how often this medication is taken! "));
+    app::FieldCheck often =
+        app::missing(howOften, QStringLiteral("Please select how often this medication is taken! "));
     often.then = [howOften] { howOften->setListIndex(0); };
-    app::FieldCheck number = app::notNumber(quantity, QStringLiteral("The Quantity To Take amount must be a number only! "));
+    app::FieldCheck number =
+        app::notNumber(quantity, QStringLiteral("The Quantity To Take amount must be a number only! "));
     number.selectText = true;
     return {
         app::missing(cboBox[ReminderList::Medication],
@@ -272,8 +274,8 @@ std::vector<app::FieldCheck> frmAddReminder::checks() {
 bool frmAddReminder::ValidateFields() { return validation.run(checks()); }
 
 std::optional<QString> frmAddReminder::GetNewDailyID() {
-    return app::newRecordId(QStringLiteral("D-"), [] { return currentPill().FetchNewDailyID(); },
-                            QStringLiteral("NewDailyID"));
+    return app::newRecordId(
+        QStringLiteral("D-"), [] { return currentPill().FetchNewDailyID(); }, QStringLiteral("NewDailyID"));
 }
 
 QString frmAddReminder::refillDateText() const {
@@ -325,7 +327,9 @@ void frmAddReminder::cmdSave_Click() {
         ShowScheduleReport(id);
         if (self) unloadForm();
     };
-    saving.save(checks(), [this] {
+    saving.save(
+        checks(),
+        [this] {
         // Without a new ID nothing is saved, rather than a schedule under "D-0".
         const std::optional<QString> id = GetNewDailyID();
         if (!id) return false;
@@ -336,7 +340,8 @@ void frmAddReminder::cmdSave_Click() {
         const bool committed = currentPill().AddReminder(fields, quantity) != rt::False;
         fields.clear();
         return committed;
-    }, boxes);
+        },
+        boxes);
 }
 
 void frmAddReminder::ShowScheduleReport(QString& dailyId) {
@@ -364,8 +369,7 @@ void frmAddReminder::ShowScheduleReport(QString& dailyId) {
             if (e.number() == rt::errPrinter)
                 tell(QStringLiteral("Make sure your printer is ON and has paper! "), ui::vbCritical,
                      QStringLiteral("Printer Error"));
-            else
-                errorBox(self ? &self->frame : nullptr, e);
+            else errorBox(self ? &self->frame : nullptr, e);
         } catch (const std::exception& e) {
             errorBox(self ? &self->frame : nullptr, rt::Error(rt::errInternal, QString::fromLocal8Bit(e.what())));
         }
@@ -375,6 +379,9 @@ void frmAddReminder::ShowScheduleReport(QString& dailyId) {
     if (!step([] { QCoreApplication::processEvents(); })) return;
     if (!step([] { Pause(0); })) return;
     if (!step([&dailyId] { reports::showGenericReport(dailyId); })) return;
-    if (!step([&self] { if (self) self->frame.defaultPointer(); })) return;
+    if (!step([&self] {
+            if (self) self->frame.defaultPointer();
+        }))
+        return;
     step([&dailyId] { dailyId.clear(); });
 }

@@ -14,8 +14,18 @@ enum : int { Quantity, Pharmacy };
 }
 namespace ReminderList {
 enum : int {
-    User, Medication, Dosage, HowOften, Doctor,
-    UserId, RefillDate, Pharmacy, PillId, DocId, Prescriber, PrescriberId,
+    User,
+    Medication,
+    Dosage,
+    HowOften,
+    Doctor,
+    UserId,
+    RefillDate,
+    Pharmacy,
+    PillId,
+    DocId,
+    Prescriber,
+    PrescriberId,
 };
 }
 }  // namespace medications

@@ -67,9 +67,11 @@ void frmEditPill::formLoad() {
 
 void frmEditPill::LoadPillList() {
     std::vector<app::ListColumn> cells;
-    for (size_t i = 1; i < pillColumns().size(); ++i) cells.push_back({pillColumns()[i].field, pillColumns()[i].format});
+    for (size_t i = 1; i < pillColumns().size(); ++i)
+        cells.push_back({pillColumns()[i].field, pillColumns()[i].format});
     cells.push_back({QStringLiteral("DocID")});  // PillColumn::DocId
-    lists.fill(lvPills, [] { return currentPill().LoadPills(); }, pillColumns().front().field, cells);
+    lists.fill(
+        lvPills, [] { return currentPill().LoadPills(); }, pillColumns().front().field, cells);
 }
 
 void frmEditPill::lvPills_Click() {
@@ -101,9 +103,9 @@ void frmEditPill::lvPills_Click() {
 
 std::vector<app::FieldCheck> frmEditPill::checks() {
     using enum Check;
-    std::vector<app::FieldCheck> checks = fieldChecks({NameMissing, RxNumberMissing, DosageMissing, ScheduleMissing,
-                                                       NotesMissingForOther, QuantityMissing, QuantityNotNumber,
-                                                       RefillsTooLarge, PharmacyMissing});
+    std::vector<app::FieldCheck> checks =
+        fieldChecks({NameMissing, RxNumberMissing, DosageMissing, ScheduleMissing, NotesMissingForOther,
+                     QuantityMissing, QuantityNotNumber, RefillsTooLarge, PharmacyMissing});
     // The physician's name: the one chosen, or else the one the record has.
     ui::ComboBox* doctor = cboBox[PillList::Doctor];
     checks.push_back({[this, doctor] { return (doctor->listIndex() >= 0 ? doctor->text() : stored_.doctor).isEmpty(); },
@@ -143,7 +145,8 @@ void frmEditPill::cmdSave_Click() {
     boxes.afterYes = [this] { clearAndReload(); };
     // With no record selected the store would change nothing and the form report success.
     const QString id = lblID->caption();
-    saving.saveSelected(id, checks(), [this, id] { return sendMedication(&pills::_Pill::UpdatePill, id); }, boxes);
+    saving.saveSelected(
+        id, checks(), [this, id] { return sendMedication(&pills::_Pill::UpdatePill, id); }, boxes);
 }
 
 void frmEditPill::cmdDelete_Click() {
@@ -154,8 +157,8 @@ void frmEditPill::cmdDelete_Click() {
     boxes.successTitle = app::kTitleRemoved;
     boxes.failure = QStringLiteral("Medication Record was NOT Deleted! ");
     boxes.afterYes = [this] { clearAndReload(); };
-    saving.deleteRecord(lblID->caption(), [](const QString& id) { return currentPill().DeletePill(id) != rt::False; },
-                        boxes);
+    saving.deleteRecord(
+        lblID->caption(), [](const QString& id) { return currentPill().DeletePill(id) != rt::False; }, boxes);
 }
 
 void frmEditPill::clearForm() {

@@ -8,7 +8,20 @@ namespace medications {
 // physician's key.
 namespace PillColumn {
 enum : int {
-    Id, Name, RxNumber, Dosage, Quantity, Schedule, Refills, RefillDate, Pharmacy, Doctor, Cost, Notes, UserName, UserId,
+    Id,
+    Name,
+    RxNumber,
+    Dosage,
+    Quantity,
+    Schedule,
+    Refills,
+    RefillDate,
+    Pharmacy,
+    Doctor,
+    Cost,
+    Notes,
+    UserName,
+    UserId,
     DocId,  // not shown
 };
 }

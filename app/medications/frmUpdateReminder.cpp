@@ -27,13 +27,13 @@ frmUpdateReminder::frmUpdateReminder(QWidget* parent) : app::RecordForm(QStringL
     const int lefts[] = {180, 1260, 4680, 7740};
     const int widths[] = {1005, 3345, 2985, 2715};
     for (int i : {ScheduleValue::Id, ScheduleValue::User, ScheduleValue::Medication, ScheduleValue::Physician}) {
-        ui::Label* title = makeLabel(this, QStringLiteral("lblTitle%1").arg(i), QString::fromLatin1(titles[i]),
-                                     ui::twipsRect(lefts[i], 2790, widths[i], 360), arial(9.75, true),
-                                     ui::color(app::kWhite));
+        ui::Label* title =
+            makeLabel(this, QStringLiteral("lblTitle%1").arg(i), QString::fromLatin1(titles[i]),
+                      ui::twipsRect(lefts[i], 2790, widths[i], 360), arial(9.75, true), ui::color(app::kWhite));
         title->setBorderFixedSingle(true);
-        ui::Label* value = lblData.add(i, makeLabel(this, QStringLiteral("lblData%1").arg(i), QString(),
-                                                    ui::twipsRect(lefts[i], 3240, widths[i], 360), arial(9.75, true),
-                                                    ui::color(app::kWhite)));
+        ui::Label* value = lblData.add(
+            i, makeLabel(this, QStringLiteral("lblData%1").arg(i), QString(),
+                         ui::twipsRect(lefts[i], 3240, widths[i], 360), arial(9.75, true), ui::color(app::kWhite)));
         value->setBorderFixedSingle(true);
         // Each value is known by its heading.
         value->setAccessibleName(title->caption());
@@ -66,8 +66,9 @@ const app::ListViewColumns& frmUpdateReminder::scheduleColumns() {
 }
 
 void frmUpdateReminder::LoadScheduleList() {
-    lists.fill(lvSchedule, [] { return currentPill().LoadSchedules(); }, scheduleColumns(),
-                 [this](const rt::Error& e) { errorBox(&frame, e, QStringLiteral("  ")); });
+    lists.fill(
+        lvSchedule, [] { return currentPill().LoadSchedules(); }, scheduleColumns(),
+        [this](const rt::Error& e) { errorBox(&frame, e, QStringLiteral("  ")); });
 }
 
 void frmUpdateReminder::lvSchedule_Click() {
@@ -94,8 +95,9 @@ void frmUpdateReminder::cmdDelete_Click() {
         lists.empty(lvSchedule);
         LoadScheduleList();
     };
-    saving.deleteRecord(lblData[ScheduleValue::Id]->caption(),
-                        [](const QString& id) { return currentPill().DeleteSchedule(id) != rt::False; }, boxes);
+    saving.deleteRecord(
+        lblData[ScheduleValue::Id]->caption(),
+        [](const QString& id) { return currentPill().DeleteSchedule(id) != rt::False; }, boxes);
 }
 
 void frmUpdateReminder::clearForm() {

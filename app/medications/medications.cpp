@@ -12,7 +12,8 @@ namespace medications {
 QFont arial(double points, bool bold) { return windowFont(QStringLiteral("Arial"), points, bold); }
 
 void errorBox(app::FormWindow* window, const rt::Error& error, const QString& separator) {
-    const QString text = QStringLiteral("Error: %1%2Description: %3").arg(error.number()).arg(separator, error.description());
+    const QString text =
+        QStringLiteral("Error: %1%2Description: %3").arg(error.number()).arg(separator, error.description());
     if (window) window->box(text, ui::vbOKOnly);
     else ui::MsgBox(text, ui::vbOKOnly);
 }
@@ -234,15 +235,13 @@ void PillForm::orderTabs(QWidget* first) {
 }
 
 void PillForm::LoadDoctorCombo() {
-    companions.fill([] { return currentPill().LoadDocs(); },
-                    {{cboBox[PillList::Doctor], QStringLiteral("DocName")},
-                     {cboBox[PillList::DocId], QStringLiteral("DocID")}});
+    companions.fill([] { return currentPill().LoadDocs(); }, {{cboBox[PillList::Doctor], QStringLiteral("DocName")},
+                                                              {cboBox[PillList::DocId], QStringLiteral("DocID")}});
 }
 
 void PillForm::LoadUserCombo() {
-    companions.fill([] { return currentPill().LoadUsers(); },
-                    {{cboBox[PillList::User], QStringLiteral("FullName")},
-                     {cboBox[PillList::UserId], QStringLiteral("UserID")}});
+    companions.fill([] { return currentPill().LoadUsers(); }, {{cboBox[PillList::User], QStringLiteral("FullName")},
+                                                               {cboBox[PillList::UserId], QStringLiteral("UserID")}});
 }
 
 app::FieldCheck PillForm::fieldCheck(Check check) {
@@ -253,7 +252,8 @@ app::FieldCheck PillForm::fieldCheck(Check check) {
     case Check::NameMissing: return app::missing(txtBox[PillBox::Name], QStringLiteral("Medication Name is missing! "));
     case Check::RxNumberMissing:
         return app::missing(txtBox[PillBox::RxNumber], QStringLiteral("Medication (RX) Number is missing! "));
-    case Check::DosageMissing: return app::missing(cboBox[PillList::Dosage], QStringLiteral("Dosage Type is missing! "));
+    case Check::DosageMissing:
+        return app::missing(cboBox[PillList::Dosage], QStringLiteral("Dosage Type is missing! "));
     case Check::QuantityMissing: return app::missing(quantity, QStringLiteral("Dosage Quantity is missing! "));
     // The numbers must fit their columns: 16-bit quantity and refills, a single-precision cost.
     case Check::QuantityNotNumber:
@@ -267,7 +267,8 @@ app::FieldCheck PillForm::fieldCheck(Check check) {
                                       app::NumberFit::Integer);
     case Check::PharmacyMissing:
         return app::missing(txtBox[PillBox::Pharmacy], QStringLiteral("Pharmacy Name is missing! "));
-    case Check::DoctorMissing: return app::missing(cboBox[PillList::Doctor], QStringLiteral("Doctor's Name is missing! "));
+    case Check::DoctorMissing:
+        return app::missing(cboBox[PillList::Doctor], QStringLiteral("Doctor's Name is missing! "));
     case Check::CostNotNumber:
         return app::notEmptyNorNumber(txtBox[PillBox::Cost], QStringLiteral("Medication Cost must contain numbers! "),
                                       app::NumberFit::Single);

@@ -13,20 +13,20 @@ namespace medications {
 
 // How a medication is taken, as the lists offer it (unsorted).
 inline const QStringList DosageTypes = {
-    QStringLiteral("Application"), QStringLiteral("Applicator"), QStringLiteral("Caplet"),
-    QStringLiteral("Capsule"),     QStringLiteral("Drops"),      QStringLiteral("Gelcap"),
-    QStringLiteral("Injection"),   QStringLiteral("Oral"),       QStringLiteral("Spoon"),
+    QStringLiteral("Application"), QStringLiteral("Applicator"),  QStringLiteral("Caplet"),
+    QStringLiteral("Capsule"),     QStringLiteral("Drops"),       QStringLiteral("Gelcap"),
+    QStringLiteral("Injection"),   QStringLiteral("Oral"),        QStringLiteral("Spoon"),
     QStringLiteral("Tea Spoon"),   QStringLiteral("Table Spoon"), QStringLiteral("Tablet"),
     QStringLiteral("Other"),
 };
 
 // How often it is taken, as the medication forms offer it.
 inline const QStringList DosageSchedules = {
-    QStringLiteral("Daily"),         QStringLiteral("1 Time A Day"),  QStringLiteral("2 Times A Day"),
-    QStringLiteral("3 Times A Day"), QStringLiteral("4 Times A Day"), QStringLiteral("5 Times A Day"),
-    QStringLiteral("After Meals"),   QStringLiteral("As Needed"),     QStringLiteral("Bedtime"),
-    QStringLiteral("Before Meals"),  QStringLiteral("Bi-Monthly"),    QStringLiteral("Bi-Weekly"),
-    QStringLiteral("Hourly"),        QStringLiteral("Monthly"),       QStringLiteral("Quarterly"),
+    QStringLiteral("Daily"),         QStringLiteral("1 Time A Day"),      QStringLiteral("2 Times A Day"),
+    QStringLiteral("3 Times A Day"), QStringLiteral("4 Times A Day"),     QStringLiteral("5 Times A Day"),
+    QStringLiteral("After Meals"),   QStringLiteral("As Needed"),         QStringLiteral("Bedtime"),
+    QStringLiteral("Before Meals"),  QStringLiteral("Bi-Monthly"),        QStringLiteral("Bi-Weekly"),
+    QStringLiteral("Hourly"),        QStringLiteral("Monthly"),           QStringLiteral("Quarterly"),
     QStringLiteral("Weekly"),        QStringLiteral("Other (See Notes)"),
 };
 

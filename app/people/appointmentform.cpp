@@ -27,15 +27,20 @@ struct Copied {
 // text set in a box is never cut to its limit, so a longer copied telephone is shown and
 // stored whole.
 constexpr Copied kCopied[] = {
-    {" Clinic / Hospital", "ClinicName", 35}, {" Address", "Address1", 35}, {" Address", "Address2", 35},
-    {" City", "City", 35},                    {" Telephone", "Phone1", 15}, {" Telephone", "Phone2", 15},
+    {" Clinic / Hospital", "ClinicName", 35},
+    {" Address", "Address1", 35},
+    {" Address", "Address2", 35},
+    {" City", "City", 35},
+    {" Telephone", "Phone1", 15},
+    {" Telephone", "Phone2", 15},
 };
 
 }  // namespace
 
-AppointmentForm::AppointmentForm(const QString& name, const QString& title, int fieldsTop, int notesHeight,
-                                 Style style, QWidget* parent)
-    : app::RecordForm(name, parent), style_(style) {
+AppointmentForm::AppointmentForm(const QString& name, const QString& title, int fieldsTop, int notesHeight, Style style,
+                                 QWidget* parent)
+    : app::RecordForm(name, parent),
+      style_(style) {
     Label1 = frame.titleLabel(QStringLiteral("Label1"), title,
                               ui::twipsRect(kLeft, 60, kFieldLeft + kFieldWidth - kLeft, kRowHeight));
 
@@ -122,15 +127,13 @@ AppointmentForm::AppointmentForm(const QString& name, const QString& title, int 
 }
 
 void AppointmentForm::LoadDoctorCombo() {
-    companions.fill([] { return currentPill().LoadDocs(); },
-                    {{cboBox[ApptList::Doctor], QStringLiteral("DocName")},
-                     {cboBox[ApptList::DocId], QStringLiteral("DocID")}});
+    companions.fill([] { return currentPill().LoadDocs(); }, {{cboBox[ApptList::Doctor], QStringLiteral("DocName")},
+                                                              {cboBox[ApptList::DocId], QStringLiteral("DocID")}});
 }
 
 void AppointmentForm::LoadUserCombo() {
-    companions.fill([] { return currentPill().LoadUsers(); },
-                    {{cboBox[ApptList::User], QStringLiteral("FullName")},
-                     {cboBox[ApptList::UserId], QStringLiteral("UserID")}});
+    companions.fill([] { return currentPill().LoadUsers(); }, {{cboBox[ApptList::User], QStringLiteral("FullName")},
+                                                               {cboBox[ApptList::UserId], QStringLiteral("UserID")}});
 }
 
 std::vector<app::FieldCheck> AppointmentForm::checks() {
@@ -153,8 +156,7 @@ void AppointmentForm::emptyTextBoxes() {
 }
 
 void AppointmentForm::emptyCopiedBoxes() {
-    for (int i = ApptBox::Clinic; i <= ApptBox::Phone2; ++i)
-        txtBox[i]->setText(QString());
+    for (int i = ApptBox::Clinic; i <= ApptBox::Phone2; ++i) txtBox[i]->setText(QString());
 }
 
 void AppointmentForm::focusDatePicker() {
@@ -164,7 +166,9 @@ void AppointmentForm::focusDatePicker() {
     if (!isVisible() || stepping_) return;
     // A list chosen from gives the focus back to itself as it closes: the move comes after.
     QPointer<ui::DatePicker> date = datBox;
-    QTimer::singleShot(0, datBox, [date] { if (date) date->setFocus(Qt::OtherFocusReason); });
+    QTimer::singleShot(0, datBox, [date] {
+        if (date) date->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 bool AppointmentForm::eventFilter(QObject* watched, QEvent* event) {
@@ -194,7 +198,7 @@ bool AppointmentForm::showPhysician(const QString& docId) {
                 rt::tryStep(rt::lcPeople, [this] {
                     const QString userId = fieldText(rsShared->field(QStringLiteral("UserID")));
                     const int at = companions.positionOfKey(cboBox[ApptList::User], cboBox[ApptList::UserId], userId,
-                                                 fieldText(rsShared->field(QStringLiteral("UserName"))));
+                                                            fieldText(rsShared->field(QStringLiteral("UserName"))));
                     if (at >= 0) cboBox[ApptList::User]->setListIndex(at);
                 });
             }

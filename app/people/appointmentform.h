@@ -23,7 +23,19 @@ enum : int { Doctor, Clinic, Address1, Address2, City, Phone1, Phone2, Date, Tim
 // forms send Count + 1 elements, the last one empty.
 namespace AppointmentFields {
 enum : int {
-    ApptID, DocName, ClinicName, Address1, Address2, City, Phone1, Phone2, ApptTime, Notes, UserName, UserID, DocID,
+    ApptID,
+    DocName,
+    ClinicName,
+    Address1,
+    Address2,
+    City,
+    Phone1,
+    Phone2,
+    ApptTime,
+    Notes,
+    UserName,
+    UserID,
+    DocID,
     Count,
 };
 }

@@ -13,8 +13,8 @@ constexpr int kNotesHeight = 1290;
 }  // namespace
 
 frmAddAppointment::frmAddAppointment(QWidget* parent)
-    : AppointmentForm(QStringLiteral("frmAddAppointment"), QStringLiteral("Add Appointment"), kFieldsTop,
-                      kNotesHeight, Style::New, parent) {
+    : AppointmentForm(QStringLiteral("frmAddAppointment"), QStringLiteral("Add Appointment"), kFieldsTop, kNotesHeight,
+                      Style::New, parent) {
     const int top = buttonsTop();
     cmdSave->setGeometry(ui::twipsRect(kLeft, top, 2715, 420));
     cmdClear->setGeometry(ui::twipsRect(kLeft, top + 480, 1327, 420));
@@ -43,8 +43,8 @@ void frmAddAppointment::selectFirstEntries() {
 }
 
 std::optional<QString> frmAddAppointment::GetNewApptID() {
-    return app::newRecordId(QStringLiteral("A-"), [] { return currentPill().FetchNewApptID(); },
-                            QStringLiteral("NewApptID"));
+    return app::newRecordId(
+        QStringLiteral("A-"), [] { return currentPill().FetchNewApptID(); }, QStringLiteral("NewApptID"));
 }
 
 void frmAddAppointment::cmdSave_Click() {
@@ -53,7 +53,9 @@ void frmAddAppointment::cmdSave_Click() {
     boxes.question = QStringLiteral("Do you want to add another Appointment record? ");
     boxes.successTitle = app::kTitleSaved;
     boxes.failure = QStringLiteral("Appointment Record was NOT Saved! ");
-    saving.save(checks(), [this] {
+    saving.save(
+        checks(),
+        [this] {
         // Without a number from the store no ID is made up.
         const std::optional<QString> id = GetNewApptID();
         if (!id) return false;
@@ -74,7 +76,8 @@ void frmAddAppointment::cmdSave_Click() {
         fields[AppointmentFields::DocID] = cboBox[ApptList::DocId]->text();
         const rt::Date date = datBox->value();
         return currentPill().AddAppt(fields, date) != rt::False;
-    }, boxes);
+        },
+        boxes);
 }
 
 void frmAddAppointment::clearForm() {

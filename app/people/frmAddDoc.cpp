@@ -25,13 +25,11 @@ frmAddDoc::frmAddDoc(QWidget* parent)
     frame.tabChain(tabs);
 }
 
-void frmAddDoc::formLoad() {
-    txtBox[DoctorBox::Name]->setFocus(Qt::OtherFocusReason);
-}
+void frmAddDoc::formLoad() { txtBox[DoctorBox::Name]->setFocus(Qt::OtherFocusReason); }
 
 std::optional<QString> frmAddDoc::GetNewDocID() {
-    return app::newRecordId(QStringLiteral("DR-"), [] { return currentPill().FetchNewDocID(); },
-                            QStringLiteral("NewDocID"));
+    return app::newRecordId(
+        QStringLiteral("DR-"), [] { return currentPill().FetchNewDocID(); }, QStringLiteral("NewDocID"));
 }
 
 void frmAddDoc::cmdSave_Click() {
@@ -40,12 +38,15 @@ void frmAddDoc::cmdSave_Click() {
     boxes.question = QStringLiteral("Do you want to add another Physician record? ");
     boxes.successTitle = app::kTitleSaved;
     boxes.failure = QStringLiteral("Physician Record was NOT Saved! ");
-    saving.save(checks(), [this] {
+    saving.save(
+        checks(),
+        [this] {
         // Without a number from the store no ID is made up.
         const std::optional<QString> id = GetNewDocID();
         if (!id) return false;
         return currentPill().AddDoctor(physicianFields(*id)) != rt::False;
-    }, boxes);
+        },
+        boxes);
 }
 
 void frmAddDoc::clearForm() {

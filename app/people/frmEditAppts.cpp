@@ -17,9 +17,9 @@ constexpr int kNotesHeight = 1455;
 // The box each column of a clicked row goes to: the details stored with the appointment, then
 // its time.
 constexpr std::pair<int, int> kColumnBoxes[] = {
-    {ApptColumn::Clinic, ApptBox::Clinic}, {ApptColumn::Address1, ApptBox::Address1},
+    {ApptColumn::Clinic, ApptBox::Clinic},     {ApptColumn::Address1, ApptBox::Address1},
     {ApptColumn::Address2, ApptBox::Address2}, {ApptColumn::City, ApptBox::City},
-    {ApptColumn::Phone1, ApptBox::Phone1}, {ApptColumn::Phone2, ApptBox::Phone2},
+    {ApptColumn::Phone1, ApptBox::Phone1},     {ApptColumn::Phone2, ApptBox::Phone2},
     {ApptColumn::Time, ApptBox::Time},
 };
 }  // namespace
@@ -45,8 +45,8 @@ const app::ListViewColumns& frmEditAppts::columns() {
 }
 
 frmEditAppts::frmEditAppts(QWidget* parent)
-    : AppointmentForm(QStringLiteral("frmEditAppts"), QStringLiteral("Update Appointments"), kFieldsTop,
-                      kNotesHeight, Style::Update, parent) {
+    : AppointmentForm(QStringLiteral("frmEditAppts"), QStringLiteral("Update Appointments"), kFieldsTop, kNotesHeight,
+                      Style::Update, parent) {
     lvAppts = new ui::ListView(this);
     lvAppts->setObjectName(QStringLiteral("lvAppts"));
     lvAppts->setGeometry(ui::twipsRect(kLeft, kListTop, 6015, kListHeight));
@@ -79,8 +79,8 @@ frmEditAppts::frmEditAppts(QWidget* parent)
 
     // The list is a stop too, ahead of the user list: without it no keyboard could choose
     // an appointment.
-    frame.tabChain({lvAppts, cboBox[ApptList::User], cboBox[ApptList::Doctor], datBox, time, rtBox, cmdSave, cmdClear,
-                    cmdExit});
+    frame.tabChain(
+        {lvAppts, cboBox[ApptList::User], cboBox[ApptList::Doctor], datBox, time, rtBox, cmdSave, cmdClear, cmdExit});
 
     setFixedSize(ui::twipsSize(kWidth, notesBottom() + 60 + 480));
 }
@@ -98,7 +98,8 @@ void frmEditAppts::LoadApptList() {
     std::vector<app::ListColumn> cells;
     for (size_t i = 1; i < columns().size(); ++i) cells.push_back({columns()[i].field, columns()[i].format});
     cells.push_back({QStringLiteral("DocID")});  // ApptColumn::DocId
-    lists.fill(lvAppts, [] { return currentPill().LoadAppts(); }, columns().front().field, cells);
+    lists.fill(
+        lvAppts, [] { return currentPill().LoadAppts(); }, columns().front().field, cells);
     LoadDoctorCombo();
 }
 
@@ -140,7 +141,9 @@ void frmEditAppts::cmdSave_Click() {
         clearForm();
         refill();
     };
-    saving.saveSelected(lblID->caption(), checks(), [this] {
+    saving.saveSelected(
+        lblID->caption(), checks(),
+        [this] {
         // No entry chosen: the appointment keeps the physician and the user it has.
         const bool doctorChosen = cboBox[ApptList::Doctor]->listIndex() >= 0;
         const bool userChosen = cboBox[ApptList::User]->listIndex() >= 0;
@@ -154,7 +157,8 @@ void frmEditAppts::cmdSave_Click() {
         fields[AppointmentUpdateFields::DocID] = doctorChosen ? cboBox[ApptList::DocId]->text() : stored_.docId;
         const rt::Date date = datBox->value();
         return currentPill().UpdateAppt(fields, date) != rt::False;
-    }, boxes);
+        },
+        boxes);
 }
 
 void frmEditAppts::cmdDelete_Click() {
@@ -168,8 +172,8 @@ void frmEditAppts::cmdDelete_Click() {
         clearForm();
         refill();
     };
-    saving.deleteRecord(lblID->caption(), [](const QString& id) { return currentPill().DeleteAppt(id) != rt::False; },
-              boxes);
+    saving.deleteRecord(
+        lblID->caption(), [](const QString& id) { return currentPill().DeleteAppt(id) != rt::False; }, boxes);
 }
 
 void frmEditAppts::clearForm() {

@@ -7,7 +7,19 @@ namespace people {
 // physician's key.
 namespace ApptColumn {
 enum : int {
-    Id, Doctor, Date, Time, Clinic, Address1, Address2, City, Phone1, Phone2, Notes, UserName, UserId,
+    Id,
+    Doctor,
+    Date,
+    Time,
+    Clinic,
+    Address1,
+    Address2,
+    City,
+    Phone1,
+    Phone2,
+    Notes,
+    UserName,
+    UserId,
     DocId,  // not shown
 };
 }

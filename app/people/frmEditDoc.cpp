@@ -79,7 +79,8 @@ void frmEditDoc::formLoad() {
 }
 
 void frmEditDoc::LoadDocList() {
-    lists.fill(lvDocs, [] { return currentPill().LoadDoctors(); }, columns());
+    lists.fill(
+        lvDocs, [] { return currentPill().LoadDoctors(); }, columns());
 }
 
 void frmEditDoc::refill() {
@@ -137,8 +138,8 @@ void frmEditDoc::cmdDelete_Click() {
         clearForm();
         refill();
     };
-    saving.deleteRecord(lblID->caption(), [](const QString& id) { return currentPill().DeleteDoctor(id) != rt::False; },
-              boxes);
+    saving.deleteRecord(
+        lblID->caption(), [](const QString& id) { return currentPill().DeleteDoctor(id) != rt::False; }, boxes);
 }
 
 void frmEditDoc::clearForm() {

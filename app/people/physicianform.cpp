@@ -16,9 +16,9 @@ struct Row {
 
 // The ten boxes from top to bottom, by their DoctorBox index.
 constexpr Row kRows[] = {
-    {" Doctor's Name", 35}, {" Clinic / Hospital", 35}, {" Address", 35}, {" Address", 35},
-    {" City", 35},          {" State / Province", 25},  {" Postal (ZIP) Code", 10},
-    {" Telephone", 25},     {" Telephone", 25},         {" Email Address", 45},
+    {" Doctor's Name", 35}, {" Clinic / Hospital", 35}, {" Address", 35},           {" Address", 35},
+    {" City", 35},          {" State / Province", 25},  {" Postal (ZIP) Code", 10}, {" Telephone", 25},
+    {" Telephone", 25},     {" Email Address", 45},
 };
 
 constexpr int kLeft = 120;
@@ -32,7 +32,8 @@ constexpr int kNotesHeight = 1245;
 }  // namespace
 
 PhysicianForm::PhysicianForm(const QString& name, const QString& title, int fieldsTop, QWidget* parent)
-    : app::RecordForm(name, parent), fieldsTop_(fieldsTop) {
+    : app::RecordForm(name, parent),
+      fieldsTop_(fieldsTop) {
     lblTitle = frame.titleLabel(QStringLiteral("lblTitle"), title,
                                 ui::twipsRect(kLeft, 90, kFieldLeft + kFieldWidth - kLeft, kRowHeight));
 

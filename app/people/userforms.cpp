@@ -65,8 +65,8 @@ frmAddUser::frmAddUser(QWidget* parent) : app::RecordForm(QStringLiteral("frmAdd
 }
 
 std::optional<QString> frmAddUser::GetNewUserID() {
-    return app::newRecordId(QStringLiteral("User-"), [] { return currentPill().FetchNewUserID(); },
-                       QStringLiteral("NewUserID"));
+    return app::newRecordId(
+        QStringLiteral("User-"), [] { return currentPill().FetchNewUserID(); }, QStringLiteral("NewUserID"));
 }
 
 void frmAddUser::cmdSave_Click() {
@@ -81,12 +81,15 @@ void frmAddUser::cmdSave_Click() {
     boxes.afterOk = [] {};
     boxes.afterFailure = [] {};
     // No name is required: empty names are saved as they are.
-    saving.save({}, [this] {
+    saving.save(
+        {},
+        [this] {
         const std::optional<QString> id = GetNewUserID();
         if (!id) return false;
-        return currentPill().AddUser(userFields(txtBox[UserBox::FirstName]->text(), txtBox[UserBox::LastName]->text(),
-                                                *id)) != rt::False;
-    }, boxes);
+        return currentPill().AddUser(
+                   userFields(txtBox[UserBox::FirstName]->text(), txtBox[UserBox::LastName]->text(), *id)) != rt::False;
+        },
+        boxes);
 }
 
 // ---- frmUpdateUser ----
@@ -134,9 +137,8 @@ void frmUpdateUser::formLoad() {
 }
 
 void frmUpdateUser::LoadUserCombo() {
-    companions.fill([] { return currentPill().LoadUsers(); },
-                    {{cboBox[UserList::User], QStringLiteral("FullName")},
-                     {cboBox[UserList::UserId], QStringLiteral("UserID")}});
+    companions.fill([] { return currentPill().LoadUsers(); }, {{cboBox[UserList::User], QStringLiteral("FullName")},
+                                                               {cboBox[UserList::UserId], QStringLiteral("UserID")}});
 }
 
 void frmUpdateUser::ClearFields() {
@@ -168,13 +170,13 @@ void frmUpdateUser::cmdUpdate_Click() {
     boxes.failure = QStringLiteral("User Record was NOT Updated! ");
     boxes.afterYes = [this] { clearAndReload(); };
     const QString id = selectedUserId();
-    saving.saveSelected(id, checks(),
-                    [this, id] {
-                        return currentPill().UpdateUser(userFields(txtBox[UserBox::FirstName]->text(),
-                                                                   txtBox[UserBox::LastName]->text(), id)) !=
-                               rt::False;
-                    },
-                    boxes, kNoUserSelected);
+    saving.saveSelected(
+        id, checks(),
+        [this, id] {
+        return currentPill().UpdateUser(
+                   userFields(txtBox[UserBox::FirstName]->text(), txtBox[UserBox::LastName]->text(), id)) != rt::False;
+        },
+        boxes, kNoUserSelected);
 }
 
 void frmUpdateUser::cmdDelete_Click() {
@@ -185,6 +187,7 @@ void frmUpdateUser::cmdDelete_Click() {
     boxes.successTitle = app::kTitleRemoved;
     boxes.failure = QStringLiteral("User Record was NOT Deleted! ");
     boxes.afterYes = [this] { clearAndReload(); };
-    saving.deleteRecord(selectedUserId(), [](const QString& id) { return currentPill().DeleteUser(id) != rt::False; }, boxes,
-              kNoUserSelected);
+    saving.deleteRecord(
+        selectedUserId(), [](const QString& id) { return currentPill().DeleteUser(id) != rt::False; }, boxes,
+        kNoUserSelected);
 }

@@ -7,6 +7,8 @@
 #include <array>
 
 namespace reports {
+// The report tables are laid out by hand: an item or a column a line.
+// clang-format off
 
 using namespace report;
 
@@ -589,4 +591,5 @@ std::shared_ptr<Layout> makeLayout(ReportId id, const QString& title, const QPag
     return L;
 }
 
+// clang-format on
 }  // namespace reports

@@ -10,8 +10,18 @@
 namespace reports {
 
 enum class ReportId {
-    Pills, PillByDoc, DocList, Appointments,
-    Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday, Generic,
+    Pills,
+    PillByDoc,
+    DocList,
+    Appointments,
+    Sunday,
+    Monday,
+    Tuesday,
+    Wednesday,
+    Thursday,
+    Friday,
+    Saturday,
+    Generic,
 };
 inline constexpr int kReportCount = 12;
 

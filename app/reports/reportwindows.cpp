@@ -48,8 +48,7 @@ void reportPrintFailure(int32_t number, const QString& description) {
     if (number == rt::errPrinter)
         ui::MsgBox(QStringLiteral("Make sure your printer is ON and has paper! "), ui::vbCritical,
                    QStringLiteral("Printer Error"));
-    else
-        ui::MsgBox(QStringLiteral("%1 - %2").arg(number).arg(description), ui::vbOKOnly, appTitle());
+    else ui::MsgBox(QStringLiteral("%1 - %2").arg(number).arg(description), ui::vbOKOnly, appTitle());
 }
 
 report::PreviewWindow* reportWindow(ReportId id) { return openReport(id).preview.data(); }
@@ -174,9 +173,8 @@ void showFailure(int32_t number, const QString& description) {
 
 // The weekdays from Sunday: each one's text and its schedule report.
 const std::pair<const char*, reports::ReportId> kDays[] = {
-    {"Sun", reports::ReportId::Sunday},   {"Mon", reports::ReportId::Monday},
-    {"Tue", reports::ReportId::Tuesday},  {"Wed", reports::ReportId::Wednesday},
-    {"Thu", reports::ReportId::Thursday}, {"Fri", reports::ReportId::Friday},
+    {"Sun", reports::ReportId::Sunday},    {"Mon", reports::ReportId::Monday},   {"Tue", reports::ReportId::Tuesday},
+    {"Wed", reports::ReportId::Wednesday}, {"Thu", reports::ReportId::Thursday}, {"Fri", reports::ReportId::Friday},
     {"Sat", reports::ReportId::Saturday},
 };
 
@@ -214,9 +212,7 @@ void ShowTodaysSchedule() {
             return;
         }
         ShowDaySchedule(day);
-    } catch (const rt::Error& e) {
-        showFailure(e.number(), e.description());
-    } catch (const std::exception& e) {
+    } catch (const rt::Error& e) { showFailure(e.number(), e.description()); } catch (const std::exception& e) {
         showFailure(rt::errInternal, QString::fromLocal8Bit(e.what()));
     }
 }

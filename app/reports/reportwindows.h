@@ -8,7 +8,9 @@
 #include <functional>
 
 class QWidget;
-namespace report { class PreviewWindow; }
+namespace report {
+class PreviewWindow;
+}
 
 namespace reports {
 

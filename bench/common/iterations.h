@@ -12,10 +12,8 @@ inline int takeIterations(int& argc, char** argv) {
     int n = 0;
     int out = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--iterations=", 13) == 0)
-            n = std::atoi(argv[i] + 13);
-        else
-            argv[out++] = argv[i];
+        if (std::strncmp(argv[i], "--iterations=", 13) == 0) n = std::atoi(argv[i] + 13);
+        else argv[out++] = argv[i];
     }
     argc = out;
     argv[argc] = nullptr;

@@ -29,8 +29,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    std::map<std::string, double> times;     // by benchmark name: real time
-    std::map<std::string, double> cpuTimes;  // by benchmark name: CPU time of this process
+    std::map<std::string, double> times;                            // by benchmark name: real time
+    std::map<std::string, double> cpuTimes;                         // by benchmark name: CPU time of this process
     std::map<std::string, std::map<std::string, double>> counters;  // by benchmark name, then counter
 
 private:

@@ -86,14 +86,17 @@ void addMarks(sqlite3* db, double from, int days, const std::string& which) {
     for (int h = 0; h < 24; ++h) flag += " WHEN " + std::to_string(h) + " THEN d." + hourColumn(h);
     flag += " END";
     const std::string f = std::to_string(from);
-    exec(db, "INSERT INTO tblDoses (DailyID, UserID, UserName, PillID, PillName, Dosage, Qty, DoseDay, DoseHour, State, "
-             "Marked) SELECT d.DailyID, d.UserID, d.UserName, d.PillID, d.Med, d.Dosage, d.Qty, " + f +
-                 " + day.k, hour.h, CASE (d.ID + day.k) % 5 WHEN 0 THEN 'SKIPPED' ELSE 'TAKEN' END, " + f +
-                 " + day.k + (hour.h + 0.25) / 24.0 FROM tblDaily d, "
-                 "(WITH RECURSIVE k(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM k WHERE k < " + std::to_string(days - 1) +
-                 ") SELECT k FROM k) day, "
-                 "(WITH RECURSIVE h(h) AS (SELECT 0 UNION ALL SELECT h + 1 FROM h WHERE h < 23) SELECT h FROM h) hour "
-                 "WHERE " + flag + " = 'YES' AND " + which + ";");
+    exec(db,
+         "INSERT INTO tblDoses (DailyID, UserID, UserName, PillID, PillName, Dosage, Qty, DoseDay, DoseHour, State, "
+         "Marked) SELECT d.DailyID, d.UserID, d.UserName, d.PillID, d.Med, d.Dosage, d.Qty, " +
+             f + " + day.k, hour.h, CASE (d.ID + day.k) % 5 WHEN 0 THEN 'SKIPPED' ELSE 'TAKEN' END, " + f +
+             " + day.k + (hour.h + 0.25) / 24.0 FROM tblDaily d, "
+             "(WITH RECURSIVE k(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM k WHERE k < " +
+             std::to_string(days - 1) +
+             ") SELECT k FROM k) day, "
+             "(WITH RECURSIVE h(h) AS (SELECT 0 UNION ALL SELECT h + 1 FROM h WHERE h < 23) SELECT h FROM h) hour "
+             "WHERE " +
+             flag + " = 'YES' AND " + which + ";");
 }
 
 double julian(const QDate& d) { return double(d.toJulianDay()) - 0.5; }
@@ -120,18 +123,20 @@ size_t readDayDirect(const std::string& file, const QDate& day) {
     std::string schedules = "SELECT ID, DailyID, UserID, UserName, PillID, Med, Dosage, Qty";
     for (int h = 0; h < 24; ++h) schedules += ", " + hourColumn(h);
     schedules += " FROM tblDaily WHERE " + weekday + " = 'YES' ORDER BY UserName, Med, ID";
-    const std::string marks = "SELECT ID, DailyID, UserID, UserName, PillID, PillName, Dosage, Qty, DoseDay, DoseHour, "
-                              "State, Marked FROM tblDoses WHERE DoseDay >= " + std::to_string(julian(day)) +
-                              " AND DoseDay <= " + std::to_string(julian(day)) +
-                              " ORDER BY DoseDay, DoseHour, UserName, PillName, ID";
+    const std::string marks =
+        "SELECT ID, DailyID, UserID, UserName, PillID, PillName, Dosage, Qty, DoseDay, DoseHour, "
+        "State, Marked FROM tblDoses WHERE DoseDay >= " +
+        std::to_string(julian(day)) + " AND DoseDay <= " + std::to_string(julian(day)) +
+        " ORDER BY DoseDay, DoseHour, UserName, PillName, ID";
     return bench::readDirect(file, schedules.c_str()) + bench::readDirect(file, marks.c_str());
 }
 
 size_t readYearDirect(const std::string& file) {
-    const std::string marks = "SELECT ID, DailyID, UserID, UserName, PillID, PillName, Dosage, Qty, DoseDay, DoseHour, "
-                              "State, Marked FROM tblDoses WHERE DoseDay >= " + std::to_string(julian(g_today.addDays(-kYearDays + 1))) +
-                              " AND DoseDay <= " + std::to_string(julian(g_today)) +
-                              " ORDER BY DoseDay, DoseHour, UserName, PillName, ID";
+    const std::string marks =
+        "SELECT ID, DailyID, UserID, UserName, PillID, PillName, Dosage, Qty, DoseDay, DoseHour, "
+        "State, Marked FROM tblDoses WHERE DoseDay >= " +
+        std::to_string(julian(g_today.addDays(-kYearDays + 1))) + " AND DoseDay <= " + std::to_string(julian(g_today)) +
+        " ORDER BY DoseDay, DoseHour, UserName, PillName, ID";
     return bench::readDirect(file, marks.c_str());
 }
 
@@ -160,12 +165,13 @@ void beside(benchmark::State& state, const std::function<void()>& anchor, const 
 void BM_OpenTodaysDoses(benchmark::State& state) {
     use(*g_day);
     size_t rows = 0;
-    beside(state, [] { benchmark::DoNotOptimize(readDayDirect(g_day->file(), g_today)); },
-           [&] {
-               frmDoses form;
-               form.runLoad();
-               rows = size_t(form.lvDoses->doseModel()->rowCount());
-           });
+    beside(
+        state, [] { benchmark::DoNotOptimize(readDayDirect(g_day->file(), g_today)); },
+        [&] {
+        frmDoses form;
+        form.runLoad();
+        rows = size_t(form.lvDoses->doseModel()->rowCount());
+        });
     state.counters["rows"] = double(rows);
 }
 
@@ -173,7 +179,8 @@ void BM_RefillTodaysDoses(benchmark::State& state) {
     use(*g_day);
     frmDoses form;
     form.runLoad();
-    beside(state, [] { benchmark::DoNotOptimize(readDayDirect(g_day->file(), g_today)); }, [&] { form.refill(); });
+    beside(
+        state, [] { benchmark::DoNotOptimize(readDayDirect(g_day->file(), g_today)); }, [&] { form.refill(); });
     state.counters["rows"] = double(form.lvDoses->doseModel()->rowCount());
 }
 
@@ -186,12 +193,13 @@ void BM_LayOutHistory(benchmark::State& state) {
     use(*g_year);
     const QDate from = g_today.addDays(-kYearDays + 1);
     int pages = 0;
-    beside(state, [] { benchmark::DoNotOptimize(readYearDirect(g_year->file())); },
-           [&] {
-               report::Document doc = report::layOut(doses::historyLayout(from, g_today, QStringLiteral("Owner")),
-                                                     doses::historyRows(yearDoses()));
-               pages = doc.pageCount();
-           });
+    beside(
+        state, [] { benchmark::DoNotOptimize(readYearDirect(g_year->file())); },
+        [&] {
+        report::Document doc = report::layOut(doses::historyLayout(from, g_today, QStringLiteral("Owner")),
+                                              doses::historyRows(yearDoses()));
+        pages = doc.pageCount();
+        });
     state.counters["doses"] = double(yearDoses().size());
     state.counters["pages"] = pages;
 }
@@ -199,21 +207,23 @@ void BM_LayOutHistory(benchmark::State& state) {
 void BM_HistoryFromTheStore(benchmark::State& state) {
     use(*g_year);
     const QDate from = g_today.addDays(-kYearDays + 1);
-    beside(state, [] { benchmark::DoNotOptimize(readYearDirect(g_year->file())); },
-           [&] {
-               report::Document doc = report::layOut(doses::historyLayout(from, g_today, QStringLiteral("Owner")),
-                                                     doses::historyRows(doses::historyDoses(from, g_today,
-                                                                                            rt::currentDateTime())));
-               benchmark::DoNotOptimize(doc.pageCount());
-           });
+    beside(
+        state, [] { benchmark::DoNotOptimize(readYearDirect(g_year->file())); },
+        [&] {
+        report::Document doc =
+            report::layOut(doses::historyLayout(from, g_today, QStringLiteral("Owner")),
+                           doses::historyRows(doses::historyDoses(from, g_today, rt::currentDateTime())));
+        benchmark::DoNotOptimize(doc.pageCount());
+        });
 }
 
 void BM_ExportCsvYear(benchmark::State& state) {
     use(*g_year);
     const QDate from = g_today.addDays(-kYearDays + 1);
     const QString path = g_year->dir.filePath(QStringLiteral("year.csv"));
-    beside(state, [] { benchmark::DoNotOptimize(readYearDirect(g_year->file())); },
-           [&] { doses::exportCsv(path, doses::historyDoses(from, g_today, rt::currentDateTime())); });
+    beside(
+        state, [] { benchmark::DoNotOptimize(readYearDirect(g_year->file())); },
+        [&] { doses::exportCsv(path, doses::historyDoses(from, g_today, rt::currentDateTime())); });
 }
 
 }  // namespace
@@ -236,7 +246,8 @@ int main(int argc, char** argv) {
     {
         sqlite3* db = bench::newDatabase(g_day->dir.path());
         // Three hours for each schedule, a fourth for every third one.
-        addSchedules(db, kUsers * kSchedulesEach, kUsers, "(h = 7 + i % 2 OR h = 13 OR h = 20 + i % 3 OR (i % 3 = 0 AND h = 22))");
+        addSchedules(db, kUsers * kSchedulesEach, kUsers,
+                     "(h = 7 + i % 2 OR h = 13 OR h = 20 + i % 3 OR (i % 3 = 0 AND h = 22))");
         addMarks(db, julian(g_today), 1, "d.ID % 3 = 0");
         bench::closeDatabase(db);
     }

@@ -12,14 +12,14 @@
 // as a multiple of its read and the growth from 10,000 to 40,000 rows.
 //
 // On a shared machine run it with --benchmark_repetitions=5: the summary then compares medians.
-#include "bench/common/medianreporter.h"
-#include "bench/common/schemadb.h"
 #include "app/global.h"
 #include "app/medications/frmAddReminder.h"
 #include "app/medications/frmEditPill.h"
 #include "app/medications/frmUpdateReminder.h"
 #include "app/people/frmEditAppts.h"
 #include "app/people/frmEditDoc.h"
+#include "bench/common/medianreporter.h"
+#include "bench/common/schemadb.h"
 #include "platform/runtime/textorder.h"
 #include "platform/ui/msgbox.h"
 #include "store/pillfactory.h"
@@ -71,21 +71,32 @@ void buildDatabase(const QString& folder, int rows, int doctors) {
     exec(db, numbers(rows) +
                  "INSERT INTO tblPills (PillID, PillName, PillNumber, Dosage, Qty, Schedule, DocID, Pharmacy, Doctor, "
                  "Refills, Cost, RefillDate, UserName, UserID, Notes) SELECT 'M-' || i, "
-                 "CASE i % 4 WHEN 0 THEN 'medication ' ELSE 'Medication ' END || (i * 7919 % " + half + "), "
-                 "'RX-' || i, 'Tablet', i % 4 + 1, 'Daily', 'DR-' || (i % " + std::to_string(doctors) + "), "
-                 "'Pharmacy ' || (i % 30), 'Dr. ' || (i % " + std::to_string(doctors) + "), i % 6, 12.5 + i % 100, "
-                 "2461400.5 + i % 60, 'User ' || (i * 104729 % " + n + "), 'User-' || (i * 104729 % " + n + "), "
+                 "CASE i % 4 WHEN 0 THEN 'medication ' ELSE 'Medication ' END || (i * 7919 % " +
+                 half +
+                 "), "
+                 "'RX-' || i, 'Tablet', i % 4 + 1, 'Daily', 'DR-' || (i % " +
+                 std::to_string(doctors) +
+                 "), "
+                 "'Pharmacy ' || (i % 30), 'Dr. ' || (i % " +
+                 std::to_string(doctors) +
+                 "), i % 6, 12.5 + i % 100, "
+                 "2461400.5 + i % 60, 'User ' || (i * 104729 % " +
+                 n + "), 'User-' || (i * 104729 % " + n +
+                 "), "
                  "'Take with water' FROM n;");
     exec(db, numbers(doctors) +
                  "INSERT INTO tblDocs (DocID, DocName, ClinicName, Address1, Address2, City, State, Zip, Phone1, "
                  "Phone2, Email, Notes, UserName, UserID) SELECT 'DR-' || (i - 1), "
-                 "CASE i % 3 WHEN 0 THEN 'dr. ' ELSE 'Dr. ' END || ((i - 1) * 7919 % " + std::to_string(doctors) +
+                 "CASE i % 3 WHEN 0 THEN 'dr. ' ELSE 'Dr. ' END || ((i - 1) * 7919 % " +
+                 std::to_string(doctors) +
                  "), 'Clinic ' || (i % 40), i || ' Main Street', 'Suite ' || (i % 9), 'Halifax', 'NS', 'B3H 1A1', "
                  "'902-555-0100', '902-555-0199', 'dr' || i || '@example.org', 'Mornings only', 'User ' || (i % 20), "
                  "'User-' || (i % 20) FROM n;");
     exec(db, numbers(rows) +
                  "INSERT INTO tblAppts (ApptID, DocName, ClinicName, Address1, Address2, DocID, City, Phone1, Phone2, "
-                 "ApptDate, ApptTime, UserName, UserID, Notes) SELECT 'A-' || i, 'Dr. ' || (i * 7919 % " + n + "), "
+                 "ApptDate, ApptTime, UserName, UserID, Notes) SELECT 'A-' || i, 'Dr. ' || (i * 7919 % " +
+                 n +
+                 "), "
                  "'Clinic ' || (i % 40), i || ' Main Street', 'Suite ' || (i % 9), 'DR-' || (i % 50), 'Halifax', "
                  "'902-555-0100', '902-555-0199', 2461400.5 + i % 365, '10:30 AM', 'User ' || (i % 20), "
                  "'User-' || (i % 20), 'Bring the card' FROM n;");
@@ -101,9 +112,14 @@ void buildDatabase(const QString& folder, int rows, int doctors) {
     }
     exec(db, numbers(rows) + "INSERT INTO tblDaily (DailyID, UserName, Med, Dosage, Schedule, Qty" + flags +
                  ", DocName, Pharmacy, RefillDate, DocID, UserID, PillID, PillName) SELECT 'D-' || i, "
-                 "'User ' || (i * 104729 % " + n + "), 'Medication ' || (i * 7919 % " + half + "), 'Tablet', "
-                 "'Daily', 1" + values + ", 'Dr. ' || (i % 50), 'Pharmacy ' || (i % 30), 2461400.5 + i % 60, "
-                 "'DR-' || (i % 50), 'User-' || (i * 104729 % " + n + "), 'M-' || i, 'Medication ' || i FROM n;");
+                 "'User ' || (i * 104729 % " +
+                 n + "), 'Medication ' || (i * 7919 % " + half +
+                 "), 'Tablet', "
+                 "'Daily', 1" +
+                 values +
+                 ", 'Dr. ' || (i % 50), 'Pharmacy ' || (i % 30), 2461400.5 + i % 60, "
+                 "'DR-' || (i % 50), 'User-' || (i * 104729 % " +
+                 n + "), 'M-' || i, 'Medication ' || i FROM n;");
     bench::closeDatabase(db);
 }
 
@@ -118,8 +134,8 @@ struct Fixture {
 };
 
 std::map<int, std::unique_ptr<Fixture>> g_sized;  // by rows: every table that full
-std::unique_ptr<Fixture> g_legacy;  // 10,000 medications and 50 physicians
-frmEditPill* g_form = nullptr;      // the medication update form over g_legacy, loaded
+std::unique_ptr<Fixture> g_legacy;                // 10,000 medications and 50 physicians
+frmEditPill* g_form = nullptr;                    // the medication update form over g_legacy, loaded
 
 // The store reads that database from here on.
 Fixture& use(Fixture& f) {
@@ -227,7 +243,12 @@ ui::ComboBox* cboBox(const QWidget* form, int index) {
 // A sorted list and its companions filled by the form's loader.
 void fillCombos(benchmark::State& state, QWidget* form, std::initializer_list<int> lists, Member read,
                 const std::function<void()>& loader) {
-    measureFill(state, read, [&] { for (int i : lists) cboBox(form, i)->clear(); }, loader);
+    measureFill(
+        state, read,
+        [&] {
+        for (int i : lists) cboBox(form, i)->clear();
+        },
+        loader);
     const int first = *lists.begin();
     for (int i : lists)
         if (cboBox(form, i)->listCount() != cboBox(form, first)->listCount() || cboBox(form, i)->listCount() == 0)
@@ -238,7 +259,8 @@ void fillCombos(benchmark::State& state, QWidget* form, std::initializer_list<in
 // The schedule form's medication list with its refill date, pharmacy, ID, physician and physician ID.
 void FillSortedCombo(benchmark::State& state) {
     frmAddReminder* form = use(int(state.range(0))).schedule.get();
-    fillCombos(state, form, {1, 6, 7, 8, 10, 11}, &pills::_Pill::LoadMedications, [form] { form->LoadMedicationCombo(); });
+    fillCombos(state, form, {1, 6, 7, 8, 10, 11}, &pills::_Pill::LoadMedications,
+               [form] { form->LoadMedicationCombo(); });
 }
 
 void FillUserCombo(benchmark::State& state) {
@@ -258,7 +280,8 @@ void FillPillDoctorCombo(benchmark::State& state) {
 }
 
 void fillList(benchmark::State& state, ui::ListView* list, Member read, const std::function<void()>& loader) {
-    measureFill(state, read, [list] { app::ListFiller::empty(list); }, loader);
+    measureFill(
+        state, read, [list] { app::ListFiller::empty(list); }, loader);
     if (list->itemCount() != int(state.range(0))) state.SkipWithError("the list is not full");
 }
 
@@ -279,7 +302,8 @@ void FillApptList(benchmark::State& state) {
     app::FormWindow window(form);
     app::ListFiller filler(form, window);
     fillList(state, form->lvAppts, &pills::_Pill::LoadAppts, [form, &filler] {
-        filler.fill(form->lvAppts, [] { return currentPill().LoadAppts(); }, frmEditAppts::columns());
+        filler.fill(
+            form->lvAppts, [] { return currentPill().LoadAppts(); }, frmEditAppts::columns());
     });
 }
 
@@ -287,7 +311,6 @@ void FillScheduleList(benchmark::State& state) {
     frmUpdateReminder* form = use(int(state.range(0))).schedules.get();
     fillList(state, form->lvSchedule, &pills::_Pill::LoadSchedules, [form] { form->LoadScheduleList(); });
 }
-
 
 // ---- the anchors: bare Qt doing the same work over the same read
 
@@ -360,8 +383,12 @@ struct ComboAnchor {
 // The least table model: one array of rows, each row its cells.
 class FlatRows : public QAbstractTableModel {
 public:
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : int(rows_.size()); }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : columns_; }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : int(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : columns_;
+    }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid()) return QVariant();
         return rows_[size_t(index.row())].value(index.column());
@@ -415,25 +442,30 @@ void comboAnchor(benchmark::State& state, const char* name, Member read, const s
                  bool sorted) {
     use(int(state.range(0)));
     ComboAnchor& anchor = anchorFor(g_comboAnchors, name, state);
-    measureFill(state, read, [&] { anchor.empty(); },
-                [&] { anchor.fill((currentPill().*read)(), columns, sorted); });
+    measureFill(
+        state, read, [&] { anchor.empty(); }, [&] { anchor.fill((currentPill().*read)(), columns, sorted); });
     state.counters["items"] = double(anchor.boxes.empty() ? 0 : anchor.boxes[0]->count());
 }
 
 void AnchorSortedCombo(benchmark::State& state) {
     comboAnchor(state, "medications", &pills::_Pill::LoadMedications,
-                {{QStringLiteral("PillName")}, {QStringLiteral("RefillDate"), app::shortDateOf},
-                 {QStringLiteral("Pharmacy")}, {QStringLiteral("PillID")}, {QStringLiteral("Doctor")},
+                {{QStringLiteral("PillName")},
+                 {QStringLiteral("RefillDate"), app::shortDateOf},
+                 {QStringLiteral("Pharmacy")},
+                 {QStringLiteral("PillID")},
+                 {QStringLiteral("Doctor")},
                  {QStringLiteral("DocID")}},
                 true);
 }
 
 void AnchorUserCombo(benchmark::State& state) {
-    comboAnchor(state, "users", &pills::_Pill::LoadDailyUsers, {{QStringLiteral("UserName")}, {QStringLiteral("UserID")}}, true);
+    comboAnchor(state, "users", &pills::_Pill::LoadDailyUsers,
+                {{QStringLiteral("UserName")}, {QStringLiteral("UserID")}}, true);
 }
 
 void AnchorDoctorCombo(benchmark::State& state) {
-    comboAnchor(state, "physicians", &pills::_Pill::LoadDocs, {{QStringLiteral("DocName")}, {QStringLiteral("DocID")}}, true);
+    comboAnchor(state, "physicians", &pills::_Pill::LoadDocs, {{QStringLiteral("DocName")}, {QStringLiteral("DocID")}},
+                true);
 }
 
 // The columns a form's list view shows, with the key first.
@@ -446,7 +478,8 @@ std::vector<AnchorColumn> anchorColumns(const app::ListViewColumns& columns) {
 void listAnchor(benchmark::State& state, const char* name, Member read, const std::vector<AnchorColumn>& columns) {
     use(int(state.range(0)));
     ListAnchor& anchor = anchorFor(g_listAnchors, name, state);
-    measureFill(state, read, [&] { anchor.empty(); }, [&] { anchor.fill((currentPill().*read)(), columns); });
+    measureFill(
+        state, read, [&] { anchor.empty(); }, [&] { anchor.fill((currentPill().*read)(), columns); });
     if (anchor.model.rowCount() != int(state.range(0))) state.SkipWithError("the list is not full");
 }
 
@@ -505,10 +538,10 @@ void registerSized(const char* name, void (*fn)(benchmark::State&)) {
 // Each fill and its anchor (the medication update form's physician list has the same rows as
 // the schedule form's).
 const std::pair<const char*, const char*> kFills[] = {
-    {"BM_FillSortedCombo", "BM_AnchorSortedCombo"},     {"BM_FillUserCombo", "BM_AnchorUserCombo"},
-    {"BM_FillDoctorCombo", "BM_AnchorDoctorCombo"},     {"BM_FillPillDoctorCombo", "BM_AnchorDoctorCombo"},
-    {"BM_FillPillList", "BM_AnchorPillList"},           {"BM_FillDocList", "BM_AnchorDocList"},
-    {"BM_FillApptList", "BM_AnchorApptList"},           {"BM_FillScheduleList", "BM_AnchorScheduleList"}};
+    {"BM_FillSortedCombo", "BM_AnchorSortedCombo"}, {"BM_FillUserCombo", "BM_AnchorUserCombo"},
+    {"BM_FillDoctorCombo", "BM_AnchorDoctorCombo"}, {"BM_FillPillDoctorCombo", "BM_AnchorDoctorCombo"},
+    {"BM_FillPillList", "BM_AnchorPillList"},       {"BM_FillDocList", "BM_AnchorDocList"},
+    {"BM_FillApptList", "BM_AnchorApptList"},       {"BM_FillScheduleList", "BM_AnchorScheduleList"}};
 
 }  // namespace
 
@@ -538,7 +571,11 @@ int main(int argc, char** argv) {
     g_form = &form;
 
     benchmark::RegisterBenchmark("LoadPills", LoadPills)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("FillPillList", FillPillList)->ArgName("shown")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FillPillList", FillPillList)
+        ->ArgName("shown")
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SortColumn", SortColumn)->Unit(benchmark::kMillisecond);
 
     registerSized("BM_LoadMedications", Read<&pills::_Pill::LoadMedications>);
@@ -590,12 +627,13 @@ int main(int argc, char** argv) {
             const double f = time(fill + size), a = time(anchor + size);
             if (f < 0) continue;
             if (!header) {
-                std::printf("\n%-30s %9s %9s %10s %10s %10s %11s %12s %10s\n", "fill", "fill ms", "read ms", "fill/read",
-                            "(by CPU)", "anchor ms", "fill/anchor", "40000/10000", "(anchor)");
+                std::printf("\n%-30s %9s %9s %10s %10s %10s %11s %12s %10s\n", "fill", "fill ms", "read ms",
+                            "fill/read", "(by CPU)", "anchor ms", "fill/anchor", "40000/10000", "(anchor)");
                 header = true;
             }
-            std::printf("%-30s %9.1f %9.1f %9.2fx %9.2fx", (fill + size).c_str(), f, reporter.counter(fill + size, "read_ms"),
-                        reporter.counter(fill + size, "fill/read"), reporter.counter(fill + size, "cpu_fill/read"));
+            std::printf("%-30s %9.1f %9.1f %9.2fx %9.2fx", (fill + size).c_str(), f,
+                        reporter.counter(fill + size, "read_ms"), reporter.counter(fill + size, "fill/read"),
+                        reporter.counter(fill + size, "cpu_fill/read"));
             if (a > 0) std::printf(" %10.1f %10.2fx", a, f / a);
             else std::printf(" %10s %11s", "", "");
             const double small = time(fill + "/10000"), smallAnchor = time(anchor + "/10000");

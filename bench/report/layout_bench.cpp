@@ -42,9 +42,9 @@
 
 namespace {
 
-const QStringList kPillColumns = {"ID", "PillID", "PillName", "PillNumber", "Dosage", "Qty", "Schedule", "DocID",
-                                  "Pharmacy", "Doctor", "Refills", "Cost", "RefillDate", "UserName", "UserID", "Notes",
-                                  "Dose", "DoseTimes"};
+const QStringList kPillColumns = {"ID",         "PillID",   "PillName", "PillNumber", "Dosage",  "Qty",
+                                  "Schedule",   "DocID",    "Pharmacy", "Doctor",     "Refills", "Cost",
+                                  "RefillDate", "UserName", "UserID",   "Notes",      "Dose",    "DoseTimes"};
 
 std::vector<data::Recordset::Row> pillRows(int rows) {
     std::vector<data::Recordset::Row> r;
@@ -70,8 +70,14 @@ data::RecordsetPtr scheduleRows(int rows) {
     cols << hours << QStringList{"Pharmacy", "RefillDate"};
     std::vector<data::Recordset::Row> r;
     for (int i = 0; i < rows; ++i) {
-        data::Recordset::Row row = {int32_t(i), QString("D-%1").arg(i), QString("User %1").arg(i % 100),
-                                    QString("Med %1").arg(i), "Tablet", "Twice a day", int16_t(1), "YES"};
+        data::Recordset::Row row = {int32_t(i),
+                                    QString("D-%1").arg(i),
+                                    QString("User %1").arg(i % 100),
+                                    QString("Med %1").arg(i),
+                                    "Tablet",
+                                    "Twice a day",
+                                    int16_t(1),
+                                    "YES"};
         for (int h = 0; h < 24; ++h) row.push_back(rt::Variant((h == 8 || h == 20) ? "YES" : "NO"));
         row.push_back(rt::Variant("Corner Pharmacy"));
         row.push_back(rt::Variant(rt::Date::fromYmd(2012, 3, 7)));
@@ -256,21 +262,20 @@ void BM_ReadPillsDirect(benchmark::State& state) {
     const QString folder = g_dir->path() + QStringLiteral("/%1").arg(rows);
     sqlite3* db = bench::newDatabase(folder);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO tblPills (ID, PillID, PillName, PillNumber, Dosage, Qty, Schedule, DocID, Pharmacy, "
-                       "Doctor, Refills, Cost, RefillDate, UserName, UserID, Notes, Dose, DoseTimes) VALUES (?, ?, ?, ?, "
-                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       -1, &insert, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO tblPills (ID, PillID, PillName, PillNumber, Dosage, Qty, Schedule, DocID, Pharmacy, "
+        "Doctor, Refills, Cost, RefillDate, UserName, UserID, Notes, Dose, DoseTimes) VALUES (?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        -1, &insert, nullptr);
     for (const data::Recordset::Row& row : pillRows(rows)) {
         for (size_t c = 0; c < row.size(); ++c) {
             const rt::Variant& v = row[c];
             const int at = int(c + 1);
             if (v.type() == rt::Variant::Type::String)
                 sqlite3_bind_text16(insert, at, v.asString().utf16(), int(v.asString().size() * 2), SQLITE_TRANSIENT);
-            else if (v.type() == rt::Variant::Type::Date)
-                sqlite3_bind_double(insert, at, v.asDate().julianDay());
-            else
-                sqlite3_bind_double(insert, at, v.toDouble());
+            else if (v.type() == rt::Variant::Type::Date) sqlite3_bind_double(insert, at, v.asDate().julianDay());
+            else sqlite3_bind_double(insert, at, v.toDouble());
         }
         sqlite3_step(insert);
         sqlite3_reset(insert);
@@ -288,8 +293,9 @@ void BM_ReadPillsDirect(benchmark::State& state) {
 // 50-character pharmacies, long physician names, a few of each so that they repeat
 // as in a household's list.
 data::RecordsetPtr longPills(int rows) {
-    const QStringList cols = {"ID", "PillID", "PillName", "PillNumber", "Dosage", "Qty", "Schedule", "DocID", "Pharmacy",
-                              "Doctor", "Refills", "Cost", "RefillDate", "UserName", "UserID", "Notes", "Dose", "DoseTimes"};
+    const QStringList cols = {"ID",         "PillID",   "PillName", "PillNumber", "Dosage",  "Qty",
+                              "Schedule",   "DocID",    "Pharmacy", "Doctor",     "Refills", "Cost",
+                              "RefillDate", "UserName", "UserID",   "Notes",      "Dose",    "DoseTimes"};
     std::vector<data::Recordset::Row> r;
     r.reserve(size_t(rows));
     for (int i = 0; i < rows; ++i)
@@ -414,9 +420,10 @@ void firstPass() {
     std::vector<double> later(ms.begin() + 1, ms.end());
     std::sort(later.begin(), later.end());
     const double median = later[later.size() / 2];
-    std::printf("day schedule, 20,000 rows: first pass %.2f ms (%ld page faults), later passes %.2f ms (median of 5; "
-                "%ld faults in the second), %.2fx\n",
-                first, faults[0], median, faults[1], first / median);
+    std::printf(
+        "day schedule, 20,000 rows: first pass %.2f ms (%ld page faults), later passes %.2f ms (median of 5; "
+        "%ld faults in the second), %.2fx\n",
+        first, faults[0], median, faults[1], first / median);
 }
 
 }  // namespace
@@ -466,14 +473,15 @@ int main(int argc, char** argv) {
     };
     // Each benchmark against the bare program doing the same work.
     const std::pair<const char*, std::initializer_list<int>> pairs[] = {
-        {"LayoutPills", pillSizes},   {"LayoutSunday", sundaySizes},   {"LayoutDaySchedule", daySizes},
-        {"ShapeDaySchedule", daySizes}, {"PaintPillsPdf", pillSizes}, {"PaintLongPillsPdf", pillSizes},
+        {"LayoutPills", pillSizes},     {"LayoutSunday", sundaySizes}, {"LayoutDaySchedule", daySizes},
+        {"ShapeDaySchedule", daySizes}, {"PaintPillsPdf", pillSizes},  {"PaintLongPillsPdf", pillSizes},
     };
     bool any = false;
     for (const auto& [name, sizes] : pairs)
         for (int n : sizes) {
             const std::string size = "/" + std::to_string(n);
-            const double ours = time("BM_" + std::string(name) + size), bare = time("BM_Bare" + std::string(name) + size);
+            const double ours = time("BM_" + std::string(name) + size),
+                         bare = time("BM_Bare" + std::string(name) + size);
             if (ours < 0 || bare < 0) continue;
             if (!any) std::printf("\n%-28s %12s %12s %10s\n", "benchmark", "ours (ms)", "bare (ms)", "ratio");
             any = true;

@@ -3,8 +3,8 @@
 // the clock, the answers to the boxes), for startup_bench and startup_once.
 #include "app/forms.h"
 #include "app/frame/install.h"
-#include "app/global.h"
 #include "app/frame/modMain.h"
+#include "app/global.h"
 #include "bench/common/peakmemory.h"
 #include "platform/registry/registry.h"
 #include "platform/runtime/clock.h"
@@ -42,9 +42,7 @@ public:
         ui::setProgramFolder(dir);
         reg::setStorePath(registryOf(dir));
         ui::setInstanceKey(QStringLiteral("corvane-startup-bench-%1").arg(QCoreApplication::applicationPid()));
-        rt::setClock([this] {
-            return QDateTime(QDate(2024, 3, 14), QTime(10, 0, 0, 0)).addMSecs(100 * ticks_++);
-        });
+        rt::setClock([this] { return QDateTime(QDate(2024, 3, 14), QTime(10, 0, 0, 0)).addMSecs(100 * ticks_++); });
         startup::setProgramEnd([] {});
         program::install();
     }
@@ -83,7 +81,9 @@ public:
     QString report() const {
         QStringList prompts;
         for (const ui::ShownBox& box : responder_.boxes()) prompts << box.prompt;
-        return QStringLiteral("state %1, boxes: %2").arg(int(startup::state())).arg(prompts.join(QStringLiteral(" | ")));
+        return QStringLiteral("state %1, boxes: %2")
+            .arg(int(startup::state()))
+            .arg(prompts.join(QStringLiteral(" | ")));
     }
 
 private:

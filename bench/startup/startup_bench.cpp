@@ -68,29 +68,39 @@ void exec(sqlite3* db, const std::string& sql) {
 // bench's day (14 March 2024) or the next.
 void buildDatabase(const QString& folder, int rows) {
     sqlite3* db = bench::newDatabase(folder);
-    exec(db, "INSERT INTO tblOwner (OwnerID, LName, FName, FullName, Reminder) "
-             "VALUES ('Cvn-0', 'Lee', 'Ann', 'Ann Lee', 'NO');"
-             "INSERT INTO tblUsers (UserID, LName, FName, FullName) VALUES ('Cvn-0', 'Lee', 'Ann', 'Ann Lee');");
+    exec(db,
+         "INSERT INTO tblOwner (OwnerID, LName, FName, FullName, Reminder) "
+         "VALUES ('Cvn-0', 'Lee', 'Ann', 'Ann Lee', 'NO');"
+         "INSERT INTO tblUsers (UserID, LName, FName, FullName) VALUES ('Cvn-0', 'Lee', 'Ann', 'Ann Lee');");
     if (rows > 0) {
-        const std::string n = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                              std::to_string(rows) + ") ";
+        const std::string n =
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows) + ") ";
         const std::string due = "julianday('2027-01-01') + i % 300";
         exec(db, n + "INSERT INTO tblUsers (UserID, LName, FName, FullName) "
                      "SELECT 'User-' || i, 'Name' || i, 'Given', 'Given Name' || i FROM n;");
-        exec(db, n + "INSERT INTO tblPills (PillID, PillName, PillNumber, Dosage, Qty, Schedule, DocID, Pharmacy, "
+        exec(db, n +
+                     "INSERT INTO tblPills (PillID, PillName, PillNumber, Dosage, Qty, Schedule, DocID, Pharmacy, "
                      "Doctor, Refills, Cost, RefillDate, UserName, UserID, Notes) SELECT 'M-' || i, "
                      "'Medication ' || (i * 7919 % 10007), 'RX-' || i, 'Tablet', 1, 'Daily', 'DR-' || i, "
-                     "'Pharmacy ' || (i % 30), 'Dr. ' || i, 2, 12.5, " + due + ", 'Given Name' || i, 'User-' || i, "
+                     "'Pharmacy ' || (i % 30), 'Dr. ' || i, 2, 12.5, " +
+                     due +
+                     ", 'Given Name' || i, 'User-' || i, "
                      "'Take with water' FROM n;");
-        exec(db, n + "INSERT INTO tblDaily (DailyID, UserName, Med, Dosage, Schedule, Qty, Sun, Mon, AM8, PM8, "
+        exec(db, n +
+                     "INSERT INTO tblDaily (DailyID, UserName, Med, Dosage, Schedule, Qty, Sun, Mon, AM8, PM8, "
                      "DocName, Pharmacy, RefillDate, DocID, UserID, PillID, PillName) SELECT 'D-' || i, "
                      "'Given Name' || i, 'Medication ' || i, 'Tablet', 'Daily', 1, 'YES', 'NO', 'YES', 'NO', "
-                     "'Dr. ' || i, 'Pharmacy ' || (i % 30), " + due + ", 'DR-' || i, 'User-' || i, 'M-' || i, "
+                     "'Dr. ' || i, 'Pharmacy ' || (i % 30), " +
+                     due +
+                     ", 'DR-' || i, 'User-' || i, 'M-' || i, "
                      "'Medication ' || i FROM n;");
         exec(db, n + "INSERT INTO tblDocs (DocID, DocName, ClinicName, City, Phone1) "
                      "SELECT 'DR-' || i, 'Dr. ' || i, 'Clinic ' || (i % 40), 'Halifax', '902-555-0100' FROM n;");
-        exec(db, n + "INSERT INTO tblAppts (ApptID, DocName, DocID, ApptDate, ApptTime, UserName, UserID) "
-                     "SELECT 'A-' || i, 'Dr. ' || i, 'DR-' || i, " + due + ", '10:30 AM', 'Given Name' || i, "
+        exec(db, n +
+                     "INSERT INTO tblAppts (ApptID, DocName, DocID, ApptDate, ApptTime, UserName, UserID) "
+                     "SELECT 'A-' || i, 'Dr. ' || i, 'DR-' || i, " +
+                     due +
+                     ", '10:30 AM', 'Given Name' || i, "
                      "'User-' || i FROM n;");
     }
     bench::closeDatabase(db);
@@ -193,8 +203,7 @@ bool runProcess(const Process& p, double* wall, double* cpu, double* peak) {
     }
     int status = 0;
     rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {}
     clock_gettime(CLOCK_MONOTONIC, &end);
     QByteArray said;
     char chunk[512];
@@ -228,7 +237,8 @@ void WholeProcess(benchmark::State& state, const Process& p) {
 QString option(int argc, char** argv, const char* name) {
     const std::string prefix = std::string(name) + "=";
     for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) return QString::fromLocal8Bit(argv[i] + prefix.size());
+        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0)
+            return QString::fromLocal8Bit(argv[i] + prefix.size());
     return QString();
 }
 
@@ -270,11 +280,14 @@ int main(int argc, char** argv) {
     const QString here = QCoreApplication::applicationDirPath();
     std::vector<std::pair<std::string, Process>> processes;
     for (int rows : {0, 10000})
-        processes.push_back({"program/" + std::to_string(rows), {here + QStringLiteral("/startup_once"), {folderOf(rows)}}});
+        processes.push_back(
+            {"program/" + std::to_string(rows), {here + QStringLiteral("/startup_once"), {folderOf(rows)}}});
     processes.push_back({"anchor", {here + QStringLiteral("/startup_anchor"), {}}});
-    processes.push_back({"regsvr32", {folderOf(0) + QStringLiteral("/regsvr32"),
-                                      {QStringLiteral("/s"), QStringLiteral("pills.dll")}, folderOf(0),
-                                      startupbench::registryOf(folderOf(0))}});
+    processes.push_back({"regsvr32",
+                         {folderOf(0) + QStringLiteral("/regsvr32"),
+                          {QStringLiteral("/s"), QStringLiteral("pills.dll")},
+                          folderOf(0),
+                          startupbench::registryOf(folderOf(0))}});
     for (const auto& [name, process] : processes)
         benchmark::RegisterBenchmark(("BM_Process/" + name).c_str(), WholeProcess, process)
             ->UseManualTime()
@@ -305,7 +318,8 @@ int main(int argc, char** argv) {
             std::printf("%-22s %9.1f %8.2fx %9.1f %8.2fx", name, time(run), time(run) / time(anchor),
                         counter(run, "cpu_ms"), counter(run, "cpu_ms") / counter(anchor, "cpu_ms"));
             if (counter(run, "peak_MB") > 0)
-                std::printf(" %9.1f %8.2fx", counter(run, "peak_MB"), counter(run, "peak_MB") / counter(anchor, "peak_MB"));
+                std::printf(" %9.1f %8.2fx", counter(run, "peak_MB"),
+                            counter(run, "peak_MB") / counter(anchor, "peak_MB"));
             std::printf("\n");
         }
     }

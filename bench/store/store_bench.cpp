@@ -81,11 +81,14 @@ void buildDatabase() {
         sqlite3_exec(db, ("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-" + std::to_string(i) + "', 'Dr')").c_str(),
                      nullptr, nullptr, nullptr);
     for (int i = 1; i <= 20; ++i)
-        sqlite3_exec(db, ("INSERT INTO tblUsers (UserID, FullName) VALUES ('User-" + std::to_string(i) + "', 'U')").c_str(),
+        sqlite3_exec(db,
+                     ("INSERT INTO tblUsers (UserID, FullName) VALUES ('User-" + std::to_string(i) + "', 'U')").c_str(),
                      nullptr, nullptr, nullptr);
     for (int i = 1; i <= 500; ++i)
-        sqlite3_exec(db, ("INSERT INTO tblAppts (ApptID, DocID, ApptDate) VALUES ('A-" + std::to_string(i) +
-                          "', 'DR-1', " + std::to_string(kDay.addDays(i % 30 - 10).julianDay()) + ")").c_str(),
+        sqlite3_exec(db,
+                     ("INSERT INTO tblAppts (ApptID, DocID, ApptDate) VALUES ('A-" + std::to_string(i) + "', 'DR-1', " +
+                      std::to_string(kDay.addDays(i % 30 - 10).julianDay()) + ")")
+                         .c_str(),
                      nullptr, nullptr, nullptr);
     sqlite3_exec(db, "INSERT INTO tblOwner (OwnerID, FullName) VALUES ('Cvn-0', 'Owner')", nullptr, nullptr, nullptr);
     bench::closeDatabase(db);
@@ -98,7 +101,8 @@ using bench::Value;
 void bindAll(sqlite3_stmt* st, const std::vector<Value>& values) {
     for (size_t i = 0; i < values.size(); ++i) {
         const int n = int(i + 1);
-        if (auto* s = std::get_if<std::string>(&values[i])) sqlite3_bind_text(st, n, s->data(), int(s->size()), SQLITE_STATIC);
+        if (auto* s = std::get_if<std::string>(&values[i]))
+            sqlite3_bind_text(st, n, s->data(), int(s->size()), SQLITE_STATIC);
         else if (auto* v = std::get_if<int>(&values[i])) sqlite3_bind_int(st, n, *v);
         else if (auto* d = std::get_if<double>(&values[i])) sqlite3_bind_double(st, n, *d);
         else sqlite3_bind_null(st, n);
@@ -162,15 +166,18 @@ bool read(const data::RecordsetPtr& rs) {
 }
 
 // The store's own statement parts (store/members.cpp), for the twins that run its statements.
-#define NAME_NOW(column, table, key)                                                           \
-    "COALESCE((SELECT " column " FROM " table " WHERE " key " = ? AND " key " <> '' "         \
+#define NAME_NOW(column, table, key)                                        \
+    "COALESCE((SELECT " column " FROM " table " WHERE " key " = ? AND " key \
+    " <> '' "                                                               \
     "ORDER BY " column " = ? COLLATE BINARY DESC, ID LIMIT 1), ?)"
 #define DOCTOR_NOW NAME_NOW("DocName", "tblDocs", "DocID")
 #define USER_NOW NAME_NOW("FullName", "tblUsers", "UserID")
 #define MEDICATION_NOW NAME_NOW("PillName", "tblPills", "PillID")
-#define HIGHEST(table, field)                                                                       \
-    "SELECT MAX(COALESCE(seq, top), COALESCE(top, seq)) AS [" field "] FROM (SELECT "                 \
-    "(SELECT MAX(seq) FROM sqlite_sequence WHERE name = '" table "' COLLATE NOCASE) AS seq, "         \
+#define HIGHEST(table, field)                                       \
+    "SELECT MAX(COALESCE(seq, top), COALESCE(top, seq)) AS [" field \
+    "] FROM (SELECT "                                               \
+    "(SELECT MAX(seq) FROM sqlite_sequence WHERE name = '" table    \
+    "' COLLATE NOCASE) AS seq, "                                    \
     "(SELECT MAX(ID) FROM " table ") AS top)"
 
 std::vector<Pair> pairs() {
@@ -182,11 +189,12 @@ std::vector<Pair> pairs() {
         {"LoadReminder", [](pills::_Pill& x) { return read(x.LoadReminder("Sun")); },
          reads("SELECT DailyID FROM tblDaily WHERE Sun = 'YES';")},
         {"LoadPills", [](pills::_Pill& x) { return read(x.LoadPills()); }, reads("SELECT * FROM tblPills;")},
-        {"RefreshPills", [](pills::_Pill& x) { return read(x.RefreshPills()); },
-         reads("SELECT PillID FROM tblPills;")},
-        {"RefreshRefillsToday", [](pills::_Pill& x) { return read(x.RefreshRefillsToday()); },
+        {"RefreshPills", [](pills::_Pill& x) { return read(x.RefreshPills()); }, reads("SELECT PillID FROM tblPills;")},
+        {"RefreshRefillsToday",
+         [](pills::_Pill& x) { return read(x.RefreshRefillsToday()); },
          {{"SELECT PillID, PillName, RefillDate FROM tblDaily WHERE RefillDate = ?;", {today}}}},
-        {"RefreshRefillsTomorrow", [](pills::_Pill& x) { return read(x.RefreshRefillsTomorrow()); },
+        {"RefreshRefillsTomorrow",
+         [](pills::_Pill& x) { return read(x.RefreshRefillsTomorrow()); },
          {{"SELECT PillID, PillName, RefillDate FROM tblDaily WHERE RefillDate = ?;", {tomorrow}}}},
         {"RefreshSchedules", [](pills::_Pill& x) { return read(x.RefreshSchedules()); },
          reads("SELECT DailyID FROM tblDaily;")},
@@ -197,45 +205,49 @@ std::vector<Pair> pairs() {
          reads("SELECT DISTINCT DocName,DocID FROM tblDocs;")},
         {"LoadDoctors", [](pills::_Pill& x) { return read(x.LoadDoctors()); },
          reads("SELECT DISTINCT * FROM tblDocs;")},
-        {"LoadApptDocs", [](pills::_Pill& x) { return read(x.LoadApptDocs("Dr")); },
+        {"LoadApptDocs",
+         [](pills::_Pill& x) { return read(x.LoadApptDocs("Dr")); },
          {{"SELECT ClinicName, Address1, Address2, City, Phone1, Phone2, UserName, UserID, DocID FROM tblDocs WHERE "
            "DocName = ?;",
            {s("Dr")}}}},
-        {"RefreshDocs", [](pills::_Pill& x) { return read(x.RefreshDocs()); },
-         reads("SELECT DocID FROM tblDocs;")},
-        {"LoadUsers", [](pills::_Pill& x) { return read(x.LoadUsers()); },
-         reads("SELECT DISTINCT * FROM tblUsers;")},
+        {"RefreshDocs", [](pills::_Pill& x) { return read(x.RefreshDocs()); }, reads("SELECT DocID FROM tblDocs;")},
+        {"LoadUsers", [](pills::_Pill& x) { return read(x.LoadUsers()); }, reads("SELECT DISTINCT * FROM tblUsers;")},
         {"LoadSchedules", [](pills::_Pill& x) { return read(x.LoadSchedules()); },
          reads("SELECT * FROM tblDaily ORDER BY UserName;")},
         {"LoadDailyUsers", [](pills::_Pill& x) { return read(x.LoadDailyUsers()); },
          reads("SELECT DISTINCT UserName,UserID FROM tblPills;")},
         {"LoadAppts", [](pills::_Pill& x) { return read(x.LoadAppts()); }, reads("SELECT * FROM tblAppts;")},
-        {"RefreshAppts", [](pills::_Pill& x) { return read(x.RefreshAppts()); },
+        {"RefreshAppts",
+         [](pills::_Pill& x) { return read(x.RefreshAppts()); },
          {{"SELECT ApptID FROM tblAppts WHERE ApptDate >= ?;", {yesterday}}}},
         {"LoadOwner", [](pills::_Pill& x) { return read(x.LoadOwner()); }, reads("SELECT * FROM tblOwner;")},
         // The highest number the table has given out, as the store asks for it (a file with
         // the engine's sequence table): the highest ID alone would give a deleted row's again.
-        {"FetchNewPillID", [](pills::_Pill& x) { return read(x.FetchNewPillID()); }, reads(HIGHEST("tblPills", "NewPillID"))},
-        {"FetchNewDailyID", [](pills::_Pill& x) { return read(x.FetchNewDailyID()); }, reads(HIGHEST("tblDaily", "NewDailyID"))},
-        {"FetchNewDocID", [](pills::_Pill& x) { return read(x.FetchNewDocID()); }, reads(HIGHEST("tblDocs", "NewDocID"))},
-        {"FetchNewUserID", [](pills::_Pill& x) { return read(x.FetchNewUserID()); }, reads(HIGHEST("tblUsers", "NewUserID"))},
-        {"FetchNewApptID", [](pills::_Pill& x) { return read(x.FetchNewApptID()); }, reads(HIGHEST("tblAppts", "NewApptID"))},
+        {"FetchNewPillID", [](pills::_Pill& x) { return read(x.FetchNewPillID()); },
+         reads(HIGHEST("tblPills", "NewPillID"))},
+        {"FetchNewDailyID", [](pills::_Pill& x) { return read(x.FetchNewDailyID()); },
+         reads(HIGHEST("tblDaily", "NewDailyID"))},
+        {"FetchNewDocID", [](pills::_Pill& x) { return read(x.FetchNewDocID()); },
+         reads(HIGHEST("tblDocs", "NewDocID"))},
+        {"FetchNewUserID", [](pills::_Pill& x) { return read(x.FetchNewUserID()); },
+         reads(HIGHEST("tblUsers", "NewUserID"))},
+        {"FetchNewApptID", [](pills::_Pill& x) { return read(x.FetchNewApptID()); },
+         reads(HIGHEST("tblAppts", "NewApptID"))},
     };
     // Writes: the same rows are changed again and again; inserts add rows as they go. The
     // members that copy a physician's, user's or medication's name take it by its key in the
     // statement itself (NAME_NOW); their twins run the same statements with the same values.
-    p.push_back({"AddPill",
-                 [](pills::_Pill& x) {
-                     return x.AddPill(fieldsOf(12, "M-20001", 0), kDay, kRefills, kQty, kCost) == rt::True;
-                 },
-                 {{"INSERT INTO tblPills (PillID, PillName, PillNumber, Dosage, Qty, Schedule, DocID, Pharmacy, "
-                   "Doctor, Refills, Cost, RefillDate, UserName, UserID, Notes) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, " DOCTOR_NOW ", ?, ?, ?, " USER_NOW ", ?, ?);",
-                   {s("M-20001"), f(1), f(2), f(3), 1, f(4), f(10), f(5), f(10), f(6), f(6), 2, 9.5, jd(kDay), f(9), f(8),
-                    f(8), f(9), f(7)}}}});
+    p.push_back(
+        {"AddPill",
+         [](pills::_Pill& x) { return x.AddPill(fieldsOf(12, "M-20001", 0), kDay, kRefills, kQty, kCost) == rt::True; },
+         {{"INSERT INTO tblPills (PillID, PillName, PillNumber, Dosage, Qty, Schedule, DocID, Pharmacy, "
+           "Doctor, Refills, Cost, RefillDate, UserName, UserID, Notes) "
+           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, " DOCTOR_NOW ", ?, ?, ?, " USER_NOW ", ?, ?);",
+           {s("M-20001"), f(1), f(2), f(3), 1, f(4), f(10), f(5), f(10), f(6), f(6), 2, 9.5, jd(kDay), f(9), f(8), f(8),
+            f(9), f(7)}}}});
     p.push_back({"UpdatePill",
                  [](pills::_Pill& x) {
-                     return x.UpdatePill(fieldsOf(12, "M-5000", 0), kDay, kRefills, kQty, kCost) == rt::True;
+        return x.UpdatePill(fieldsOf(12, "M-5000", 0), kDay, kRefills, kQty, kCost) == rt::True;
                  },
                  {{"UPDATE tblPills SET PillName = ?, PillNumber = ?, Dosage = ?, Qty = ?, Schedule = ?, "
                    "Pharmacy = ?, Doctor = " DOCTOR_NOW ", Refills = ?, Cost = ?, RefillDate = ?, "
@@ -245,21 +257,29 @@ std::vector<Pair> pairs() {
                   {"UPDATE tblDaily SET Med = ?, Dosage = ?, Qty = ?, Schedule = ?, Pharmacy = ?, "
                    "DocName = " DOCTOR_NOW ", RefillDate = ?, UserName = " USER_NOW " WHERE PillID = ?;",
                    {f(1), f(3), 1, f(4), f(5), f(10), f(6), f(6), jd(kDay), f(9), f(8), f(8), s("M-5000")}}}});
-    p.push_back({"AddDoctor", [](pills::_Pill& x) { return x.AddDoctor(fieldsOf(13, "DR-900", 0)) == rt::True; },
+    p.push_back({"AddDoctor",
+                 [](pills::_Pill& x) { return x.AddDoctor(fieldsOf(13, "DR-900", 0)) == rt::True; },
                  {{"INSERT INTO tblDocs (DocID, DocName, ClinicName, Address1, Address2, City, State, Zip, Phone1, "
                    "Phone2, Email, Notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
                    std::vector<Value>(12, s("value"))}}});
-    p.push_back({"UpdateDoctor", [](pills::_Pill& x) { return x.UpdateDoctor(fieldsOf(13, "DR-7", 0)) == rt::True; },
+    p.push_back({"UpdateDoctor",
+                 [](pills::_Pill& x) { return x.UpdateDoctor(fieldsOf(13, "DR-7", 0)) == rt::True; },
                  {{"UPDATE tblDocs SET DocName = ?, ClinicName = ?, Address1 = ?, Address2 = ?, City = ?, State = ?, "
                    "Zip = ?, Phone1 = ?, Phone2 = ?, Email = ?, Notes = ? WHERE DocID = ?;",
-                   [] { std::vector<Value> v(11, s("value")); v.push_back(s("DR-7")); return v; }()},
+                   [] {
+        std::vector<Value> v(11, s("value"));
+        v.push_back(s("DR-7"));
+        return v;
+                   }()},
                   {"UPDATE tblPills SET Doctor = ? WHERE DocID = ?;", {s("value 1"), s("DR-7")}},
                   {"UPDATE tblDaily SET DocName = ? WHERE DocID = ?;", {s("value 1"), s("DR-7")}},
                   {"UPDATE tblAppts SET DocName = ? WHERE DocID = ?;", {s("value 1"), s("DR-7")}}}});
-    p.push_back({"AddUser", [](pills::_Pill& x) { return x.AddUser(fieldsOf(5, "User-900", 3)) == rt::True; },
+    p.push_back({"AddUser",
+                 [](pills::_Pill& x) { return x.AddUser(fieldsOf(5, "User-900", 3)) == rt::True; },
                  {{"INSERT INTO tblUsers (UserID, LName, FName, FullName, AddDate) VALUES (?, ?, ?, ?, ?);",
                    {s("User-900"), s("v"), s("v"), s("v"), now}}}});
-    p.push_back({"UpdateUser", [](pills::_Pill& x) { return x.UpdateUser(fieldsOf(5, "User-7", 3)) == rt::True; },
+    p.push_back({"UpdateUser",
+                 [](pills::_Pill& x) { return x.UpdateUser(fieldsOf(5, "User-7", 3)) == rt::True; },
                  {{"UPDATE tblUsers SET LName = ?, FName = ?, FullName = ?, ModDate = ? WHERE UserID = ?;",
                    {s("v"), s("v"), s("v"), now, s("User-7")}},
                   {"UPDATE tblDaily SET UserName = ? WHERE UserID = ?;", {s("v"), s("User-7")}},
@@ -267,9 +287,9 @@ std::vector<Pair> pairs() {
                   {"UPDATE tblPills SET UserName = ? WHERE UserID = ?;", {s("v"), s("User-7")}}}});
     p.push_back({"AddReminder",
                  [](pills::_Pill& x) {
-                     pills::FieldArray f = fieldsOf(42, "D-20001", 38);
-                     f[37] = "3/9/2026";
-                     return x.AddReminder(f, kQty) == rt::True;
+        pills::FieldArray f = fieldsOf(42, "D-20001", 38);
+        f[37] = "3/9/2026";
+        return x.AddReminder(f, kQty) == rt::True;
                  },
                  {{"INSERT INTO tblDaily (DailyID, UserName, Med, Dosage, Schedule, Qty, "
                    "Sun, Mon, Tue, Wed, Thu, Fri, Sat, "
@@ -280,46 +300,51 @@ std::vector<Pair> pairs() {
                    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, " DOCTOR_NOW ", ?, ?, ?, ?, ?);",
                    [] {
-                       std::vector<Value> v{s("D-20001"), f(40), f(0), f(0), f(39), f(1), f(1), f(2), f(3), 1};
-                       for (int i = 4; i <= 34; ++i) v.push_back(f(i));  // the weekdays, then the 24 hours
-                       for (Value x : {f(41), f(35), f(35), f(36), Value(jd(kDay)), f(41), f(40), f(39)}) v.push_back(x);
-                       return v;
+        std::vector<Value> v{s("D-20001"), f(40), f(0), f(0), f(39), f(1), f(1), f(2), f(3), 1};
+        for (int i = 4; i <= 34; ++i) v.push_back(f(i));  // the weekdays, then the 24 hours
+        for (Value x : {f(41), f(35), f(35), f(36), Value(jd(kDay)), f(41), f(40), f(39)}) v.push_back(x);
+        return v;
                    }()}}});
-    p.push_back({"AddAppt", [](pills::_Pill& x) { return x.AddAppt(fieldsOf(14, "A-900", 0), kDay) == rt::True; },
+    p.push_back({"AddAppt",
+                 [](pills::_Pill& x) { return x.AddAppt(fieldsOf(14, "A-900", 0), kDay) == rt::True; },
                  {{"INSERT INTO tblAppts (ApptID, DocName, ClinicName, Address1, Address2, DocID, City, Phone1, "
                    "Phone2, ApptDate, ApptTime, UserName, UserID, Notes) "
                    "VALUES (?, " DOCTOR_NOW ", ?, ?, ?, ?, ?, ?, ?, ?, ?, " USER_NOW ", ?, ?);",
                    {s("A-900"), f(12), f(1), f(1), f(2), f(3), f(4), f(12), f(5), f(6), f(7), jd(kDay), f(8), f(11),
                     f(10), f(10), f(11), f(9)}}}});
-    p.push_back({"UpdateAppt", [](pills::_Pill& x) { return x.UpdateAppt(fieldsOf(8, "A-7", 0), kDay) == rt::True; },
+    p.push_back({"UpdateAppt",
+                 [](pills::_Pill& x) { return x.UpdateAppt(fieldsOf(8, "A-7", 0), kDay) == rt::True; },
                  {{"UPDATE tblAppts SET ApptDate = ?, ApptTime = ?, Notes = ?, UserName = " USER_NOW ", UserID = ?, "
                    "DocID = ?, DocName = " DOCTOR_NOW " WHERE ApptID = ?;",
                    {jd(kDay), f(1), f(2), f(5), f(4), f(4), f(5), f(6), f(6), f(3), f(3), s("A-7")}}}});
     // The database holds one owner, and the store adds none beside it: both sides add the
     // owner to a database without one, the same two statements.
-    p.push_back({"AddOwner", [](pills::_Pill& x) { return x.AddOwner(fieldsOf(11, "Cvn-0", 8)) == rt::True; },
+    p.push_back({"AddOwner",
+                 [](pills::_Pill& x) { return x.AddOwner(fieldsOf(11, "Cvn-0", 8)) == rt::True; },
                  {{"INSERT INTO tblOwner (OwnerID, LName, FName, Address, City, State, Zip, Email, FullName, "
                    "Reminder, AddDate) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? "
                    "WHERE NOT EXISTS (SELECT * FROM tblOwner);",
                    [now] {
-                       std::vector<Value> v(10, s("value"));
-                       v[0] = s("Cvn-0");
-                       v.push_back(now);
-                       return v;
+        std::vector<Value> v(10, s("value"));
+        v[0] = s("Cvn-0");
+        v.push_back(now);
+        return v;
                    }()},
                   {"INSERT INTO tblUsers (UserID, LName, FName, Reminder, FullName) VALUES (?, ?, ?, ?, ?);",
                    {s("Cvn-0"), s("value"), s("value"), s("value"), s("value")}}},
                  "DELETE FROM tblOwner; DELETE FROM tblUsers WHERE UserID = 'Cvn-0';"});
-    p.push_back({"UpdateOwner", [](pills::_Pill& x) { return x.UpdateOwner(fieldsOf(10, "NO", 8)) == rt::True; },
-                 {{"UPDATE tblOwner SET LName = ?, FName = ?, Address = ?, City = ?, State = ?, Zip = ?, Email = ?, "
-                   "FullName = ?, Reminder = ?, ModDate = ?;",
-                   [now] {
-                       std::vector<Value> v(9, s("value"));
-                       v.push_back(now);
-                       return v;
-                   }()},
-                  {"UPDATE tblUsers SET LName = ?, FName = ?, FullName = ?, Reminder = ?, ModDate = ? WHERE UserID = ?;",
-                   {s("v"), s("v"), s("v"), s("NO"), now, s("Cvn-0")}}}});
+    p.push_back(
+        {"UpdateOwner",
+         [](pills::_Pill& x) { return x.UpdateOwner(fieldsOf(10, "NO", 8)) == rt::True; },
+         {{"UPDATE tblOwner SET LName = ?, FName = ?, Address = ?, City = ?, State = ?, Zip = ?, Email = ?, "
+           "FullName = ?, Reminder = ?, ModDate = ?;",
+           [now] {
+        std::vector<Value> v(9, s("value"));
+        v.push_back(now);
+        return v;
+           }()},
+          {"UPDATE tblUsers SET LName = ?, FName = ?, FullName = ?, Reminder = ?, ModDate = ? WHERE UserID = ?;",
+           {s("v"), s("v"), s("v"), s("NO"), now, s("Cvn-0")}}}});
     return p;
 }
 
@@ -374,8 +399,9 @@ int main(int argc, char** argv) {
         const double cpuRatio = reporter.cpuTimes[a] / reporter.cpuTimes[b];
         ratios.push_back(ratio);
         cpuRatios.push_back(cpuRatio);
-        std::printf("%-24s %10.1f %10.1f %6.2fx%c %9.1f %10.1f %6.2fx%c\n", p.name, reporter.times[a], reporter.times[b],
-                    ratio, mark(ratio), reporter.cpuTimes[a], reporter.cpuTimes[b], cpuRatio, mark(cpuRatio));
+        std::printf("%-24s %10.1f %10.1f %6.2fx%c %9.1f %10.1f %6.2fx%c\n", p.name, reporter.times[a],
+                    reporter.times[b], ratio, mark(ratio), reporter.cpuTimes[a], reporter.cpuTimes[b], cpuRatio,
+                    mark(cpuRatio));
     }
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());

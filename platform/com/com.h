@@ -81,17 +81,31 @@ public:
     ComPtr() = default;
     ComPtr(std::nullptr_t) {}
     // Takes over a reference the caller already owns.
-    static ComPtr attach(T* p) { ComPtr c; c.p_ = p; return c; }
-    ComPtr(const ComPtr& o) : p_(o.p_) { if (p_) p_->AddRef(); }
+    static ComPtr attach(T* p) {
+        ComPtr c;
+        c.p_ = p;
+        return c;
+    }
+    ComPtr(const ComPtr& o) : p_(o.p_) {
+        if (p_) p_->AddRef();
+    }
     ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    ComPtr& operator=(ComPtr o) noexcept { std::swap(p_, o.p_); return *this; }
+    ComPtr& operator=(ComPtr o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
     ~ComPtr() { reset(); }
-    void reset() { if (T* p = std::exchange(p_, nullptr)) p->Release(); }
+    void reset() {
+        if (T* p = std::exchange(p_, nullptr)) p->Release();
+    }
     T* get() const { return p_; }
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
-    void** receive() { reset(); return reinterpret_cast<void**>(&p_); }
+    void** receive() {
+        reset();
+        return reinterpret_cast<void**>(&p_);
+    }
 
 private:
     T* p_ = nullptr;
@@ -149,9 +163,7 @@ protected:
     }
     // The interface pointer this object gives for iid, or nullptr. The default answers
     // IUnknown only; a class adds its own interfaces and calls this for the rest.
-    virtual void* findInterface(const IID& iid) {
-        return iid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
-    }
+    virtual void* findInterface(const IID& iid) { return iid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr; }
 
 private:
     std::atomic<uint32_t> refs_{1};
@@ -184,7 +196,8 @@ public:
         return createObject<T>(iid, object, module_);
     }
     HRESULT LockServer(bool lock) override {
-        if (lock) module_->lock(); else module_->unlock();
+        if (lock) module_->lock();
+        else module_->unlock();
         return S_OK;
     }
 
@@ -199,8 +212,8 @@ private:
 
 // The body of a library's DllGetClassObject for its one class.
 template <class T>
-HRESULT getClassObject(const CLSID& requested, const CLSID& served, ModuleCount* module,
-                       const IID& iid, void** object) {
+HRESULT getClassObject(const CLSID& requested, const CLSID& served, ModuleCount* module, const IID& iid,
+                       void** object) {
     if (!object) return E_POINTER;
     *object = nullptr;
     if (!(requested == served)) return CLASS_E_CLASSNOTAVAILABLE;

@@ -11,9 +11,9 @@
 #include <QStringList>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -36,7 +36,9 @@ struct Refusal {
     throw Refusal{{outcome, number, description}};
 }
 
-[[noreturn]] void cannotWrite(const QString& description) { refuse(Outcome::NotWritten, rt::errPathFileAccess, description); }
+[[noreturn]] void cannotWrite(const QString& description) {
+    refuse(Outcome::NotWritten, rt::errPathFileAccess, description);
+}
 
 QString systemReason(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
 
@@ -56,9 +58,7 @@ template <class F>
 void reading(Outcome otherwise, F&& step) {
     try {
         step();
-    } catch (const rt::Error& e) {
-        refuse(readingFailure(e.number(), otherwise), e.number(), e.description());
-    }
+    } catch (const rt::Error& e) { refuse(readingFailure(e.number(), otherwise), e.number(), e.description()); }
 }
 
 QString fold(const QString& name) { return name.toCaseFolded(); }
@@ -104,11 +104,13 @@ void requireShape(Connection& source, const DatabaseShape& required) {
             if (!have->second.count(fold(column))) missing << column;
         if (!missing.isEmpty())
             faults << QStringLiteral("its table %1 lacks the column%2 %3")
-                          .arg(table, missing.size() > 1 ? QStringLiteral("s") : QString(), missing.join(QStringLiteral(", ")));
+                          .arg(table, missing.size() > 1 ? QStringLiteral("s") : QString(),
+                               missing.join(QStringLiteral(", ")));
     }
     if (!missingTables.isEmpty())
         faults.prepend(QStringLiteral("it has no table%1 %2")
-                           .arg(missingTables.size() > 1 ? QStringLiteral("s") : QString(), missingTables.join(QStringLiteral(", "))));
+                           .arg(missingTables.size() > 1 ? QStringLiteral("s") : QString(),
+                                missingTables.join(QStringLiteral(", "))));
     if (!faults.isEmpty()) refuse(Outcome::NotTheShape, SQLITE_NOTADB, faults.join(QStringLiteral("; ")));
 }
 
@@ -117,7 +119,8 @@ void requireShape(Connection& source, const DatabaseShape& required) {
 void requireSound(Connection& source) {
     RecordsetPtr tables;
     reading(Outcome::Unreadable, [&] { tables = source.query(QStringLiteral("SELECT count(*) FROM sqlite_master;")); });
-    if (tables->field(0).toDouble() < 1) refuse(Outcome::FailedCheck, SQLITE_NOTADB, QStringLiteral("the database holds no tables"));
+    if (tables->field(0).toDouble() < 1)
+        refuse(Outcome::FailedCheck, SQLITE_NOTADB, QStringLiteral("the database holds no tables"));
     RecordsetPtr rows;
     reading(Outcome::FailedCheck, [&] { rows = source.query(QStringLiteral("PRAGMA quick_check;")); });
     QStringList faults;
@@ -138,7 +141,8 @@ void copyPages(Connection& source, const QString& into) {
     sqlite3* copy = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(into).constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK) {
-        const QString why = copy ? QString::fromUtf8(sqlite3_errmsg(copy)) : QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN));
+        const QString why =
+            copy ? QString::fromUtf8(sqlite3_errmsg(copy)) : QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN));
         sqlite3_close(copy);
         cannotWrite(why);
     }
@@ -169,9 +173,11 @@ struct EarlierName {
 };
 
 QRegularExpression earlierPattern(const QFileInfo& target) {
-    const QString suffix = target.suffix().isEmpty() ? QString() : QStringLiteral("\\.") + QRegularExpression::escape(target.suffix());
+    const QString suffix =
+        target.suffix().isEmpty() ? QString() : QStringLiteral("\\.") + QRegularExpression::escape(target.suffix());
     return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(target.completeBaseName()) +
-                              QStringLiteral("-(\\d{4}-\\d\\d-\\d\\d-\\d{6})(?:-(\\d+))?") + suffix + QStringLiteral("$"));
+                              QStringLiteral("-(\\d{4}-\\d\\d-\\d\\d-\\d{6})(?:-(\\d+))?") + suffix +
+                              QStringLiteral("$"));
 }
 
 QString earlierName(const QFileInfo& target, const QString& stamp, int number) {
@@ -200,11 +206,13 @@ void keepEarlier(const QString& target) {
 void pruneEarlier(const QString& target, int keep) {
     const QStringList copies = earlierCopies(target);
     for (qsizetype i = keep; i < copies.size(); ++i)
-        if (!QFile::remove(copies[i])) qCWarning(rt::lcData, "the earlier copy %s could not be removed", qUtf8Printable(copies[i]));
+        if (!QFile::remove(copies[i]))
+            qCWarning(rt::lcData, "the earlier copy %s could not be removed", qUtf8Printable(copies[i]));
 }
 
 BackupResult copyDatabase(const QString& source, const QString& target, const BackupPolicy& policy) {
-    if (!QFileInfo(source).isFile()) refuse(Outcome::Unreadable, rt::errFileNotFound, rt::errorDescription(rt::errFileNotFound));
+    if (!QFileInfo(source).isFile())
+        refuse(Outcome::Unreadable, rt::errFileNotFound, rt::errorDescription(rt::errFileNotFound));
     Connection from;
     // Opening rolls back what a crash left unfinished. One read transaction: the state
     // checked is the state copied.
@@ -217,7 +225,8 @@ BackupResult copyDatabase(const QString& source, const QString& target, const Ba
 
     const QString folder = QFileInfo(target).absolutePath();
     QTemporaryFile copy(folder + QStringLiteral("/.") + QFileInfo(target).fileName() + QStringLiteral(".XXXXXX"));
-    if (!copy.open()) cannotWrite(QStringLiteral("the folder %1 cannot be written: %2").arg(folder, copy.errorString()));
+    if (!copy.open())
+        cannotWrite(QStringLiteral("the folder %1 cannot be written: %2").arg(folder, copy.errorString()));
     // The engine opens the file itself; a second descriptor closed later would drop its locks.
     copy.close();
     copyPages(from, copy.fileName());
@@ -273,15 +282,11 @@ QStringList earlierCopies(const QString& target) {
 BackupResult backupDatabase(const QString& source, const QString& target, const BackupPolicy& policy) noexcept {
     try {
         return copyDatabase(source, target, policy);
-    } catch (const Refusal& r) {
-        return r.result;
-    } catch (const rt::Error& e) {
+    } catch (const Refusal& r) { return r.result; } catch (const rt::Error& e) {
         return {Outcome::NotWritten, e.number(), e.description()};
     } catch (const std::bad_alloc&) {
         return {Outcome::NotWritten, rt::errOutOfMemory, rt::errorDescription(rt::errOutOfMemory)};
-    } catch (...) {
-        return {Outcome::NotWritten, rt::errPathFileAccess, rt::errorDescription(rt::errPathFileAccess)};
-    }
+    } catch (...) { return {Outcome::NotWritten, rt::errPathFileAccess, rt::errorDescription(rt::errPathFileAccess)}; }
 }
 
 }  // namespace data

@@ -29,11 +29,11 @@ struct BackupPolicy {
 // What became of one backup copy, and why when none was made.
 struct BackupResult {
     enum class Outcome {
-        Made,          // the target now holds the copy
-        Unreadable,    // the source is missing, does not open as a database, or stays locked
-        FailedCheck,   // the source opens but is damaged or holds no tables
-        NotTheShape,   // the source is a sound database, but not of the shape required
-        NotWritten,    // the copy could not be written or put in place
+        Made,         // the target now holds the copy
+        Unreadable,   // the source is missing, does not open as a database, or stays locked
+        FailedCheck,  // the source opens but is damaged or holds no tables
+        NotTheShape,  // the source is a sound database, but not of the shape required
+        NotWritten,   // the copy could not be written or put in place
     };
     Outcome outcome = Outcome::Made;
     int32_t number = 0;   // the engine's number (53 for a missing source, 75 for a file that cannot be written)

@@ -15,11 +15,11 @@
 
 #include <atomic>
 #include <cstring>
-#include <string>
-#include <string_view>
 #include <limits>
 #include <optional>
 #include <sqlite3.h>
+#include <string>
+#include <string_view>
 
 namespace data {
 
@@ -63,8 +63,7 @@ ColumnKind kindOfDeclared(const void* declared16) {
     if (t == u"SINGLE" || t == u"FLOAT4") return ColumnKind::Single;
     if (t == u"DOUBLE" || t == u"REAL" || t == u"FLOAT" || t == u"NUMERIC") return ColumnKind::Double;
     if (t == u"BIT" || t == u"BOOLEAN" || t == u"YESNO") return ColumnKind::Boolean;
-    if (t == u"TEXT" || t.startsWith(u"VARCHAR") || t.startsWith(u"CHAR") || t == u"MEMO" ||
-        t.startsWith(u"NVARCHAR"))
+    if (t == u"TEXT" || t.startsWith(u"VARCHAR") || t.startsWith(u"CHAR") || t == u"MEMO" || t.startsWith(u"NVARCHAR"))
         return ColumnKind::Text;
     return ColumnKind::ByStorage;
 }
@@ -350,9 +349,9 @@ sqlite3_stmt* Connection::prepare(const QString& sql) {
 void Connection::bind(sqlite3_stmt* stmt, const std::vector<rt::Variant>& params) {
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (int(params.size()) != expected)
-        fail(SQLITE_RANGE, QStringLiteral("The statement takes %1 parameter values, %2 were given.")
-                               .arg(expected)
-                               .arg(params.size()));
+        fail(
+            SQLITE_RANGE,
+            QStringLiteral("The statement takes %1 parameter values, %2 were given.").arg(expected).arg(params.size()));
     using T = rt::Variant::Type;
     for (int i = 0; i < expected; ++i) {
         const rt::Variant& v = params[size_t(i)];

@@ -9,8 +9,9 @@ namespace data {
 namespace {
 
 [[noreturn]] void itemNotFound() {
-    throw rt::Error(adErrItemNotFound,
-                    QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+    throw rt::Error(
+        adErrItemNotFound,
+        QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
 }
 
 }  // namespace
@@ -42,7 +43,8 @@ Recordset::Recordset(QStringList columns, std::vector<Row> rows) {
     size_t width = size_t(columns.size());
     for (const Row& row : rows) width = std::max(width, row.size());
     auto table = std::make_shared<Table>(std::move(columns), width);
-    const bool even = width > 0 && std::all_of(rows.begin(), rows.end(), [&](const Row& r) { return r.size() == width; });
+    const bool even =
+        width > 0 && std::all_of(rows.begin(), rows.end(), [&](const Row& r) { return r.size() == width; });
     if (!even) table->sizes.reserve(rows.size());
     for (Row& row : rows) {
         for (rt::Variant& v : row) table->add(std::move(v));
@@ -58,7 +60,8 @@ Recordset::Builder::Builder(QStringList columns) {
 }
 
 void Recordset::Builder::add(rt::Variant value) {
-    if (!table_->width) throw rt::Error(rt::errTypeMismatch, QStringLiteral("A recordset without columns holds no values."));
+    if (!table_->width)
+        throw rt::Error(rt::errTypeMismatch, QStringLiteral("A recordset without columns holds no values."));
     table_->add(std::move(value));
 }
 
@@ -69,7 +72,9 @@ RecordsetPtr Recordset::Builder::finish() {
 }
 
 Recordset::Recordset(std::shared_ptr<const Table> table, std::vector<uint32_t> picks, bool picked)
-    : table_(std::move(table)), picks_(std::move(picks)), picked_(picked) {}
+    : table_(std::move(table)),
+      picks_(std::move(picks)),
+      picked_(picked) {}
 
 RecordsetPtr Recordset::create(QStringList columns, std::vector<Row> rows) {
     return std::make_shared<Recordset>(std::move(columns), std::move(rows));
@@ -146,7 +151,8 @@ Recordset::Rows::operator std::vector<Row>() const {
 }
 
 void Recordset::checkOpen() const {
-    if (!open_) throw rt::Error(adErrObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+    if (!open_)
+        throw rt::Error(adErrObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
 }
 
 void Recordset::checkCurrent() const {

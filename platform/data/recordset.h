@@ -19,7 +19,7 @@ using RecordsetPtr = std::shared_ptr<Recordset>;
 
 // ADO's numbers for misuse of a recordset.
 enum RecordsetError : int32_t {
-    adErrItemNotFound = 3265,   // no column of that name
+    adErrItemNotFound = 3265,  // no column of that name
     adErrNoCurrentRecord = 3021,
     adErrObjectClosed = 3704,
 };
@@ -170,7 +170,8 @@ struct Recordset::Table {
     void add(rt::Variant&& value);
     size_t rowCount() const { return width ? valueCount / width : sizes.size(); }
     RowRef row(size_t r) const {
-        const rt::Variant* start = width ? blocks[r >> shift].data() + (r & ((size_t(1) << shift) - 1)) * width : nullptr;
+        const rt::Variant* start =
+            width ? blocks[r >> shift].data() + (r & ((size_t(1) << shift) - 1)) * width : nullptr;
         return RowRef(start, sizes.empty() ? width : size_t(sizes[r]));
     }
 };

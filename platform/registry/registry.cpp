@@ -37,12 +37,12 @@ struct Value {
 };
 
 struct Key {
-    QString path;                  // as first written
-    QMap<QString, Value> values;   // by folded name
+    QString path;                 // as first written
+    QMap<QString, Value> values;  // by folded name
 };
 
 // Key paths are folded for lookup and kept as written for display.
-using HiveKeys = QMap<QString, Key>;  // by folded path
+using HiveKeys = QMap<QString, Key>;    // by folded path
 using Store = QMap<QString, HiveKeys>;  // by hive name
 
 QString fold(const QString& s) { return s.toCaseFolded(); }
@@ -59,11 +59,9 @@ QString parentPath(const QString& path) {
 }
 
 QString pathLocked() {
-    if (!g_pathOverride.isEmpty())
-        return g_pathOverride;
+    if (!g_pathOverride.isEmpty()) return g_pathOverride;
     const QByteArray env = qgetenv("CORVANE_REGISTRY");
-    if (!env.isEmpty())
-        return QString::fromLocal8Bit(env);
+    if (!env.isEmpty()) return QString::fromLocal8Bit(env);
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/corvane/registry.json");
 }
@@ -76,31 +74,24 @@ enum class LoadResult { Ok, Missing, Unreadable, Damaged };
 LoadResult load(const QString& path, Store* store) {
     store->clear();
     QFile file(path);
-    if (!file.exists())
-        return LoadResult::Missing;
-    if (!file.open(QIODevice::ReadOnly))
-        return LoadResult::Unreadable;
+    if (!file.exists()) return LoadResult::Missing;
+    if (!file.open(QIODevice::ReadOnly)) return LoadResult::Unreadable;
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &err);
-    if (file.error() != QFileDevice::NoError)
-        return LoadResult::Unreadable;
-    if (err.error != QJsonParseError::NoError || !doc.isObject())
-        return LoadResult::Damaged;
+    if (file.error() != QFileDevice::NoError) return LoadResult::Unreadable;
+    if (err.error != QJsonParseError::NoError || !doc.isObject()) return LoadResult::Damaged;
     const QJsonObject root = doc.object();
     for (auto h = root.begin(); h != root.end(); ++h) {
-        if (!h.value().isObject())
-            return LoadResult::Damaged;
+        if (!h.value().isObject()) return LoadResult::Damaged;
         HiveKeys& keys = (*store)[h.key()];
         const QJsonObject keysObj = h.value().toObject();
         for (auto k = keysObj.begin(); k != keysObj.end(); ++k) {
-            if (!k.value().isObject())
-                return LoadResult::Damaged;
+            if (!k.value().isObject()) return LoadResult::Damaged;
             Key key;
             key.path = normalPath(k.key());
             const QJsonObject valuesObj = k.value().toObject();
             for (auto v = valuesObj.begin(); v != valuesObj.end(); ++v) {
-                if (!v.value().isString())
-                    return LoadResult::Damaged;
+                if (!v.value().isString()) return LoadResult::Damaged;
                 key.values.insert(fold(v.key()), Value{v.key(), v.value().toString()});
             }
             keys.insert(fold(key.path), key);
@@ -115,19 +106,15 @@ bool save(const QString& path, const Store& store) {
         QJsonObject keysObj;
         for (const Key& key : h.value()) {
             QJsonObject valuesObj;
-            for (const Value& v : key.values)
-                valuesObj.insert(v.name, v.data);
+            for (const Value& v : key.values) valuesObj.insert(v.name, v.data);
             keysObj.insert(key.path, valuesObj);
         }
-        if (!keysObj.isEmpty())
-            root.insert(h.key(), keysObj);
+        if (!keysObj.isEmpty()) root.insert(h.key(), keysObj);
     }
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
-        return false;
+    if (!QDir().mkpath(info.absolutePath())) return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    if (!file.open(QIODevice::WriteOnly)) return false;
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
@@ -151,8 +138,7 @@ bool setAside(const QString& path) {
     QString aside = path + QStringLiteral(".damaged-") + stamp;
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = path + QStringLiteral(".damaged-") + stamp + QStringLiteral("-%1").arg(n);
-    if (!QFile::rename(path, aside))
-        return false;
+    if (!QFile::rename(path, aside)) return false;
     qWarning("registry: %s holds no registry; it is kept as %s and a fresh one is written", qUtf8Printable(path),
              qUtf8Printable(aside));
     return true;
@@ -167,20 +153,16 @@ bool changeStore(F&& change) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QLockFile fileLock(path + QStringLiteral(".lock"));
     fileLock.setStaleLockTime(10000);
-    if (!fileLock.tryLock(5000))
-        return false;
+    if (!fileLock.tryLock(5000)) return false;
     Store store;
     const LoadResult loaded = load(path, &store);
-    if (loaded == LoadResult::Unreadable)
-        return false;
+    if (loaded == LoadResult::Unreadable) return false;
     if (loaded == LoadResult::Damaged) {
-        if (!setAside(path))
-            return false;
+        if (!setAside(path)) return false;
         store.clear();
     }
     bool changed = false;
-    if (!change(store, changed))
-        return false;
+    if (!change(store, changed)) return false;
     return !changed || save(path, store);
 }
 
@@ -194,8 +176,7 @@ QString lockProblem(const QLockFile& lock) {
 
 void addKeyWithParents(HiveKeys& keys, const QString& path, bool* changed) {
     for (QString p = path; !p.isEmpty(); p = parentPath(p)) {
-        if (keys.contains(fold(p)))
-            break;
+        if (keys.contains(fold(p))) break;
         keys.insert(fold(p), Key{p, {}});
         *changed = true;
     }
@@ -218,17 +199,14 @@ bool resolve(HKEY key, OpenKey* out) {
         return true;
     }
     auto it = g_handles.find(key);
-    if (it == g_handles.end())
-        return false;
+    if (it == g_handles.end()) return false;
     *out = it->second;
     return true;
 }
 
 QString join(const QString& a, const QString& b) {
-    if (a.isEmpty())
-        return b;
-    if (b.isEmpty())
-        return a;
+    if (a.isEmpty()) return b;
+    if (b.isEmpty()) return a;
     return a + u'\\' + b;
 }
 
@@ -250,10 +228,8 @@ void setStorePath(const QString& path) {
                            : std::nullopt;
         qputenv("CORVANE_REGISTRY", QFile::encodeName(path));
     } else if (!g_pathOverride.isEmpty()) {
-        if (original)
-            qputenv("CORVANE_REGISTRY", *original);
-        else
-            qunsetenv("CORVANE_REGISTRY");
+        if (original) qputenv("CORVANE_REGISTRY", *original);
+        else qunsetenv("CORVANE_REGISTRY");
     }
     g_pathOverride = path;
 }
@@ -302,18 +278,15 @@ std::optional<QString> readValue(Hive hive, const QString& keyPath, const QStrin
     const Store store = readStore();
     const HiveKeys keys = store.value(hiveName(hive));
     auto key = keys.constFind(fold(normalPath(keyPath)));
-    if (key == keys.constEnd())
-        return std::nullopt;
+    if (key == keys.constEnd()) return std::nullopt;
     auto value = key->values.constFind(fold(name));
-    if (value == key->values.constEnd())
-        return std::nullopt;
+    if (value == key->values.constEnd()) return std::nullopt;
     return value->data;
 }
 
 bool writeValue(Hive hive, const QString& keyPath, const QString& name, const QString& value) {
     const QString hname = hiveName(hive);
-    if (hname.isEmpty())
-        return false;
+    if (hname.isEmpty()) return false;
     const QString path = normalPath(keyPath);
     return changeStore([&](Store& store, bool& changed) {
         HiveKeys& keys = store[hname];
@@ -339,8 +312,7 @@ bool writeValue(Hive hive, const QString& keyPath, const QString& name, const QS
 bool createKey(Hive hive, const QString& keyPath) {
     const QString hname = hiveName(hive);
     const QString path = normalPath(keyPath);
-    if (hname.isEmpty() || path.isEmpty())
-        return false;
+    if (hname.isEmpty() || path.isEmpty()) return false;
     return changeStore([&](Store& store, bool& changed) {
         addKeyWithParents(store[hname], path, &changed);
         return true;
@@ -352,11 +324,9 @@ bool deleteValue(Hive hive, const QString& keyPath, const QString& name) {
     const QString path = fold(normalPath(keyPath));
     return changeStore([&](Store& store, bool& changed) {
         auto keys = store.find(hname);
-        if (keys == store.end())
-            return false;
+        if (keys == store.end()) return false;
         auto key = keys->find(path);
-        if (key == keys->end() || key->values.remove(fold(name)) == 0)
-            return false;
+        if (key == keys->end() || key->values.remove(fold(name)) == 0) return false;
         changed = true;
         return true;
     });
@@ -364,26 +334,21 @@ bool deleteValue(Hive hive, const QString& keyPath, const QString& name) {
 
 bool keyExists(Hive hive, const QString& keyPath) {
     const QString path = normalPath(keyPath);
-    if (path.isEmpty())
-        return !hiveName(hive).isEmpty();
+    if (path.isEmpty()) return !hiveName(hive).isEmpty();
     return readStore().value(hiveName(hive)).contains(fold(path));
 }
 
 bool deleteKey(Hive hive, const QString& keyPath) {
     const QString hname = hiveName(hive);
     const QString path = fold(normalPath(keyPath));
-    if (hname.isEmpty() || path.isEmpty())
-        return false;  // a hive itself is never deleted
+    if (hname.isEmpty() || path.isEmpty()) return false;  // a hive itself is never deleted
     return changeStore([&](Store& store, bool& changed) {
         auto keys = store.find(hname);
-        if (keys == store.end() || !keys->contains(path))
-            return false;
+        if (keys == store.end() || !keys->contains(path)) return false;
         const QString below = path + u'\\';
         for (auto it = keys->begin(); it != keys->end();) {
-            if (it.key() == path || it.key().startsWith(below))
-                it = keys->erase(it);
-            else
-                ++it;
+            if (it.key() == path || it.key().startsWith(below)) it = keys->erase(it);
+            else ++it;
         }
         changed = true;
         return true;
@@ -396,11 +361,9 @@ QStringList subKeys(Hive hive, const QString& keyPath) {
     QStringList names;
     for (const Key& key : readStore().value(hiveName(hive))) {
         const QString folded = fold(key.path);
-        if (folded == path || !folded.startsWith(below))
-            continue;
+        if (folded == path || !folded.startsWith(below)) continue;
         const QString rest = key.path.mid(below.size());
-        if (!rest.contains(u'\\'))
-            names << rest;
+        if (!rest.contains(u'\\')) names << rest;
     }
     return names;
 }
@@ -410,20 +373,17 @@ QStringList valueNames(Hive hive, const QString& keyPath) {
     const HiveKeys keys = readStore().value(hiveName(hive));
     auto key = keys.constFind(fold(normalPath(keyPath)));
     if (key != keys.constEnd())
-        for (const Value& v : key->values)
-            names << v.name;
+        for (const Value& v : key->values) names << v.name;
     return names;
 }
 
 Status regOpenKeyEx(HKEY hive, const QString& subKey, uint32_t options, uint32_t access, HKEY* result) {
-    if (!result)
-        return ERROR_INVALID_PARAMETER;
+    if (!result) return ERROR_INVALID_PARAMETER;
     *result = 0;
     OpenKey base;
     {
         std::lock_guard lock(g_mutex);
-        if (!resolve(hive, &base))
-            return ERROR_INVALID_HANDLE;
+        if (!resolve(hive, &base)) return ERROR_INVALID_HANDLE;
     }
     const OpenKey opened{base.hive, join(base.path, normalPath(subKey))};
     if (!opened.path.isEmpty() && !readStore().value(opened.hive).contains(fold(opened.path)))
@@ -440,28 +400,22 @@ Status regQueryValueEx(HKEY key, const QString& valueName, uint32_t* type, char*
     OpenKey open;
     {
         std::lock_guard lock(g_mutex);
-        if (!resolve(key, &open))
-            return ERROR_INVALID_HANDLE;
+        if (!resolve(key, &open)) return ERROR_INVALID_HANDLE;
     }
-    if (data && !size)
-        return ERROR_INVALID_PARAMETER;
+    if (data && !size) return ERROR_INVALID_PARAMETER;
     const HiveKeys keys = readStore().value(open.hive);
     auto k = keys.constFind(fold(open.path));
-    if (k == keys.constEnd())
-        return ERROR_FILE_NOT_FOUND;
+    if (k == keys.constEnd()) return ERROR_FILE_NOT_FOUND;
     auto v = k->values.constFind(fold(valueName));
-    if (v == k->values.constEnd())
-        return ERROR_FILE_NOT_FOUND;
+    if (v == k->values.constEnd()) return ERROR_FILE_NOT_FOUND;
 
     // The text in the system code page (UTF-8 here) and its terminating NUL.
     QByteArray bytes = v->data.toUtf8();
     bytes.append('\0');
     const auto needed = uint32_t(bytes.size());
-    if (type)
-        *type = REG_SZ;
+    if (type) *type = REG_SZ;
     if (!data) {
-        if (size)
-            *size = needed;
+        if (size) *size = needed;
         return ERROR_SUCCESS;
     }
     if (*size < needed) {
@@ -474,8 +428,7 @@ Status regQueryValueEx(HKEY key, const QString& valueName, uint32_t* type, char*
 }
 
 Status regCloseKey(HKEY key) {
-    if (!hiveName(key).isEmpty())
-        return ERROR_SUCCESS;  // the predefined keys are never really opened
+    if (!hiveName(key).isEmpty()) return ERROR_SUCCESS;  // the predefined keys are never really opened
     std::lock_guard lock(g_mutex);
     return g_handles.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }

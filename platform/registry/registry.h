@@ -20,8 +20,14 @@ enum Hive : uint32_t {
 };
 
 // Result codes of the key operations, as the system's.
-enum Status : int32_t { ERROR_SUCCESS = 0, ERROR_FILE_NOT_FOUND = 2, ERROR_ACCESS_DENIED = 5,
-                        ERROR_INVALID_HANDLE = 6, ERROR_INVALID_PARAMETER = 87, ERROR_MORE_DATA = 234 };
+enum Status : int32_t {
+    ERROR_SUCCESS = 0,
+    ERROR_FILE_NOT_FOUND = 2,
+    ERROR_ACCESS_DENIED = 5,
+    ERROR_INVALID_HANDLE = 6,
+    ERROR_INVALID_PARAMETER = 87,
+    ERROR_MORE_DATA = 234
+};
 // Value types; every value this store holds is text.
 enum ValueType : uint32_t { REG_NONE = 0, REG_SZ = 1 };
 enum Access : uint32_t { KEY_READ = 0x20019, KEY_ALL_ACCESS = 0xF003F };

@@ -224,7 +224,9 @@ private:
     void resolveColumns(const Section& s, SectionKind kind, uint32_t group) {
         const Document::Group* g = group == Document::kNone ? nullptr : &doc_.groups_[group];
         for (const bool fromParent : {false, true}) {
-            const data::Recordset* rs = !g ? nullptr : fromParent && doc_.parents_ ? doc_.parents_.get() : g->rows.get();
+            const data::Recordset* rs = !g                            ? nullptr
+                                        : fromParent && doc_.parents_ ? doc_.parents_.get()
+                                                                      : g->rows.get();
             const QStringList* names = rs ? &rs->fieldNames() : nullptr;
             Document::Columns& c = out_->columns_[size_t(kind) * 2 + (fromParent ? 1 : 0)];
             if (c.resolved && c.names == names) continue;
@@ -288,8 +290,7 @@ int Document::columnOf(const Item& item, size_t index, const Band& band, bool fr
 QString Document::textOf(const Item& it, size_t index, const Band& band) const {
     const Group* group = band.group == kNone ? nullptr : &groups_[band.group];
     switch (it.kind) {
-    case ItemKind::Label:
-        return it.text;
+    case ItemKind::Label: return it.text;
     case ItemKind::TextBox: {
         if (!group) return QString();
         const bool fromParent = it.source == Source::Parent && parents_;
@@ -314,8 +315,7 @@ QString Document::textOf(const Item& it, size_t index, const Band& band) const {
             }
         return valueText(rt::Variant(sum), it.format);
     }
-    default:
-        return QString();
+    default: return QString();
     }
 }
 
@@ -343,7 +343,8 @@ Page Document::page(int index) const {
             PlacedItem p;
             p.item = &it;
             p.section = band.section;
-            p.rect = QRect(m.left + it.rect.left(), m.top + band.y + top - band.from, it.rect.width(), it.rect.height());
+            p.rect =
+                QRect(m.left + it.rect.left(), m.top + band.y + top - band.from, it.rect.width(), it.rect.height());
             p.text = textOf(it, i, band);
             page.items.push_back(std::move(p));
         }

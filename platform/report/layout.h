@@ -36,12 +36,12 @@ struct Font {
 // rule, height for a vertical one).
 struct Item {
     ItemKind kind = ItemKind::Label;
-    QString name;     // the control's name, e.g. "txtCost"
-    QRect rect;       // left, top, width, height within the section
-    QString text;     // label: caption (may hold "%p", "%P", "%D"); text box / function: field name
+    QString name;  // the control's name, e.g. "txtCost"
+    QRect rect;    // left, top, width, height within the section
+    QString text;  // label: caption (may hold "%p", "%P", "%D"); text box / function: field name
     Source source = Source::Child;
     Aggregate aggregate = Aggregate::Sum;
-    QString format;   // a Format pattern; empty: the value's ordinary text
+    QString format;  // a Format pattern; empty: the value's ordinary text
     Font font;
     Align align = Align::Left;
     QColor color = Qt::black;
@@ -62,26 +62,24 @@ struct Margins {
 };
 
 struct Layout {
-    QString name;                  // "rptPills"
-    QString title;                 // the report title
-    QString documentName;          // the report's own name: the print job's and the PDF's
-    int width = 0;                 // the report width
+    QString name;          // "rptPills"
+    QString title;         // the report title
+    QString documentName;  // the report's own name: the print job's and the PDF's
+    int width = 0;         // the report width
     bool landscape = false;
     Margins margins;
-    QSize paper{12240, 15840};     // the portrait paper it is laid out on (US Letter unless set)
+    QSize paper{12240, 15840};  // the portrait paper it is laid out on (US Letter unless set)
     // The margins the report may take, best first; setPaper takes the first whose side
     // margins leave room for the report's width. Empty: the margins stay as set.
     std::vector<Margins> marginChoices;
-    Font reportFont;               // for items without a font of their own (informational)
+    Font reportFont;  // for items without a font of their own (informational)
     // The chapter holding a parent row's detail rows; empty: the rows themselves are the
     // detail rows and there are no groups.
     QString childCommand;
     Section reportHeader, pageHeader, groupHeader, detail, groupFooter, pageFooter, reportFooter;
 
     // The print job's and the PDF's name: the document name, else the title, else the layout's name.
-    const QString& jobName() const {
-        return !documentName.isEmpty() ? documentName : title.isEmpty() ? name : title;
-    }
+    const QString& jobName() const { return !documentName.isEmpty() ? documentName : title.isEmpty() ? name : title; }
     // Lays the report on a paper (portrait, twips) with the first of its margin choices that fits.
     void setPaper(const QSize& portrait);
     // The paper in the report's orientation.
@@ -175,9 +173,9 @@ private:
 
     data::RecordsetPtr parents_;  // the grouping command's rows (null without groups)
     std::vector<Group> groups_;
-    uint32_t entries_ = 0;        // the sections of the report's sequence
-    std::vector<uint32_t> pages_;  // each page's first section in the sequence
-    std::vector<Split> splits_;    // the few pages that begin inside a block, in page order
+    uint32_t entries_ = 0;                // the sections of the report's sequence
+    std::vector<uint32_t> pages_;         // each page's first section in the sequence
+    std::vector<Split> splits_;           // the few pages that begin inside a block, in page order
     std::array<Columns, 7 * 2> columns_;  // by section kind, then child or parent
 };
 

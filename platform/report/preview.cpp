@@ -105,7 +105,8 @@ PreviewWindow::PreviewWindow(Document doc, QWidget* parent) : QWidget(parent), d
     zoomBox_->setCurrentIndex(0);
     auto* print = button(this, "btnPrint", tr("Print..."), tr("Print the report"));
     auto* exportPdf = button(this, "btnExportPdf", tr("Export PDF..."), tr("Save the report as a PDF file"));
-    for (QWidget* w : std::initializer_list<QWidget*>{first_, prev_, pageLabel_, next_, last_, zoomBox_, print, exportPdf})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{first_, prev_, pageLabel_, next_, last_, zoomBox_, print, exportPdf})
         bar->addWidget(w);
     bar->addStretch();
 
@@ -223,20 +224,17 @@ void PreviewWindow::exportToPdf(const QString& path) { report::exportPdf(doc_, p
 void PreviewWindow::printClicked() {
     try {
         print();
-    } catch (const rt::Error& e) {
-        failed(e);
-    }
+    } catch (const rt::Error& e) { failed(e); }
 }
 
 void PreviewWindow::exportClicked() {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export to PDF"), suggestedFile(), tr("PDF files (*.pdf)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Export to PDF"), suggestedFile(), tr("PDF files (*.pdf)"));
     if (path.isEmpty()) return;
     rememberFolder(path);
     try {
         exportToPdf(path);
-    } catch (const rt::Error& e) {
-        failed(e);
-    }
+    } catch (const rt::Error& e) { failed(e); }
 }
 
 void PreviewWindow::closeWindow() {
@@ -245,10 +243,8 @@ void PreviewWindow::closeWindow() {
 }
 
 void PreviewWindow::failed(const rt::Error& e) {
-    if (onError_)
-        onError_(e);
-    else
-        ui::MsgBox(QStringLiteral("%1 - %2").arg(e.number()).arg(e.description()), ui::vbCritical);
+    if (onError_) onError_(e);
+    else ui::MsgBox(QStringLiteral("%1 - %2").arg(e.number()).arg(e.description()), ui::vbCritical);
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event) {

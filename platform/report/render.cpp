@@ -58,8 +58,8 @@ struct Measure {
     qreal widest = 0;
 };
 
-Measure measure(const QString& text, const QFont& font, QPaintDevice* device, qreal width,
-                QTextOption::WrapMode wrap, std::vector<int>* starts = nullptr) {
+Measure measure(const QString& text, const QFont& font, QPaintDevice* device, qreal width, QTextOption::WrapMode wrap,
+                std::vector<int>* starts = nullptr) {
     QTextLayout layout(text, font, device);
     QTextOption option;
     option.setWrapMode(wrap);
@@ -270,8 +270,7 @@ QFont painterFont(const Font& font) {
     return f;
 }
 
-void paintPage(QPainter& painter, const Document& doc, int pageIndex, const QRectF& target,
-               const rt::Date& printDate) {
+void paintPage(QPainter& painter, const Document& doc, int pageIndex, const QRectF& target, const rt::Date& printDate) {
     if (pageIndex < 0 || pageIndex >= doc.pageCount()) return;
     const PageCodes codes = pageCodes(doc, pageIndex, printDate);
     const QSize size = doc.pageSize();
@@ -306,8 +305,8 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex, const QRec
             break;
         case ItemKind::Circle: {
             const int d = std::min(p.rect.width(), p.rect.height());
-            painter.drawEllipse(QRectF(p.rect.left() + (p.rect.width() - d) / 2.0,
-                                       p.rect.top() + (p.rect.height() - d) / 2.0, d, d));
+            painter.drawEllipse(
+                QRectF(p.rect.left() + (p.rect.width() - d) / 2.0, p.rect.top() + (p.rect.height() - d) / 2.0, d, d));
             break;
         }
         default: {
@@ -364,9 +363,8 @@ void printDocument(const Document& shown, QPrinter& printer) {
     // The page at its size on the paper it was laid out for; on a paper of no known size,
     // as large as it fits.
     const QRectF area(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size());
-    const QRectF target = fitted(doc.pageSize(), paper == doc.layout->paper
-                                                     ? paperRect(*doc.layout, printer.resolution())
-                                                     : area);
+    const QRectF target =
+        fitted(doc.pageSize(), paper == doc.layout->paper ? paperRect(*doc.layout, printer.resolution()) : area);
     const rt::Date today = rt::Date::today();
     for (int page = first; page <= last; ++page) {
         if (page > first && !printer.newPage()) {

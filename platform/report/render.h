@@ -20,8 +20,7 @@ QFont painterFont(const Font& font);
 // set smaller (to 6 pt at the least) on as many lines as the box then holds, keeping its
 // alignment and a blank's room; only a text that does not fit even so is cut at its end
 // with an ellipsis. Whatever is drawn lies inside the box, the text of a PDF included.
-void paintPage(QPainter& painter, const Document& doc, int pageIndex, const QRectF& target,
-               const rt::Date& printDate);
+void paintPage(QPainter& painter, const Document& doc, int pageIndex, const QRectF& target, const rt::Date& printDate);
 
 // Writes every page to a PDF file of the layout's paper and orientation, at its size,
 // dated today.

@@ -11,7 +11,11 @@ namespace rt {
 class Date {
 public:
     constexpr Date() = default;
-    static constexpr Date fromSerial(double serial) { Date d; d.serial_ = serial; return d; }
+    static constexpr Date fromSerial(double serial) {
+        Date d;
+        d.serial_ = serial;
+        return d;
+    }
     static Date fromYmd(int year, int month, int day);
     static Date fromYmdHms(int year, int month, int day, int hour, int minute, int second);
     static Date fromQDate(const QDate& date);

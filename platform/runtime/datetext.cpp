@@ -67,14 +67,12 @@ QString shortDateText(const Date& d) { return QLocale().toString(toWholeSecond(d
 
 QString longDateText(const Date& d) { return QLocale().toString(toWholeSecond(d).date, longDateFormat()); }
 
-QString timeText(const Date& d) {
-    return plainBlanks(QLocale().toString(toWholeSecond(d).time, timeFormat()));
-}
+QString timeText(const Date& d) { return plainBlanks(QLocale().toString(toWholeSecond(d).time, timeFormat())); }
 
 QString dateText(const Date& d) {
     const ShownDateTime shown = toWholeSecond(d);
-    const Date whole = Date::fromYmdHms(shown.date.year(), shown.date.month(), shown.date.day(),
-                                        shown.time.hour(), shown.time.minute(), shown.time.second());
+    const Date whole = Date::fromYmdHms(shown.date.year(), shown.date.month(), shown.date.day(), shown.time.hour(),
+                                        shown.time.minute(), shown.time.second());
     if (!whole.hasTimeOfDay()) return shortDateText(whole);
     if (whole.serial() > 0 && whole.serial() < 1) return timeText(whole);  // a time without a date
     return shortDateText(whole) + u' ' + timeText(whole);
@@ -149,10 +147,8 @@ bool readTime(Cursor& c, int* h, int* m, int* s) {
     c.skipSpace();
     const QLocale loc;
     int half = 0;  // 1 morning, 2 afternoon
-    if (c.accept(loc.amText()) || c.accept(QStringLiteral("AM")) || c.accept(QStringLiteral("A")))
-        half = 1;
-    else if (c.accept(loc.pmText()) || c.accept(QStringLiteral("PM")) || c.accept(QStringLiteral("P")))
-        half = 2;
+    if (c.accept(loc.amText()) || c.accept(QStringLiteral("AM")) || c.accept(QStringLiteral("A"))) half = 1;
+    else if (c.accept(loc.pmText()) || c.accept(QStringLiteral("PM")) || c.accept(QStringLiteral("P"))) half = 2;
     if (!hasMinutes && !half) return false;
     if (*m > 59 || *s > 59) return false;
     if (half) {

@@ -16,7 +16,7 @@ QString timeFormat();       // hours, minutes, seconds and the AM/PM designator 
 
 QString shortDateText(const Date& d);  // the date in the short date format, no time
 QString longDateText(const Date& d);
-QString timeText(const Date& d);       // the time of day in the time format, no date
+QString timeText(const Date& d);  // the time of day in the time format, no date
 // A date's ordinary text: short date, and the time of day when it has one.
 QString dateText(const Date& d);
 

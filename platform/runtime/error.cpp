@@ -20,27 +20,24 @@ QString errorDescription(int32_t number) {
     case errNoInterface:
         return QStringLiteral("Class does not support Automation or does not support expected interface");
     case errPrinter: return QStringLiteral("Printer error");
-    case errProviderNotFound:
-        return QStringLiteral("Provider cannot be found. It may not be properly installed.");
+    case errProviderNotFound: return QStringLiteral("Provider cannot be found. It may not be properly installed.");
     default: return QString();
     }
 }
 
 Error::Error(int32_t number, QString description)
-    : number_(number), description_(std::move(description)), what_(description_.toStdString()) {}
+    : number_(number),
+      description_(std::move(description)),
+      what_(description_.toStdString()) {}
 
 Error::Error(int32_t number) : Error(number, errorDescription(number)) {}
 
 Error currentError() noexcept {
     try {
         throw;
-    } catch (const Error& e) {
-        return e;
-    } catch (const std::bad_alloc&) {
+    } catch (const Error& e) { return e; } catch (const std::bad_alloc&) {
         return Error(errOutOfMemory);
-    } catch (const std::exception& e) {
-        return Error(errInternal, QString::fromLocal8Bit(e.what()));
-    } catch (...) {
+    } catch (const std::exception& e) { return Error(errInternal, QString::fromLocal8Bit(e.what())); } catch (...) {
         return Error(errInternal);
     }
 }
@@ -50,8 +47,8 @@ void logPassedOver(LogCategory category, const Error& error, const std::source_l
         const QLoggingCategory& log = category();
         if (!log.isWarningEnabled()) return;
         QMessageLogger(where.file_name(), int(where.line()), where.function_name(), log.categoryName())
-            .warning("passed over error %d (%s) at %s:%u",
-                     int(error.number()), qUtf8Printable(error.description()), where.file_name(), unsigned(where.line()));
+            .warning("passed over error %d (%s) at %s:%u", int(error.number()), qUtf8Printable(error.description()),
+                     where.file_name(), unsigned(where.line()));
     } catch (...) {
         // Logging must never turn a step passed over into a failure of its own.
     }

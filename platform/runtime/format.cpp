@@ -69,8 +69,15 @@ bool isNumberPattern(const QString& pattern) {
 bool isDatePattern(const QString& pattern) {
     for (QChar c : unquoted(pattern)) {
         switch (c.toLower().unicode()) {
-        case 'd': case 'm': case 'y': case 'h': case 'n': case 's': case 'w': case 'q': case 'c':
-            return true;
+        case 'd':
+        case 'm':
+        case 'y':
+        case 'h':
+        case 'n':
+        case 's':
+        case 'w':
+        case 'q':
+        case 'c': return true;
         default: break;
         }
     }
@@ -82,11 +89,11 @@ bool isDatePattern(const QString& pattern) {
 struct NumberSection {
     QVector<Token> tokens;
     bool grouping = false;
-    int scale = 0;        // powers of ten: +2 for each "%", -3 for each scaling ","
-    int intDigits = 0;    // integer placeholders
-    int intMinimum = 0;   // integer digits always shown (from the first "0" on)
-    int decimals = 0;     // decimal placeholders
-    int decMinimum = 0;   // decimals always shown (up to the last "0")
+    int scale = 0;       // powers of ten: +2 for each "%", -3 for each scaling ","
+    int intDigits = 0;   // integer placeholders
+    int intMinimum = 0;  // integer digits always shown (from the first "0" on)
+    int decimals = 0;    // decimal placeholders
+    int decMinimum = 0;  // decimals always shown (up to the last "0")
     bool hasPoint = false;
     bool hasDigits = false;
 };
@@ -94,10 +101,8 @@ struct NumberSection {
 NumberSection parseNumberSection(const QString& text) {
     NumberSection sec;
     auto literal = [&sec](const QString& s) {
-        if (!sec.tokens.isEmpty() && sec.tokens.back().kind == Token::Literal)
-            sec.tokens.back().text += s;
-        else
-            sec.tokens.append({Token::Literal, s});
+        if (!sec.tokens.isEmpty() && sec.tokens.back().kind == Token::Literal) sec.tokens.back().text += s;
+        else sec.tokens.append({Token::Literal, s});
     };
     int firstZero = -1;
     bool pendingComma = false;  // a "," after an integer placeholder, not yet followed by one
@@ -372,15 +377,9 @@ QString formatDateValue(const Date& date, const QString& pattern) {
             }
             out += QString(len, c);
             break;
-        case '/':
-            out += QString(len, u'/');
-            break;
-        case ':':
-            out += QString(len, u':');
-            break;
-        default:
-            out += pattern.mid(i, len);
-            break;
+        case '/': out += QString(len, u'/'); break;
+        case ':': out += QString(len, u':'); break;
+        default: out += pattern.mid(i, len); break;
         }
         i += len;
     }

@@ -121,9 +121,7 @@ bool fitsInteger(const QString& text) {
     try {
         cInt(d);
         return true;
-    } catch (const Error&) {
-        return false;
-    }
+    } catch (const Error&) { return false; }
 }
 
 bool fitsSingle(const QString& text) {
@@ -134,17 +132,13 @@ bool fitsSingle(const QString& text) {
 int16_t cIntOrZero(const QString& text) {
     try {
         return cInt(text);
-    } catch (const Error&) {
-        return 0;
-    }
+    } catch (const Error&) { return 0; }
 }
 
 float cSngOrZero(const QString& text) {
     try {
         return cSng(text);
-    } catch (const Error&) {
-        return 0;
-    }
+    } catch (const Error&) { return 0; }
 }
 
 }  // namespace rt

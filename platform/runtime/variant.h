@@ -32,7 +32,11 @@ public:
 
     Variant() = default;
     Variant(NullValue) : v_(NullValue{}) {}
-    static Variant boolean(bool b) { Variant v; v.v_ = BoolBox{toBoolean(b)}; return v; }
+    static Variant boolean(bool b) {
+        Variant v;
+        v.v_ = BoolBox{toBoolean(b)};
+        return v;
+    }
     Variant(int16_t i) : v_(i) {}
     Variant(int32_t l) : v_(l) {}
     Variant(float s) : v_(s) {}

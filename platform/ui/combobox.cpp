@@ -198,7 +198,8 @@ std::vector<int> ComboBox::insertAt(const QStringList& texts, const std::vector<
     }
     // A place given twice, or out of the list, must not leave the texts out of order.
     for (int k = 1; k < n; ++k)
-        before[size_t(order[size_t(k)])] = std::max(before[size_t(order[size_t(k)])], before[size_t(order[size_t(k - 1)])]);
+        before[size_t(order[size_t(k)])] =
+            std::max(before[size_t(order[size_t(k)])], before[size_t(order[size_t(k - 1)])]);
     return insertInOrder(texts, order, before);
 }
 

@@ -13,13 +13,17 @@ template <class T>
 class ControlArray {
 public:
     // Adds (or replaces) the control at an index; returns it.
-    T* add(int index, T* control) { items_[index] = control; return control; }
+    T* add(int index, T* control) {
+        items_[index] = control;
+        return control;
+    }
 
     // The control at an index; error 340 when there is none.
     T* operator[](int index) const {
         auto it = items_.find(index);
         if (it == items_.end())
-            throw rt::Error(rt::errNoSuchControl, QStringLiteral("Control array element '%1' doesn't exist").arg(index));
+            throw rt::Error(rt::errNoSuchControl,
+                            QStringLiteral("Control array element '%1' doesn't exist").arg(index));
         return it->second;
     }
     T* at(int index) const { return (*this)[index]; }

@@ -87,7 +87,7 @@ std::optional<DateTyping::Entry> DateTyping::read(const Part& part, const QStrin
         if (!digits || typed.size() > 4) return std::nullopt;
         const int number = typed.toInt();
         *full = typed.size() == 4;
-        const int year = typed.size() <= 2 ? fullYear(number, thisYear_, first_.year(), last_.year())
+        const int year = typed.size() <= 2   ? fullYear(number, thisYear_, first_.year(), last_.year())
                          : typed.size() == 4 ? number
                                              : 0;
         return Entry{year, typed};

@@ -82,10 +82,10 @@ private:
     QList<Entry> entries_;
     QDate first_ = QDate(2007, 1, 1), last_ = QDate(9999, 12, 31);
     int thisYear_ = 2007;
-    int at_ = 0;             // the part at hand
-    QString typed_;          // what was typed into it so far
-    bool active_ = false;    // keys have been typed since typing started there
-    bool moved_ = false;     // the last key moved on to the part at hand
+    int at_ = 0;               // the part at hand
+    QString typed_;            // what was typed into it so far
+    bool active_ = false;      // keys have been typed since typing started there
+    bool moved_ = false;       // the last key moved on to the part at hand
     bool filledLast_ = false;  // the last key filled the last part
 };
 

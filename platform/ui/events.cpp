@@ -21,12 +21,9 @@ public:
         if (event->type() != QEvent::KeyPress || !handler_) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         int code = 0;
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            code = 13;
-        else if (key->key() == Qt::Key_Escape)
-            code = 27;
-        else if (key->key() == Qt::Key_Backspace)
-            code = 8;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) code = 13;
+        else if (key->key() == Qt::Key_Escape) code = 27;
+        else if (key->key() == Qt::Key_Backspace) code = 8;
         else if (!key->text().isEmpty() && key->text().at(0).unicode() >= 32 &&
                  !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             code = key->text().at(0).unicode();

@@ -241,8 +241,7 @@ void ListView::cellChanged(ListItem* row, int column) {
 ListView::Batch::~Batch() { qDeleteAll(rows_); }
 
 ListItem* ListView::Batch::addItem(const QString& key, const QString& text) {
-    if (!key.isEmpty() && (keys_.contains(key) || (view_ && view_->findKey(key))))
-        throw rt::Error(rt::errKeyNotUnique);
+    if (!key.isEmpty() && (keys_.contains(key) || (view_ && view_->findKey(key)))) throw rt::Error(rt::errKeyNotUnique);
     auto* row = new ListItem(key, text);
     rows_.push_back(row);
     if (!key.isEmpty()) keys_.insert(key);
@@ -257,9 +256,7 @@ void ListView::Batch::add() {
     if (view_->sorted_) view_->sortNow();
 }
 
-ListItem* ListView::item(int index) const {
-    return index >= 0 && index < itemCount() ? rows_[size_t(index)] : nullptr;
-}
+ListItem* ListView::item(int index) const { return index >= 0 && index < itemCount() ? rows_[size_t(index)] : nullptr; }
 
 ListItem* ListView::rowAt(const QModelIndex& index) const {
     return index.isValid() && index.model() == model_ ? item(index.row()) : nullptr;

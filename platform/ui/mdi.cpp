@@ -13,8 +13,8 @@ namespace ui {
 
 void setFixedChild(QMdiSubWindow* child) {
     if (!child) return;
-    child->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    child->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     // The form keeps its size: the child window cannot be resized, only minimised.
     if (QWidget* form = child->widget()) {
         const QSize size = form->size().isValid() && !form->size().isEmpty() && form->testAttribute(Qt::WA_Resized)
@@ -69,12 +69,9 @@ void tile(QMdiArea* area, bool stacked) {
     for (QMdiSubWindow* child : children) {
         if (child->isMaximized()) child->showNormal();
         const QPoint place = stacked ? QPoint(0, at) : QPoint(at, 0);
-        if (isFixed(child))
-            child->move(place);
-        else if (stacked)
-            child->setGeometry(QRect(place, QSize(space.width(), band)));
-        else
-            child->setGeometry(QRect(place, QSize(band, space.height())));
+        if (isFixed(child)) child->move(place);
+        else if (stacked) child->setGeometry(QRect(place, QSize(space.width(), band)));
+        else child->setGeometry(QRect(place, QSize(band, space.height())));
         at += band;
     }
 }
@@ -109,8 +106,8 @@ void cascade(QMdiArea* area) {
         if (child->isMaximized()) child->showNormal();
         // A window that was tiled or resized is given the size it opened at again.
         const QSize opening = child->property(kOpeningSize).toSize();
-        const QSize size = isFixed(child) ? child->size()
-                                          : (opening.isValid() ? opening : child->size()).boundedTo(space.size());
+        const QSize size =
+            isFixed(child) ? child->size() : (opening.isValid() ? opening : child->size()).boundedTo(space.size());
         if (at != QPoint(0, 0) && (at.x() + size.width() > space.width() || at.y() + size.height() > space.height()))
             at = QPoint(0, 0);
         child->setGeometry(QRect(at, size));

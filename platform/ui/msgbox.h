@@ -64,7 +64,10 @@ public:
     // Runs when a box is shown, before it is answered (for checks made while it is open).
     void onShow(std::function<void(const ShownBox&)> hook) { hook_ = std::move(hook); }
     const std::vector<ShownBox>& boxes() const { return boxes_; }
-    void clear() { boxes_.clear(); answers_.clear(); }
+    void clear() {
+        boxes_.clear();
+        answers_.clear();
+    }
 
 private:
     MsgBoxResult respond(const ShownBox& box);

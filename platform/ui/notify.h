@@ -18,7 +18,7 @@ struct Notification {
     QString body;     // lines of plain text
     // The actions offered, as key and label ("taken", "Taken").
     std::vector<std::pair<QString, QString>> actions;
-    QString icon;     // a picture file or an icon name; empty: none
+    QString icon;  // a picture file or an icon name; empty: none
 };
 
 class Notifier : public QObject {

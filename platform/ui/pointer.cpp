@@ -42,10 +42,8 @@ int screenPointer() {
 
 void setPointer(QWidget* window, int pointer) {
     if (!window) return;
-    if (pointer == vbDefault)
-        window->unsetCursor();
-    else
-        window->setCursor(shapeOf(pointer));
+    if (pointer == vbDefault) window->unsetCursor();
+    else window->setCursor(shapeOf(pointer));
     window->setProperty(kPointerProperty, pointer);
 }
 

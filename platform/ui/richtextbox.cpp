@@ -80,9 +80,7 @@ void RichTextBox::inputMethodEvent(QInputMethodEvent* event) {
     QTextEdit::inputMethodEvent(event);
 }
 
-bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const {
-    return source && source->hasText();
-}
+bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const { return source && source->hasText(); }
 
 void RichTextBox::insertFromMimeData(const QMimeData* source) {
     if (!source || !source->hasText() || isReadOnly()) return;

@@ -14,10 +14,12 @@ namespace ui {
 namespace {
 
 // Windows-1252 in the range 0x80-0x9F; the rest of the code page is Latin-1.
+// clang-format off
 constexpr char16_t kCp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+// clang-format on
 
 QChar fromCp1252(unsigned char byte) {
     if (byte >= 0x80 && byte < 0xA0) return QChar(kCp1252High[byte - 0x80]);
@@ -43,6 +45,7 @@ struct State {
 
 // Destinations whose text is not part of the document.
 bool isSkippedDestination(const QByteArray& word) {
+    // clang-format off
     static const QList<QByteArray> skipped = {
         "stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf", "footer", "footerl",
         "footerr", "footerf", "footnote", "fldinst", "xmlnstbl", "themedata", "colorschememapping", "latentstyles",
@@ -50,6 +53,7 @@ bool isSkippedDestination(const QByteArray& word) {
         "author", "operator", "title", "subject", "keywords", "comment", "doccomm", "company", "bkmkstart",
         "bkmkend", "pntxta", "pntxtb", "mmathPr", "wgrffmtfilter", "xmlopen", "fonttbl_", "objdata", "shppict",
         "nonshppict", "template", "userprops", "bin"};
+    // clang-format on
     return skipped.contains(word);
 }
 
@@ -181,7 +185,8 @@ private:
             return;
         }
         QByteArray word;
-        while (pos_ < data_.size() && std::isalpha(static_cast<unsigned char>(data_.at(pos_)))) word += data_.at(pos_++);
+        while (pos_ < data_.size() && std::isalpha(static_cast<unsigned char>(data_.at(pos_))))
+            word += data_.at(pos_++);
         bool hasParam = false;
         int param = 0;
         bool negative = false;
@@ -203,12 +208,15 @@ private:
 
     void controlSymbol(char c) {
         switch (c) {
-        case '\\': case '{': case '}': insertSpecial(QChar(char16_t(c))); return;
+        case '\\':
+        case '{':
+        case '}': insertSpecial(QChar(char16_t(c))); return;
         case '~': insertSpecial(QChar(0x00A0)); return;
         case '_': insertSpecial(QChar(0x2011)); return;
         case '-': return;  // optional hyphen
         case '*': state_.ignorable = true; return;
-        case '\r': case '\n': paragraph(); return;
+        case '\r':
+        case '\n': paragraph(); return;
         case '\'': {
             if (pos_ + 2 > data_.size()) return;
             bool ok = false;
@@ -240,9 +248,16 @@ private:
             return;
         }
         if (state_.destination == Destination::ColorTable) {
-            if (word == "red") { red_ = std::clamp(param, 0, 255); colorDefined_ = true; }
-            else if (word == "green") { green_ = std::clamp(param, 0, 255); colorDefined_ = true; }
-            else if (word == "blue") { blue_ = std::clamp(param, 0, 255); colorDefined_ = true; }
+            if (word == "red") {
+                red_ = std::clamp(param, 0, 255);
+                colorDefined_ = true;
+            } else if (word == "green") {
+                green_ = std::clamp(param, 0, 255);
+                colorDefined_ = true;
+            } else if (word == "blue") {
+                blue_ = std::clamp(param, 0, 255);
+                colorDefined_ = true;
+            }
             return;
         }
         if (state_.destination == Destination::FontTable) {
@@ -257,9 +272,21 @@ private:
             }
             return;
         }
-        if (word == "fonttbl") { state_.destination = Destination::FontTable; fontNumber_ = -1; fontName_.clear(); return; }
-        if (word == "colortbl") { state_.destination = Destination::ColorTable; return; }
-        if (isSkippedDestination(word)) { flush(); state_.destination = Destination::Skip; return; }
+        if (word == "fonttbl") {
+            state_.destination = Destination::FontTable;
+            fontNumber_ = -1;
+            fontName_.clear();
+            return;
+        }
+        if (word == "colortbl") {
+            state_.destination = Destination::ColorTable;
+            return;
+        }
+        if (isSkippedDestination(word)) {
+            flush();
+            state_.destination = Destination::Skip;
+            return;
+        }
 
         flush();
         if (word == "par" || word == "row" || word == "page" || word == "sect") paragraph();
@@ -323,8 +350,8 @@ private:
 
 bool isRtf(const QByteArray& data) {
     qsizetype start = 0;
-    while (start < data.size() && (data.at(start) == ' ' || data.at(start) == '\r' || data.at(start) == '\n' ||
-                                   data.at(start) == '\t'))
+    while (start < data.size() &&
+           (data.at(start) == ' ' || data.at(start) == '\r' || data.at(start) == '\n' || data.at(start) == '\t'))
         ++start;
     if (data.mid(start, 3) == "\xEF\xBB\xBF") start += 3;
     return data.mid(start, 5) == "{\\rtf";

@@ -32,8 +32,8 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -70,7 +70,8 @@ QObject* watchReceiver() {
 void tellFailure(const StartWatcher& watcher, const QString& reason) {
     std::lock_guard lock(gWatchMutex);
     if (gWatchReceiver)
-        QMetaObject::invokeMethod(gWatchReceiver, [watcher, reason] { watcher(reason); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            gWatchReceiver, [watcher, reason] { watcher(reason); }, Qt::QueuedConnection);
 }
 
 QString endedText(const QString& program, int status) {
@@ -90,7 +91,8 @@ int64_t launch(const QString& program, const QStringList& arguments, const Start
     if (watcher) watchReceiver();
     if (gLauncher) {
         const int64_t id = gLauncher(program, arguments);
-        if (!id && watcher) tellFailure(watcher, QFileInfo(program).fileName() + QStringLiteral(" could not be started"));
+        if (!id && watcher)
+            tellFailure(watcher, QFileInfo(program).fileName() + QStringLiteral(" could not be started"));
         return id;
     }
     std::vector<QByteArray> words{QFile::encodeName(program)};
@@ -129,10 +131,10 @@ int64_t launch(const QString& program, const QStringList& arguments, const Start
     std::thread([pid, watcher, program] {
         const auto started = std::chrono::steady_clock::now();
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         const bool soon = std::chrono::steady_clock::now() - started < std::chrono::milliseconds(kStartWatchMs);
-        if (watcher && soon && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) tellFailure(watcher, endedText(program, status));
+        if (watcher && soon && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            tellFailure(watcher, endedText(program, status));
     }).detach();
     return pid;
 }
@@ -158,8 +160,8 @@ QString pictureFile(const QString& path) {
     const QString exact = resolvePath(path);
     const bool exists = QFileInfo(exact).isFile();
     if (exists && !isMetafile(exact)) return exact;
-    const QString other = findWithExtensions(exact, {QStringLiteral("png"), QStringLiteral("svg"),
-                                                     QStringLiteral("jpg"), QStringLiteral("bmp")});
+    const QString other = findWithExtensions(
+        exact, {QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("jpg"), QStringLiteral("bmp")});
     if (!other.isEmpty()) return other;
     if (exists) throw rt::Error(rt::errInvalidPicture);
     throw rt::Error(rt::errFileNotFound);
@@ -207,8 +209,7 @@ QPixmap loadPicture(const QString& path) {
 QIcon loadIcon(const QString& path) {
     const QString file = pictureFile(path);
     QIcon icon(file);
-    if (icon.availableSizes().isEmpty() && QPixmap(file).isNull())
-        throw rt::Error(rt::errInvalidPicture);
+    if (icon.availableSizes().isEmpty() && QPixmap(file).isNull()) throw rt::Error(rt::errInvalidPicture);
     return icon;
 }
 
@@ -226,8 +227,7 @@ int64_t shell(const QString& commandLine, int windowStyle, const StartWatcher& w
     const QString name = QFileInfo(slashes(program)).fileName().toLower();
     if (name == QLatin1String("regsvr32.exe") || name == QLatin1String("regsvr32"))
         program = QDir(programFolder()).filePath(QStringLiteral("regsvr32"));
-    else if (program.contains(QLatin1Char('\\')))
-        program = resolvePath(program);
+    else if (program.contains(QLatin1Char('\\'))) program = resolvePath(program);
     // Window styles have no meaning for the programs started here; they are not passed on.
     return launch(program, parts, watcher);
 }
@@ -253,8 +253,8 @@ QString helpViewerFile(const QString& parameter) {
     return help;
 }
 
-int shellExecute(const QString& operation, const QString& file, const QString& parameters,
-                 const QString& directory, int showCmd, const StartWatcher& watcher) {
+int shellExecute(const QString& operation, const QString& file, const QString& parameters, const QString& directory,
+                 int showCmd, const StartWatcher& watcher) {
     constexpr int kSuccess = 42;
     constexpr int kFileNotFound = 2;
     constexpr int kNoAssociation = 31;
@@ -368,12 +368,12 @@ SoundRecorder::~SoundRecorder() { setSoundPlayer({}); }
 namespace {
 
 QString gInstanceKey;
-int gLockFd = -1;          // the lock held for the life of the process
-QString gLockPath;         // its path
-int gServerFd = -1;        // the socket the instance listens on
+int gLockFd = -1;    // the lock held for the life of the process
+QString gLockPath;   // its path
+int gServerFd = -1;  // the socket the instance listens on
 QString gServerPath;
 QPointer<QSocketNotifier> gServerNotifier;
-QString gRunningSocket;    // the socket of the instance a second start found
+QString gRunningSocket;  // the socket of the instance a second start found
 
 QString systemText(int number) { return QString::fromLocal8Bit(std::strerror(number)); }
 
@@ -436,8 +436,8 @@ bool removeEntry(int folder, const QByteArray& name) {
 int openLockFile(int folder, const QString& path, QString* why) {
     const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = ::openat(folder, name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                                S_IRUSR | S_IWUSR);
+        const int fd = ::openat(folder, name.constData(),
+                                O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, S_IRUSR | S_IWUSR);
         struct stat st {};
         if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && !(st.st_mode & 077))
             return fd;
@@ -495,7 +495,8 @@ QWidget* frontWindow() {
 void bringToFront() {
     QWidget* window = frontWindow();
     if (!window) return;
-    if (window->isMinimized()) window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    if (window->isMinimized())
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window->show();
     window->raise();
     window->activateWindow();
@@ -546,7 +547,8 @@ void listenForCallers(int folder, const QString& path) {
     gServerFd = fd;
     gServerPath = path;
     gServerNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(gServerNotifier.data(), &QSocketNotifier::activated, gServerNotifier.data(), [] { acceptCallers(); });
+    QObject::connect(gServerNotifier.data(), &QSocketNotifier::activated, gServerNotifier.data(),
+                     [] { acceptCallers(); });
     // The program that ends takes its socket with it (the lock file stays: a lock whose
     // process has gone is free).
     static bool watchingQuit = false;
@@ -567,13 +569,14 @@ bool isPrevInstance() {
     gRunningSocket.clear();
     if (path.isEmpty()) return false;  // no place of the account's own: the program runs
     const QString socket = path.left(path.size() - int(qstrlen(".lock"))) + QStringLiteral(".socket");
-    const int folder = ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder =
+        ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     QString why;
     const int fd = folder < 0 ? -1 : openLockFile(folder, path, &why);
     if (fd < 0) {
         if (folder >= 0) ::close(folder);
-        qCWarning(rt::lcUi, "the instance lock %s cannot be made (%s); the program runs without it", qUtf8Printable(path),
-                  qUtf8Printable(folder < 0 ? systemText(errno) : why));
+        qCWarning(rt::lcUi, "the instance lock %s cannot be made (%s); the program runs without it",
+                  qUtf8Printable(path), qUtf8Printable(folder < 0 ? systemText(errno) : why));
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -584,8 +587,8 @@ bool isPrevInstance() {
             gRunningSocket = socket;
             return true;
         }
-        qCWarning(rt::lcUi, "the instance lock %s cannot be taken (%s); the program runs without it", qUtf8Printable(path),
-                  qUtf8Printable(systemText(error)));
+        qCWarning(rt::lcUi, "the instance lock %s cannot be taken (%s); the program runs without it",
+                  qUtf8Printable(path), qUtf8Printable(systemText(error)));
         return false;
     }
     releaseInstanceLock();
@@ -607,8 +610,8 @@ bool activatePrevInstance() {
         return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return false;
-    const bool called = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-                        peerIsThisAccount(fd);
+    const bool called =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && peerIsThisAccount(fd);
     ::close(fd);
     return called;
 }

@@ -62,8 +62,8 @@ bool programRunning(int64_t id);
 // .htm or .pdf) with the desktop's opener. Returns a value above 32 on success, 2 when
 // the file is missing, 31 when nothing can open it; failures show nothing. A watcher hears
 // of an opener that could not start or failed.
-int shellExecute(const QString& operation, const QString& file, const QString& parameters,
-                 const QString& directory, int showCmd, const StartWatcher& watcher = {});
+int shellExecute(const QString& operation, const QString& file, const QString& parameters, const QString& directory,
+                 int showCmd, const StartWatcher& watcher = {});
 // The file the help viewer opens for its parameter, or "" when there is none.
 QString helpViewerFile(const QString& parameter);
 
@@ -142,6 +142,6 @@ bool isPrevInstance();
 // could not be asked (it answers on the socket beside the lock only to this account).
 bool activatePrevInstance();
 void setInstanceKey(const QString& key);  // default: the application name and the account's uid
-void releaseInstanceLock();  // for tests
+void releaseInstanceLock();               // for tests
 
 }  // namespace ui

@@ -15,7 +15,9 @@ namespace {
 class LengthLimit : public QValidator {
 public:
     LengthLimit(QLineEdit* box, const int* limit, const int* setLength)
-        : QValidator(box), limit_(limit), setLength_(setLength) {}
+        : QValidator(box),
+          limit_(limit),
+          setLength_(setLength) {}
 
     State validate(QString& input, int& pos) const override {
         if (*limit_ <= 0) return Acceptable;
@@ -37,9 +39,7 @@ private:
 
 }  // namespace
 
-TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
-    setValidator(new LengthLimit(this, &maxLength_, &setLength_));
-}
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) { setValidator(new LengthLimit(this, &maxLength_, &setLength_)); }
 
 void TextBox::setMaxLength(int length) { maxLength_ = length > 0 ? length : 0; }
 

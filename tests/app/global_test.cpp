@@ -16,9 +16,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <cstdio>
 
 namespace {
 
@@ -27,7 +27,8 @@ TEST(SharedModule, CaptionAndPaths) {
     EXPECT_EQ(versionText(), QStringLiteral("7.0.2"));
     setProgramFolderForTesting(QStringLiteral("/opt/corvane"));
     EXPECT_EQ(programPath(QStringLiteral("images\\quenmark.ico")), QStringLiteral("/opt/corvane/images/quenmark.ico"));
-    EXPECT_EQ(programPath(QStringLiteral("Help\\corvane help.chm")), QStringLiteral("/opt/corvane/Help/corvane help.chm"));
+    EXPECT_EQ(programPath(QStringLiteral("Help\\corvane help.chm")),
+              QStringLiteral("/opt/corvane/Help/corvane help.chm"));
     setProgramFolderForTesting(QString());
     EXPECT_FALSE(programFolder().endsWith(QLatin1Char('/')));
 }
@@ -64,9 +65,7 @@ TEST(SharedModule, NewPillReplacesTheObjectAndReportsCreationFailure) {
     try {
         newPill();
         FAIL() << "creation failure not raised";
-    } catch (const rt::Error& e) {
-        EXPECT_EQ(e.number(), rt::errNoInterface);
-    }
+    } catch (const rt::Error& e) { EXPECT_EQ(e.number(), rt::errNoInterface); }
 }
 
 TEST(SharedModule, TrimTextControlsTrimsBlanksOfTextAndNotesBoxesOnly) {
@@ -130,10 +129,8 @@ TEST(SharedModule, PauseWaitsUntilTheSecondChangesPastTheArgument) {
         QTime endsAt;  // the first reading that ended the wait
     };
     const std::vector<Case> cases = {
-        {QTime(10, 0, 0, 900), 0, QTime(10, 0, 1, 0)},
-        {QTime(10, 0, 1, 0), 0, QTime(10, 0, 2, 0)},
-        {QTime(10, 0, 0, 0), 0, QTime(10, 0, 1, 0)},
-        {QTime(10, 0, 0, 500), 2, QTime(10, 0, 3, 0)},
+        {QTime(10, 0, 0, 900), 0, QTime(10, 0, 1, 0)},  {QTime(10, 0, 1, 0), 0, QTime(10, 0, 2, 0)},
+        {QTime(10, 0, 0, 0), 0, QTime(10, 0, 1, 0)},    {QTime(10, 0, 0, 500), 2, QTime(10, 0, 3, 0)},
         {QTime(23, 59, 59, 999), 0, QTime(0, 0, 0, 0)},
     };
     for (const Case& c : cases) {
@@ -153,7 +150,8 @@ TEST(SharedModule, PauseKeepsWindowEventsRunning) {
     SteppingClock clock{QDateTime(QDate(2024, 3, 4), QTime(10, 0, 0, 990))};
     rt::setClock([&] { return clock.read(); });
     bool ran = false;
-    QMetaObject::invokeMethod(qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
     Pause(0);
     rt::setClock({});
     EXPECT_TRUE(ran);
@@ -167,9 +165,15 @@ TEST(SharedModule, EndProgramRunsItsStepsInOrderAndEndsEvenWithNothingCreated) {
     const QString before = QDir::currentPath();
     QStringList order;
     auto endWith = [&order] {
-        setOpenFilesCloser([&order] { order << "files"; throw rt::Error(75); });
+        setOpenFilesCloser([&order] {
+            order << "files";
+            throw rt::Error(75);
+        });
         setReportEnvironmentReleaser([&order] { order << "reports"; });
-        setEndProgramExit([&order] { order << "exit"; throw ProgramEnded{}; });
+        setEndProgramExit([&order] {
+            order << "exit";
+            throw ProgramEnded{};
+        });
     };
 
     {
@@ -190,7 +194,10 @@ TEST(SharedModule, EndProgramRunsItsStepsInOrderAndEndsEvenWithNothingCreated) {
     objPill.reset();
     setOpenFilesCloser({});
     setReportEnvironmentReleaser({});
-    setEndProgramExit([&order] { order << "exit"; throw ProgramEnded{}; });
+    setEndProgramExit([&order] {
+        order << "exit";
+        throw ProgramEnded{};
+    });
     EXPECT_THROW(EndProgram(), ProgramEnded);
     EXPECT_EQ(order, QStringList({"exit"}));
 
@@ -211,7 +218,8 @@ TEST(SharedModuleDeathTest, EndProgramEndsTheProcessWithoutFurtherWindowEvents) 
             auto* w = new Noisy;
             w->show();
             QObject::connect(w, &QObject::destroyed, [] { std::fputs("window destroyed\n", stderr); });
-            QMetaObject::invokeMethod(qApp, [] { std::fputs("event ran\n", stderr); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [] { std::fputs("event ran\n", stderr); }, Qt::QueuedConnection);
             objPill.reset();
             std::fputs("ending\n", stderr);
             EndProgram();

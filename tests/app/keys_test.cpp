@@ -30,22 +30,25 @@ protected:
                                  .arg(id, clinic)));
         for (const char* id : {"User-1", "User-2"})
             ASSERT_TRUE(exec(QStringLiteral("INSERT INTO tblUsers (UserID, LName, FName, FullName) "
-                                            "VALUES ('%1', 'Lee', 'Ann', 'Ann Lee');").arg(id)));
+                                            "VALUES ('%1', 'Lee', 'Ann', 'Ann Lee');")
+                                 .arg(id)));
         for (const auto& [id, pharmacy] : {std::pair{"M-1", "First Pharmacy"}, std::pair{"M-2", "Second Pharmacy"}})
-            ASSERT_TRUE(exec(QStringLiteral("INSERT INTO tblPills (PillID, PillName, PillNumber, Dosage, Qty, Schedule, "
-                                            "DocID, Pharmacy, Doctor, Refills, Cost, RefillDate, UserName, UserID) "
-                                            "VALUES ('%1', 'Same', 'RX', 'Tablet', 1, 'Daily', 'DR-1', '%2', "
-                                            "'Dr. Same', 2, 3.5, julianday('2027-03-09'), 'Ann Lee', 'User-1');")
-                                 .arg(id, pharmacy)));
+            ASSERT_TRUE(
+                exec(QStringLiteral("INSERT INTO tblPills (PillID, PillName, PillNumber, Dosage, Qty, Schedule, "
+                                    "DocID, Pharmacy, Doctor, Refills, Cost, RefillDate, UserName, UserID) "
+                                    "VALUES ('%1', 'Same', 'RX', 'Tablet', 1, 'Daily', 'DR-1', '%2', "
+                                    "'Dr. Same', 2, 3.5, julianday('2027-03-09'), 'Ann Lee', 'User-1');")
+                         .arg(id, pharmacy)));
         for (const auto& [id, type] : {std::pair{"D-1", "Tablet"}, std::pair{"D-2", "Drops"}})
             ASSERT_TRUE(exec(QStringLiteral("INSERT INTO tblDaily (DailyID, UserName, Med, DocName, Dosage, Schedule) "
                                             "VALUES ('%1', 'Ann Lee', 'Same', 'Dr. Same', '%2', 'Daily');")
                                  .arg(id, type)));
         for (const auto& [id, time] : {std::pair{"A-1", "9:00 AM"}, std::pair{"A-2", "2:30 PM"}})
-            ASSERT_TRUE(exec(QStringLiteral("INSERT INTO tblAppts (ApptID, DocName, ClinicName, DocID, ApptDate, ApptTime, "
-                                            "UserName, UserID) VALUES ('%1', 'Dr. Same', 'North Clinic', 'DR-1', "
-                                            "julianday('2027-01-20'), '%2', 'Ann Lee', 'User-1');")
-                                 .arg(id, time)));
+            ASSERT_TRUE(
+                exec(QStringLiteral("INSERT INTO tblAppts (ApptID, DocName, ClinicName, DocID, ApptDate, ApptTime, "
+                                    "UserName, UserID) VALUES ('%1', 'Dr. Same', 'North Clinic', 'DR-1', "
+                                    "julianday('2027-01-20'), '%2', 'Ann Lee', 'User-1');")
+                         .arg(id, time)));
     }
 
     // The list reached as from the keyboard, then Down pressed; the key of the row picked.
@@ -84,8 +87,11 @@ TEST_F(Keys, TheFirstDownInAMedicationListPicksItsFirstRow) {
     menu("mnuUtilsEditMedicationRecords");
     auto* form = openForm<frmEditPill>("frmEditPill");
     ASSERT_NE(form, nullptr);
-    walk(form->lvPills, [form] { return form->lblID->caption(); }, [form] { return txtBox(form, 4)->text(); },
-         [this](const QString& id) { return value("SELECT Pharmacy FROM tblPills WHERE PillID = " + sqlText(id) + ";"); });
+    walk(
+        form->lvPills, [form] { return form->lblID->caption(); }, [form] { return txtBox(form, 4)->text(); },
+        [this](const QString& id) {
+        return value("SELECT Pharmacy FROM tblPills WHERE PillID = " + sqlText(id) + ";");
+        });
 }
 
 TEST_F(Keys, TheFirstDownInTheScheduleListPicksItsFirstRow) {
@@ -93,9 +99,12 @@ TEST_F(Keys, TheFirstDownInTheScheduleListPicksItsFirstRow) {
     auto* form = openForm<frmUpdateReminder>("frmUpdateReminder");
     ASSERT_NE(form, nullptr);
     // The value labels show no dosage type: the row's own column tells the two apart.
-    walk(form->lvSchedule, [form] { return lblData(form, 0)->caption(); },
-         [form] { return form->lvSchedule->selectedItem()->subItem(4); },
-         [this](const QString& id) { return value("SELECT Dosage FROM tblDaily WHERE DailyID = " + sqlText(id) + ";"); });
+    walk(
+        form->lvSchedule, [form] { return lblData(form, 0)->caption(); },
+        [form] { return form->lvSchedule->selectedItem()->subItem(4); },
+        [this](const QString& id) {
+        return value("SELECT Dosage FROM tblDaily WHERE DailyID = " + sqlText(id) + ";");
+        });
     // And Delete then removes the row picked, by its ID.
     const QString picked = lblData(form, 0)->caption();
     responder.answer(ui::vbYes);
@@ -108,16 +117,22 @@ TEST_F(Keys, TheFirstDownInThePhysicianListPicksItsFirstRow) {
     menu("mnuUtilsEditPhysicianRecords");
     auto* form = openForm<frmEditDoc>("frmEditDoc");
     ASSERT_NE(form, nullptr);
-    walk(form->lvDocs, [form] { return form->lblID->caption(); }, [form] { return txtBox(form, 1)->text(); },
-         [this](const QString& id) { return value("SELECT ClinicName FROM tblDocs WHERE DocID = " + sqlText(id) + ";"); });
+    walk(
+        form->lvDocs, [form] { return form->lblID->caption(); }, [form] { return txtBox(form, 1)->text(); },
+        [this](const QString& id) {
+        return value("SELECT ClinicName FROM tblDocs WHERE DocID = " + sqlText(id) + ";");
+        });
 }
 
 TEST_F(Keys, TheFirstDownInTheAppointmentListPicksItsFirstRow) {
     menu("mnuUtilsUpdateAppointments");
     auto* form = openForm<frmEditAppts>("frmEditAppts");
     ASSERT_NE(form, nullptr);
-    walk(form->lvAppts, [form] { return form->lblID->caption(); }, [form] { return txtBox(form, 6)->text(); },
-         [this](const QString& id) { return value("SELECT ApptTime FROM tblAppts WHERE ApptID = " + sqlText(id) + ";"); });
+    walk(
+        form->lvAppts, [form] { return form->lblID->caption(); }, [form] { return txtBox(form, 6)->text(); },
+        [this](const QString& id) {
+        return value("SELECT ApptTime FROM tblAppts WHERE ApptID = " + sqlText(id) + ";");
+        });
 }
 
 TEST_F(Keys, AfterAYesTheRefilledListStartsAtItsFirstRowAgain) {
@@ -158,7 +173,8 @@ TEST_F(Keys, AltWithALetterNothingTakesTypesNothing) {
     // Alt+S still presses Save: the names are stored as typed.
     altKeys(txtBox(form, 1), {Qt::Key_S});
     EXPECT_EQ(prompts(), QStringList({"User Information Saved! "}));
-    EXPECT_EQ(rows("SELECT FullName FROM tblUsers WHERE UserID NOT IN ('User-1', 'User-2');"), QList<Row>({{"Abc Lee"}}));
+    EXPECT_EQ(rows("SELECT FullName FROM tblUsers WHERE UserID NOT IN ('User-1', 'User-2');"),
+              QList<Row>({{"Abc Lee"}}));
     // A letter a menu takes opens the menu and types nothing either.
     altKeys(txtBox(form, 0), {Qt::Key_H});
     QWidget* popup = QApplication::activePopupWidget();

@@ -1,6 +1,6 @@
 // The record-form base, shown working on a small form of its own.
-#include "app/global.h"
 #include "app/recordform.h"
+#include "app/global.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/numbers.h"
 #include "platform/ui/msgbox.h"
@@ -42,20 +42,27 @@ public:
             return control;
         };
         for (int i = 0; i < 4; ++i)
-            layout->addWidget(lblData.add(i, named(new ui::Label(QStringLiteral(" Label %1").arg(i), this), QStringLiteral("lblData%1").arg(i))));
-        for (int i = 0; i < 3; ++i) layout->addWidget(txtBox.add(i, named(new ui::TextBox(this), QStringLiteral("txtBox%1").arg(i))));
-        layout->addWidget(cboBox.add(0, named(new ui::ComboBox(ui::ComboBox::vbComboDropdown, this), QStringLiteral("cboBox0"))));
-        layout->addWidget(cboBox.add(1, named(new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this), QStringLiteral("cboBox1"))));
-        cboBox.add(2, named(new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this), QStringLiteral("cboBox2")))->hide();
+            layout->addWidget(lblData.add(
+                i, named(new ui::Label(QStringLiteral(" Label %1").arg(i), this), QStringLiteral("lblData%1").arg(i))));
+        for (int i = 0; i < 3; ++i)
+            layout->addWidget(txtBox.add(i, named(new ui::TextBox(this), QStringLiteral("txtBox%1").arg(i))));
+        layout->addWidget(
+            cboBox.add(0, named(new ui::ComboBox(ui::ComboBox::vbComboDropdown, this), QStringLiteral("cboBox0"))));
+        layout->addWidget(
+            cboBox.add(1, named(new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this), QStringLiteral("cboBox1"))));
+        cboBox.add(2, named(new ui::ComboBox(ui::ComboBox::vbComboDropdownList, this), QStringLiteral("cboBox2")))
+            ->hide();
         layout->addWidget(rtBox = named(new ui::RichTextBox(this), QStringLiteral("rtBox")));
         layout->addWidget(list = new ui::ListView(this));
         list->addColumn(QStringLiteral("ID"), 900);
         list->addColumn(QStringLiteral("Name"), 1500);
         list->addColumn(QStringLiteral("Refills"), 900);
-        for (auto kind : {app::ButtonKind::Save, app::ButtonKind::Clear, app::ButtonKind::Delete, app::ButtonKind::Exit})
+        for (auto kind :
+             {app::ButtonKind::Save, app::ButtonKind::Clear, app::ButtonKind::Delete, app::ButtonKind::Exit})
             layout->addWidget(frame.button(kind));
 
-        focus.colourOnFocus({{txtBox[0], lblData[0]}, {txtBox[1], lblData[1]}, {cboBox[0], lblData[2]}, {rtBox, lblData[3]}});
+        focus.colourOnFocus(
+            {{txtBox[0], lblData[0]}, {txtBox[1], lblData[1]}, {cboBox[0], lblData[2]}, {rtBox, lblData[3]}});
         focus.enterChain({txtBox[0], txtBox[1], cboBox[0], txtBox[2], findChild<QWidget*>(QStringLiteral("cmdSave"))});
         companions.pair(cboBox[1], cboBox[2]);
         lists.sortOnColumnClick(list);
@@ -70,7 +77,8 @@ public:
     std::vector<app::FieldCheck> checks() {
         return {
             {[this] { return txtBox[0]->text().isEmpty(); }, QStringLiteral("Name is missing! "), txtBox[0]},
-            {[this] { return !rt::isNumeric(txtBox[1]->text()); }, QStringLiteral("Quantity must be a number! "), txtBox[1]},
+            {[this] { return !rt::isNumeric(txtBox[1]->text()); }, QStringLiteral("Quantity must be a number! "),
+             txtBox[1]},
             {[this] { return cboBox[0]->text().isEmpty(); }, QStringLiteral("Type is missing! "), cboBox[0]},
         };
     }
@@ -80,11 +88,14 @@ public:
         boxes.success = QStringLiteral("New Test Record Saved! ");
         boxes.question = QStringLiteral("Do you want to add another Test record? ");
         boxes.failure = QStringLiteral("Test Record was NOT Saved! ");
-        saving.save(checks(), [this, result] {
+        saving.save(
+            checks(),
+            [this, result] {
             performed << txtBox[0]->text() + QLatin1Char('|') + rtBox->text();
             quantity = rt::cIntOrZero(txtBox[1]->text());
             return result;
-        }, boxes);
+            },
+            boxes);
     }
 
     int loads = 0;
@@ -96,9 +107,11 @@ public:
 protected:
     void formLoad() override {
         ++loads;
-        companions.fill([] { return objPill->LoadDocs(); }, {{cboBox[1], QStringLiteral("DocName")}, {cboBox[2], QStringLiteral("DocID")}});
+        companions.fill([] { return objPill->LoadDocs(); },
+                        {{cboBox[1], QStringLiteral("DocName")}, {cboBox[2], QStringLiteral("DocID")}});
         lists.fill(list, [] { return objPill->LoadPills(); }, QStringLiteral("PillID"),
-                     {{QStringLiteral("PillName")}, {QStringLiteral("Refills"), [](const Variant& v) { return QString::number(v.toDouble()); }}});
+                   {{QStringLiteral("PillName")},
+                    {QStringLiteral("Refills"), [](const Variant& v) { return QString::number(v.toDouble()); }}});
     }
     void clearForm() override {
         ++clears;
@@ -109,16 +122,16 @@ protected:
 class RecordFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        factory.script->reads[QStringLiteral("LoadDocs")] = Recordset::create(
-            {QStringLiteral("DocID"), QStringLiteral("DocName")},
-            {{Variant(QStringLiteral("DR-1")), Variant(QStringLiteral("Dr. Adams"))},
-             {Variant(QStringLiteral("DR-2")), Variant(QStringLiteral("Dr. Brown"))},
-             {Variant(QStringLiteral("DR-3")), Variant(QStringLiteral("Dr. Clark"))}});
-        factory.script->reads[QStringLiteral("LoadPills")] = Recordset::create(
-            {QStringLiteral("PillID"), QStringLiteral("PillName"), QStringLiteral("Refills")},
-            {{Variant(QStringLiteral("M-1")), Variant(QStringLiteral("9")), Variant(int16_t(3))},
-             {Variant(QStringLiteral("M-2")), Variant(QStringLiteral("10")), Variant(rt::Null)},
-             {Variant(QStringLiteral("M-3")), Variant(QStringLiteral("2")), Variant(int16_t(1))}});
+        factory.script->reads[QStringLiteral("LoadDocs")] =
+            Recordset::create({QStringLiteral("DocID"), QStringLiteral("DocName")},
+                              {{Variant(QStringLiteral("DR-1")), Variant(QStringLiteral("Dr. Adams"))},
+                               {Variant(QStringLiteral("DR-2")), Variant(QStringLiteral("Dr. Brown"))},
+                               {Variant(QStringLiteral("DR-3")), Variant(QStringLiteral("Dr. Clark"))}});
+        factory.script->reads[QStringLiteral("LoadPills")] =
+            Recordset::create({QStringLiteral("PillID"), QStringLiteral("PillName"), QStringLiteral("Refills")},
+                              {{Variant(QStringLiteral("M-1")), Variant(QStringLiteral("9")), Variant(int16_t(3))},
+                               {Variant(QStringLiteral("M-2")), Variant(QStringLiteral("10")), Variant(rt::Null)},
+                               {Variant(QStringLiteral("M-3")), Variant(QStringLiteral("2")), Variant(int16_t(1))}});
         form = new TestForm;
         form->runLoad();
         form->show();
@@ -139,8 +152,9 @@ protected:
     }
     void clickHeader(int c) {
         QHeaderView* header = form->list->header();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2));
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2));
     }
 
     test::FakePillFactory factory;
@@ -195,7 +209,10 @@ TEST_F(RecordFormTest, CaptionLabelTurnsBoldBlueWhileItsFieldHasTheFocus) {
         QWidget* field;
         int label;
     };
-    const std::vector<Case> cases = {{txtBox(form, 0), 0}, {txtBox(form, 1), 1}, {cboBox(form, 0), 2}, {rtBox(form), 3}};
+    const std::vector<Case> cases = {{txtBox(form, 0), 0},
+                                     {txtBox(form, 1), 1},
+                                     {cboBox(form, 0), 2},
+                                     {rtBox(form), 3}};
     for (const Case& c : cases) {
         focus(c.field);
         for (int i = 0; i < 4; ++i) {
@@ -364,7 +381,8 @@ TEST_F(RecordFormTest, SaveTrimsSendsAndAnswersWithTheResultBoxes) {
         ASSERT_EQ(responder.boxes().size(), 1u);
         const ui::ShownBox& box = responder.boxes()[0];
         if (c.committed) {
-            EXPECT_EQ(box.prompt, QStringLiteral("New Test Record Saved! \r\n\r\nDo you want to add another Test record? "));
+            EXPECT_EQ(box.prompt,
+                      QStringLiteral("New Test Record Saved! \r\n\r\nDo you want to add another Test record? "));
             EXPECT_EQ(box.buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
             EXPECT_EQ(box.title, QStringLiteral("Record Saved Successfully"));
         } else {
@@ -374,9 +392,7 @@ TEST_F(RecordFormTest, SaveTrimsSendsAndAnswersWithTheResultBoxes) {
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(!form.isNull(), c.stillOpen);
-        if (!form.isNull()) {
-            EXPECT_EQ(form->clears, c.clears);
-        }
+        if (!form.isNull()) { EXPECT_EQ(form->clears, c.clears); }
     }
 }
 
@@ -395,11 +411,11 @@ TEST_F(RecordFormTest, NewIdIsThePrefixAndTheHighestNumberPlusOne) {
         {nullptr, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(app::newRecordId(QStringLiteral("M-"), [&] { return c.fetched; }, QStringLiteral("NewPillID")), c.id);
+        EXPECT_EQ(app::newRecordId(
+                      QStringLiteral("M-"), [&] { return c.fetched; }, QStringLiteral("NewPillID")),
+                  c.id);
         EXPECT_EQ(rsShared, nullptr);
-        if (c.fetched) {
-            EXPECT_FALSE(c.fetched->isOpen());
-        }
+        if (c.fetched) { EXPECT_FALSE(c.fetched->isOpen()); }
     }
 }
 
@@ -412,7 +428,10 @@ TEST_F(RecordFormTest, DeleteNeedsASelectionAndShowsItsResult) {
     boxes.failure = QStringLiteral("Test Record was NOT Deleted! ");
     QStringList called;
     bool result = false;
-    auto member = [&](const QString& id) { called << id; return result; };
+    auto member = [&](const QString& id) {
+        called << id;
+        return result;
+    };
 
     form->saving.deleteRecord(QString(), member, boxes);
     ASSERT_EQ(responder.boxes().size(), 1u);
@@ -465,10 +484,10 @@ TEST_F(RecordFormTest, ColumnClicksAlternateTheDirectionAndLeaveTheListUnsorted)
         QStringList names;
     };
     const std::vector<Click> clicks = {
-        {1, {"9", "2", "10"}},   // first click: descending
-        {1, {"10", "2", "9"}},   // then ascending
-        {0, {"2", "10", "9"}},   // another column still alternates: descending by ID
-        {2, {"10", "2", "9"}},   // ascending by refills: "", "1", "3"
+        {1, {"9", "2", "10"}},  // first click: descending
+        {1, {"10", "2", "9"}},  // then ascending
+        {0, {"2", "10", "9"}},  // another column still alternates: descending by ID
+        {2, {"10", "2", "9"}},  // ascending by refills: "", "1", "3"
     };
     for (const Click& c : clicks) {
         clickHeader(c.column);
@@ -508,7 +527,8 @@ public:
         companions.pair(cboBox[0], cboBox[1]);
     }
     void fill() {
-        companions.fill([] { return objPill->LoadDocs(); }, {{cboBox[0], QStringLiteral("DocName")}, {cboBox[1], QStringLiteral("DocID")}});
+        companions.fill([] { return objPill->LoadDocs(); },
+                        {{cboBox[0], QStringLiteral("DocName")}, {cboBox[1], QStringLiteral("DocID")}});
     }
 
 protected:
@@ -570,8 +590,8 @@ public:
     }
     void fill() {
         companions.fill([] { return objPill->LoadDocs(); }, {{cboBox[0], QStringLiteral("DocName")},
-                                                        {cboBox[1], QStringLiteral("DocID")},
-                                                        {cboBox[2], QStringLiteral("Clinic")}});
+                                                             {cboBox[1], QStringLiteral("DocID")},
+                                                             {cboBox[2], QStringLiteral("Clinic")}});
     }
 };
 
@@ -597,8 +617,9 @@ struct OneByOne {
 TEST(RecordFormCompanion, FilledAtOnceTheListsMatchTheItemByItemFillEvenForEqualNames) {
     // Names that repeat, differ only in case or accents, are empty or are numbers; each row
     // told apart by its ID.
-    const QStringList pool = {"Adams", "adams", "ADAMS", "Émile", "emile", "Emile", "Baker", "baker", "Zoë",
-                              "zoe", "de Souza", "De Souza", "Dr. Zhou", "", "10", "9", "Ng", "ng", "Ñandú"};
+    const QStringList pool = {"Adams", "adams", "ADAMS", "Émile",    "emile",    "Emile",    "Baker",
+                              "baker", "Zoë",   "zoe",   "de Souza", "De Souza", "Dr. Zhou", "",
+                              "10",    "9",     "Ng",    "ng",       "Ñandú"};
     quint32 seed = 12345;
     auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
     auto rows = [&](int from, int count) {
@@ -619,8 +640,7 @@ TEST(RecordFormCompanion, FilledAtOnceTheListsMatchTheItemByItemFillEvenForEqual
     form.fill();
     OneByOne expected;
     auto addAll = [&](const std::vector<Recordset::Row>& batch) {
-        for (const Recordset::Row& row : batch)
-            expected.add({row[0].toString(), row[1].toString(), row[2].toString()});
+        for (const Recordset::Row& row : batch) expected.add({row[0].toString(), row[1].toString(), row[2].toString()});
     };
     addAll(first);
     auto same = [&](const char* when) {
@@ -661,9 +681,8 @@ TEST(RecordFormListView, FormattedColumnsShowEachRowsOwnValue) {
                 {QStringLiteral("ID"), 600, ui::vbLeftJustify, QStringLiteral("DocID")},
                 {QStringLiteral("Date"), 900, ui::vbLeftJustify, QStringLiteral("Day"), app::shortDateOf},
                 {QStringLiteral("Cost"), 900, ui::vbLeftJustify, QStringLiteral("Cost"), app::formatted("##,##0.#0")},
-                {QStringLiteral("Kind"), 900, ui::vbLeftJustify, QStringLiteral("Kind"), [](const Variant& v) {
-                     return QStringLiteral("%1:%2").arg(int(v.type())).arg(v.toString());
-                 }}};
+                {QStringLiteral("Kind"), 900, ui::vbLeftJustify, QStringLiteral("Kind"),
+                 [](const Variant& v) { return QStringLiteral("%1:%2").arg(int(v.type())).arg(v.toString()); }}};
             return table;
         }
         ui::ListView* list = nullptr;
@@ -683,7 +702,8 @@ TEST(RecordFormListView, FormattedColumnsShowEachRowsOwnValue) {
         {QStringLiteral("DocID"), QStringLiteral("Day"), QStringLiteral("Cost"), QStringLiteral("Kind")}, rows);
     ListForm form;
     form.runLoad();
-    form.lists.fill(form.list, [] { return objPill->LoadDocs(); }, ListForm::columns());
+    form.lists.fill(
+        form.list, [] { return objPill->LoadDocs(); }, ListForm::columns());
     ASSERT_EQ(form.list->itemCount(), 700);
     for (int k = 0; k < 700; ++k) {
         const ui::ListItem* row = form.list->item(k);
@@ -710,19 +730,22 @@ TEST(RecordFormCompanion, AValueThatCannotBeReadKeepsTheListsInStep) {
                 return v.toString();
             };
             companions.fill([] { return objPill->LoadDocs(); },
-                       {{cboBox[0], QStringLiteral("DocName"), name},
-                        {cboBox[1], QStringLiteral("RefillDate"), app::shortDateOf},
-                        {cboBox[2], QStringLiteral("DocID")}});
+                            {{cboBox[0], QStringLiteral("DocName"), name},
+                             {cboBox[1], QStringLiteral("RefillDate"), app::shortDateOf},
+                             {cboBox[2], QStringLiteral("DocID")}});
         }
     };
     test::FakePillFactory factory;
     ui::ScriptedResponder responder;
     factory.script->reads[QStringLiteral("LoadDocs")] = Recordset::create(
         {QStringLiteral("DocID"), QStringLiteral("DocName"), QStringLiteral("RefillDate")},
-        {{Variant(QStringLiteral("DR-1")), Variant(QStringLiteral("Zane")), Variant(rt::Date::fromQDate(QDate(2027, 3, 7)))},
+        {{Variant(QStringLiteral("DR-1")), Variant(QStringLiteral("Zane")),
+          Variant(rt::Date::fromQDate(QDate(2027, 3, 7)))},
          {Variant(QStringLiteral("DR-2")), Variant(QStringLiteral("Baker")), Variant(QStringLiteral("not a date"))},
-         {Variant(QStringLiteral("DR-3")), Variant(QStringLiteral("?unreadable")), Variant(rt::Date::fromQDate(QDate(2027, 1, 2)))},
-         {Variant(QStringLiteral("DR-4")), Variant(QStringLiteral("Adams")), Variant(rt::Date::fromQDate(QDate(2026, 12, 24)))}});
+         {Variant(QStringLiteral("DR-3")), Variant(QStringLiteral("?unreadable")),
+          Variant(rt::Date::fromQDate(QDate(2027, 1, 2)))},
+         {Variant(QStringLiteral("DR-4")), Variant(QStringLiteral("Adams")),
+          Variant(rt::Date::fromQDate(QDate(2026, 12, 24)))}});
     DateForm form;
     form.runLoad();
     form.fill();
@@ -756,9 +779,9 @@ TEST_F(RecordFormTest, UsualChecksReadEveryKindOfFieldByTheLocaleRules) {
     };
     // en_US: "," groups, "." is the decimal point.
     const std::vector<Case> cases = {
-        {"", true, true, false},        {"12", false, false, false},    {"-3", false, false, false},
-        {"1.5", false, false, false},   {"1,234.5", false, false, false}, {"abc", false, true, true},
-        {"1.2.3", false, true, true},   {"   ", false, true, true},
+        {"", true, true, false},      {"12", false, false, false},      {"-3", false, false, false},
+        {"1.5", false, false, false}, {"1,234.5", false, false, false}, {"abc", false, true, true},
+        {"1.2.3", false, true, true}, {"   ", false, true, true},
     };
     for (const Case& c : cases) {
         for (QWidget* field : std::initializer_list<QWidget*>{txtBox(form, 1), cboBox(form, 0), rtBox(form)}) {
@@ -800,8 +823,8 @@ TEST_F(RecordFormTest, SaveOfASelectedRecordRefusesWithoutOne) {
     boxes.success = QStringLiteral("Updated! ");
     boxes.question = QStringLiteral("Another? ");
     boxes.failure = QStringLiteral("NOT Updated! ");
-    form->saving.saveSelected(QString(), form->checks(), [&] { return ++performed > 0; }, boxes,
-                          QStringLiteral("No User selected! "));
+    form->saving.saveSelected(
+        QString(), form->checks(), [&] { return ++performed > 0; }, boxes, QStringLiteral("No User selected! "));
     ASSERT_EQ(responder.boxes().size(), 1u);
     EXPECT_EQ(responder.boxes()[0].prompt, QStringLiteral("No User selected! "));
     EXPECT_EQ(responder.boxes()[0].icon(), ui::vbCritical);
@@ -810,7 +833,8 @@ TEST_F(RecordFormTest, SaveOfASelectedRecordRefusesWithoutOne) {
 
     responder.clear();
     responder.answer(ui::vbYes);
-    form->saving.saveSelected(QStringLiteral("M-1"), form->checks(), [&] { return ++performed > 0; }, boxes);
+    form->saving.saveSelected(
+        QStringLiteral("M-1"), form->checks(), [&] { return ++performed > 0; }, boxes);
     EXPECT_EQ(performed, 1);
     EXPECT_EQ(txtBox(form, 0)->text(), QStringLiteral("Name"));  // trimmed as any save
     ASSERT_EQ(responder.boxes().size(), 1u);
@@ -825,7 +849,8 @@ TEST_F(RecordFormTest, ColumnTableSetsHeadersAndFillsFormattedCells) {
     const app::ListViewColumns columns = {
         {QStringLiteral("ID"), 750, ui::vbLeftJustify, QStringLiteral("PillID")},
         {QStringLiteral("Refill Date"), 1500, ui::vbLeftJustify, QStringLiteral("RefillDate"), app::shortDateOf},
-        {QStringLiteral("Cost"), 1200, ui::vbRightJustify, QStringLiteral("Cost"), app::formatted(QStringLiteral("##,##0.#0"))},
+        {QStringLiteral("Cost"), 1200, ui::vbRightJustify, QStringLiteral("Cost"),
+         app::formatted(QStringLiteral("##,##0.#0"))},
     };
     ui::ListView list;
     app::ListFiller::addColumns(&list, columns);
@@ -834,7 +859,8 @@ TEST_F(RecordFormTest, ColumnTableSetsHeadersAndFillsFormattedCells) {
     EXPECT_EQ(list.columnWidthTwips(2), 1200);
     EXPECT_EQ(list.columnAlignment(2), ui::vbRightJustify);
 
-    form->lists.fill(&list, [] { return objPill->LoadPills(); }, columns);
+    form->lists.fill(
+        &list, [] { return objPill->LoadPills(); }, columns);
     ASSERT_EQ(list.itemCount(), 2);
     EXPECT_EQ(list.item(0)->key(), QStringLiteral("M-7"));
     EXPECT_EQ(list.item(0)->subItem(1), QStringLiteral("3/9/2027"));

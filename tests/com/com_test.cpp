@@ -32,8 +32,7 @@ const QString kTestClsidKey = "CLSID\\" + CLSID_TestThing.toString();
 struct Server {
     Server() {
         handle = dlopen(QFile::encodeName(kServer).constData(), RTLD_NOW);
-        if (!handle)
-            return;
+        if (!handle) return;
         getClassObject = reinterpret_cast<DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
         canUnloadNow = reinterpret_cast<DllCanUnloadNowFn>(dlsym(handle, "DllCanUnloadNow"));
         registerServer = reinterpret_cast<DllRegisterServerFn>(dlsym(handle, "DllRegisterServer"));
@@ -78,7 +77,10 @@ protected:
 // ---- identifiers ----
 
 TEST(GuidTest, ParsesAndFormatsUpperCaseWithBraces) {
-    struct Case { const char* text; const char* formatted; };
+    struct Case {
+        const char* text;
+        const char* formatted;
+    };
     const Case cases[] = {
         {"{4CE4C3EE-433A-434D-8154-FC47681EDB93}", "{4CE4C3EE-433A-434D-8154-FC47681EDB93}"},
         {"{83272243-2cdf-428b-afc3-9686ec0b481f}", "{83272243-2CDF-428B-AFC3-9686EC0B481F}"},
@@ -89,8 +91,7 @@ TEST(GuidTest, ParsesAndFormatsUpperCaseWithBraces) {
         {"{4CE4C3EG-433A-434D-8154-FC47681EDB93}", "{00000000-0000-0000-0000-000000000000}"},
         {"", "{00000000-0000-0000-0000-000000000000}"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(GUID::parse(c.text).toString(), c.formatted) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(GUID::parse(c.text).toString(), c.formatted) << c.text;
 
     const GUID g = GUID::parse("{4CE4C3EE-433A-434D-8154-FC47681EDB93}");
     EXPECT_EQ(g.data1, 0x4CE4C3EEu);
@@ -108,7 +109,11 @@ TEST(GuidTest, WellKnownInterfaces) {
 }
 
 TEST(CreationError, NumbersTheProgramActsOn) {
-    struct Case { HRESULT hr; int32_t number; const char* description; };
+    struct Case {
+        HRESULT hr;
+        int32_t number;
+        const char* description;
+    };
     const Case cases[] = {
         {S_OK, 0, ""},
         {REGDB_E_CLASSNOTREG, 429, "ActiveX component can't create object"},
@@ -127,7 +132,11 @@ TEST(CreationError, NumbersTheProgramActsOn) {
 
 TEST_F(ComTest, RegistrationRecordsTheClassWithItsLibrary) {
     ASSERT_EQ(server().registerServer(), S_OK);
-    struct Case { QString key; const char* name; QString value; };
+    struct Case {
+        QString key;
+        const char* name;
+        QString value;
+    };
     const std::vector<Case> cases = {
         {kTestClsidKey, "", "TestThing"},
         {kTestClsidKey + "\\InprocServer32", "", QFileInfo(kServer).absoluteFilePath()},
@@ -139,7 +148,8 @@ TEST_F(ComTest, RegistrationRecordsTheClassWithItsLibrary) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(reg::readValue(reg::HKEY_CLASSES_ROOT, c.key, c.name), c.value) << qPrintable(c.key) << c.name;
-    EXPECT_TRUE(QFileInfo(*reg::readValue(reg::HKEY_CLASSES_ROOT, kTestClsidKey + "\\InprocServer32", "")).isAbsolute());
+    EXPECT_TRUE(
+        QFileInfo(*reg::readValue(reg::HKEY_CLASSES_ROOT, kTestClsidKey + "\\InprocServer32", "")).isAbsolute());
 
     // Registering again changes nothing.
     const QByteArray once = storeBytes();
@@ -160,7 +170,8 @@ TEST_F(ComTest, RegisteringWhatIsRecordedAlreadyTakesNoLockOnTheRegistry) {
     // A value that differs is written again.
     ASSERT_TRUE(reg::writeValue(reg::HKEY_CLASSES_ROOT, kTestClsidKey + "\\InprocServer32", "ThreadingModel", "Free"));
     EXPECT_EQ(server().registerServer(), S_OK);
-    EXPECT_EQ(reg::readValue(reg::HKEY_CLASSES_ROOT, kTestClsidKey + "\\InprocServer32", "ThreadingModel"), "Apartment");
+    EXPECT_EQ(reg::readValue(reg::HKEY_CLASSES_ROOT, kTestClsidKey + "\\InprocServer32", "ThreadingModel"),
+              "Apartment");
     ASSERT_EQ(server().unregisterServer(), S_OK);
 }
 
@@ -229,7 +240,11 @@ TEST_F(ComTest, CreationFromOneLibraryRefusesAClassRegisteredToAnother) {
     auto registerAt = [](const QString& path) {
         ASSERT_TRUE(reg::writeValue(reg::HKEY_CLASSES_ROOT, kTestClsidKey + "\\InprocServer32", "", path));
     };
-    struct Case { const char* label; QString registered; HRESULT hr; };
+    struct Case {
+        const char* label;
+        QString registered;
+        HRESULT hr;
+    };
     const Case cases[] = {
         {"registered to this library", kServer, S_OK},
         {"registered to another folder's copy", copy, REGDB_E_CLASSNOTREG},
@@ -265,29 +280,34 @@ TEST_F(ComTest, CreationFailuresGiveTheNumbersTheProgramActsOn) {
     auto registerAt = [](const QString& path) {
         ASSERT_TRUE(reg::writeValue(reg::HKEY_CLASSES_ROOT, kTestClsidKey + "\\InprocServer32", "", path));
     };
-    const std::vector<FailureCase> cases = {
-        {"not registered", [](const QString&) {}, IID_ITestThing, REGDB_E_CLASSNOTREG, 429},
-        {"registered without a server",
-         [](const QString&) { ASSERT_TRUE(reg::writeValue(reg::HKEY_CLASSES_ROOT, kTestClsidKey, "", "TestThing")); },
-         IID_ITestThing, REGDB_E_CLASSNOTREG, 429},
-        {"library file missing", [&](const QString& d) { registerAt(d + "/gone/pills.so"); }, IID_ITestThing,
-         CLASS_E_CLASSNOTAVAILABLE, 429},
-        {"file is not a library",
-         [&](const QString& d) {
-             QFile f(d + "/notalib.so");
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             f.write("text");
-             f.close();
-             registerAt(d + "/notalib.so");
-         },
-         IID_ITestThing, CLASS_E_CLASSNOTAVAILABLE, 429},
-        {"library without a class factory",
-         [&](const QString&) { registerAt(QStringLiteral(CORVANE_PROGRAM_DIR) + "/libcorvane_runtime.so"); },
-         IID_ITestThing, CLASS_E_CLASSNOTAVAILABLE, 429},
+    const std::vector<FailureCase> cases =
+        {
+            {"not registered", [](const QString&) {}, IID_ITestThing, REGDB_E_CLASSNOTREG, 429},
+            {"registered without a server",
+             [](const QString&) {
+        ASSERT_TRUE(reg::writeValue(reg::HKEY_CLASSES_ROOT, kTestClsidKey, "", "TestThing"));
+             },
+             IID_ITestThing, REGDB_E_CLASSNOTREG, 429},
+            {"library file missing", [&](const QString& d) { registerAt(d + "/gone/pills.so"); }, IID_ITestThing,
+             CLASS_E_CLASSNOTAVAILABLE, 429},
+            {"file is not a library",
+             [&](const QString& d) {
+        QFile f(d + "/notalib.so");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("text");
+        f.close();
+        registerAt(d + "/notalib.so");
+             },
+             IID_ITestThing, CLASS_E_CLASSNOTAVAILABLE, 429},
+                                   {"library without a class factory",
+                                    [&](const QString&) {
+        registerAt(QStringLiteral(CORVANE_PROGRAM_DIR) + "/libcorvane_runtime.so");
+                                    },
+                                    IID_ITestThing, CLASS_E_CLASSNOTAVAILABLE, 429},
         {"registered and served", [&](const QString&) { registerAt(kServer); }, IID_ITestThing, S_OK, 0},
         {"interface the class lacks", [&](const QString&) { registerAt(kServer); }, IID_IClassFactory, E_NOINTERFACE,
          430},
-    };
+        };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.label);
         reg::deleteKey(reg::HKEY_CLASSES_ROOT, kTestClsidKey);
@@ -296,14 +316,13 @@ TEST_F(ComTest, CreationFailuresGiveTheNumbersTheProgramActsOn) {
         const HRESULT hr = coCreateInstance(CLSID_TestThing, c.iid, &object);
         EXPECT_EQ(hr, c.hr);
         EXPECT_EQ(creationErrorNumber(hr), c.errorNumber);
-        if (succeeded(hr))
-            static_cast<IUnknown*>(object)->Release();
-        else
-            EXPECT_EQ(object, nullptr);
+        if (succeeded(hr)) static_cast<IUnknown*>(object)->Release();
+        else EXPECT_EQ(object, nullptr);
     }
     // A class registered with the server's file but an identifier it does not serve.
     const CLSID stranger = GUID::parse("{22222222-3333-4444-5555-666666666666}");
-    ASSERT_TRUE(reg::writeValue(reg::HKEY_CLASSES_ROOT, "CLSID\\" + stranger.toString() + "\\InprocServer32", "", kServer));
+    ASSERT_TRUE(
+        reg::writeValue(reg::HKEY_CLASSES_ROOT, "CLSID\\" + stranger.toString() + "\\InprocServer32", "", kServer));
     void* object = nullptr;
     EXPECT_EQ(coCreateInstance(stranger, IID_ITestThing, &object), CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(object, nullptr);
@@ -369,7 +388,12 @@ TEST_F(ComTest, LateBindingByNameWithoutRegardToCase) {
     EXPECT_EQ(result, rt::Variant(42.0));
     EXPECT_EQ(args[0], rt::Variant(QString("doubled")));
 
-    struct Case { const char* label; DISPID id; std::vector<rt::Variant> args; HRESULT hr; };
+    struct Case {
+        const char* label;
+        DISPID id;
+        std::vector<rt::Variant> args;
+        HRESULT hr;
+    };
     const std::vector<Case> cases = {
         {"too many arguments", value, {rt::Variant(int16_t(1))}, DISP_E_BADPARAMCOUNT},
         {"too few arguments", twice, {}, DISP_E_BADPARAMCOUNT},
@@ -377,8 +401,7 @@ TEST_F(ComTest, LateBindingByNameWithoutRegardToCase) {
         {"unknown member", 999, {}, DISP_E_MEMBERNOTFOUND},
         {"no member zero", 0, {}, DISP_E_MEMBERNOTFOUND},
     };
-    for (Case c : cases)
-        EXPECT_EQ(disp->Invoke(c.id, c.args, &result), c.hr) << c.label;
+    for (Case c : cases) EXPECT_EQ(disp->Invoke(c.id, c.args, &result), c.hr) << c.label;
 }
 
 TEST_F(ComTest, ModuleFileOfAnAddressNamesItsLibraryOrProgram) {
@@ -448,7 +471,11 @@ TEST_F(RegsvrTest, WritesFromSeveralProcessesAtOnceAreAllKept) {
 }
 
 TEST_F(RegsvrTest, SilentFailuresEndWithTheirCodes) {
-    struct Case { const char* label; QStringList args; int code; };
+    struct Case {
+        const char* label;
+        QStringList args;
+        int code;
+    };
     const std::vector<Case> cases = {
         {"no library", {"/s"}, regsvr::ExitUsage},
         {"two libraries", {"/s", "a.dll", "b.dll"}, regsvr::ExitUsage},
@@ -460,12 +487,17 @@ TEST_F(RegsvrTest, SilentFailuresEndWithTheirCodes) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_PROGRAM_DIR) + "/libcorvane_runtime.so",
                             dir_.filePath("libcorvane_runtime.so")));
     ASSERT_TRUE(reg::writeValue(reg::HKEY_CURRENT_USER, "K", "", "v"));  // gives registry.json
-    for (const Case& c : cases)
-        EXPECT_EQ(runTool(c.args, dir_.path()), c.code) << c.label;
+    for (const Case& c : cases) EXPECT_EQ(runTool(c.args, dir_.path()), c.code) << c.label;
 }
 
 TEST_F(RegsvrTest, BareNameIsFoundBesideTheToolFirstOtherNamesAsGivenFirst) {
-    struct Case { const char* label; QString name; QString cwd; QString toolDir; QString found; };
+    struct Case {
+        const char* label;
+        QString name;
+        QString cwd;
+        QString toolDir;
+        QString found;
+    };
     const QString program = QStringLiteral(CORVANE_PROGRAM_DIR);
     // The same library name in the current folder and beside the tool.
     ASSERT_TRUE(QFile::copy(program + "/libcorvane_com.so", dir_.filePath("libcorvane_com.so")));
@@ -562,13 +594,15 @@ TEST_F(RegsvrTest, WithoutItsBoxPluginTheToolRegistersAndWritesItsBoxAndWhyToThe
     EXPECT_EQ(p.exitCode(), regsvr::ExitOk) << said.toStdString();
     EXPECT_TRUE(registered());
     EXPECT_TRUE(said.contains("RegSvr32: DllRegisterServer in " + serverDll + " succeeded.\n")) << said.toStdString();
-    EXPECT_TRUE(said.contains("The message box cannot be shown: " + folder + "/corvane_boxes.so")) << said.toStdString();
+    EXPECT_TRUE(said.contains("The message box cannot be shown: " + folder + "/corvane_boxes.so"))
+        << said.toStdString();
 
     // A failure too keeps its code.
     p.start(folder + "/regsvr32", {"nowhere.dll"});
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), regsvr::ExitNotFound);
-    EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains("RegSvr32: The library \"nowhere.dll\" was not found."));
+    EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError())
+                    .contains("RegSvr32: The library \"nowhere.dll\" was not found."));
     ASSERT_EQ(server().unregisterServer(), S_OK);
 }
 
@@ -581,7 +615,8 @@ TEST_F(RegsvrTest, WithoutSilentTheToolWaitsInARealBoxAfterRegistering) {
     ASSERT_TRUE(p.waitForStarted(30000));
     for (int i = 0; i < 300 && !registered() && p.state() == QProcess::Running; ++i) p.waitForFinished(100);
     EXPECT_TRUE(registered());
-    EXPECT_FALSE(p.waitForFinished(1000)) << "ended with " << p.exitCode() << ": " << p.readAllStandardError().constData();
+    EXPECT_FALSE(p.waitForFinished(1000))
+        << "ended with " << p.exitCode() << ": " << p.readAllStandardError().constData();
     p.kill();
     p.waitForFinished(30000);
     ASSERT_EQ(server().unregisterServer(), S_OK);
@@ -638,7 +673,11 @@ TEST_F(RegsvrTest, TheToolsFolderIsTheOneItWasStartedFromWhenThatLeadsToTheTool)
     ASSERT_TRUE(QDir().mkpath(linked));
     ASSERT_TRUE(QFile::link(kTool, linked + "/regsvr32"));
     ASSERT_TRUE(QFile::copy(kServer, dir_.filePath("regsvr32")));  // another file under the tool's name
-    struct Case { const char* label; QString startedAs; QString folder; };
+    struct Case {
+        const char* label;
+        QString startedAs;
+        QString folder;
+    };
     const std::vector<Case> cases = {
         {"by its own path", real, realFolder},
         {"through a link in another folder", linked + "/regsvr32", linked},

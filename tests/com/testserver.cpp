@@ -19,17 +19,14 @@ public:
         });
     }
     int32_t value() override { return 42; }
-    com::HRESULT GetIDsOfNames(const QString& name, com::DISPID* id) override {
-        return table_.getIDsOfNames(name, id);
-    }
+    com::HRESULT GetIDsOfNames(const QString& name, com::DISPID* id) override { return table_.getIDsOfNames(name, id); }
     com::HRESULT Invoke(com::DISPID id, std::vector<rt::Variant>& args, rt::Variant* result) override {
         return table_.invoke(id, args, result);
     }
 
 protected:
     void* findInterface(const com::IID& iid) override {
-        if (iid == comtest::IID_ITestThing || iid == com::IID_IDispatch)
-            return static_cast<comtest::ITestThing*>(this);
+        if (iid == comtest::IID_ITestThing || iid == com::IID_IDispatch) return static_cast<comtest::ITestThing*>(this);
         return Object::findInterface(iid);
     }
 

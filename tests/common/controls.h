@@ -32,9 +32,13 @@ T* control(const QObject* form, const QString& name) {
 // The form as the tests hold it: a pointer, a guarded pointer or an owning one.
 inline const QObject* objectOf(const QObject* form) { return form; }
 template <class T>
-const QObject* objectOf(const QPointer<T>& form) { return form.data(); }
+const QObject* objectOf(const QPointer<T>& form) {
+    return form.data();
+}
 template <class T>
-const QObject* objectOf(const std::unique_ptr<T>& form) { return form.get(); }
+const QObject* objectOf(const std::unique_ptr<T>& form) {
+    return form.get();
+}
 
 template <class Form>
 ui::TextBox* txtBox(const Form& form, int index) {

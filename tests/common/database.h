@@ -89,9 +89,9 @@ inline ::testing::AssertionResult makeDatabase(const QString& file) {
 class ProgramFolder {
 public:
     explicit ProgramFolder(bool withDatabase = true)
-        : made_(!dir_.isValid()   ? ::testing::AssertionFailure() << "no temporary folder"
-                : withDatabase ? makeDatabase(databaseFile())
-                               : ::testing::AssertionSuccess()) {}
+        : made_(!dir_.isValid() ? ::testing::AssertionFailure() << "no temporary folder"
+                : withDatabase  ? makeDatabase(databaseFile())
+                                : ::testing::AssertionSuccess()) {}
 
     // Whether the folder, and the database asked for, were made; the reason when not.
     const ::testing::AssertionResult& made() const { return made_; }

@@ -11,9 +11,7 @@ namespace test {
 inline int32_t errorNumber(const std::function<void()>& step) {
     try {
         step();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
+    } catch (const rt::Error& e) { return e.number(); }
     return 0;
 }
 

@@ -23,16 +23,16 @@ namespace test {
 struct PillScript {
     // Rows per read member; a member without rows returns an empty recordset.
     QMap<QString, data::RecordsetPtr> reads;
-    QStringList failing;                 // return no recordset
-    QMap<QString, int32_t> raising;       // raise this error number
-    QMap<QString, bool> writes;          // result of write members (default false)
+    QStringList failing;             // return no recordset
+    QMap<QString, int32_t> raising;  // raise this error number
+    QMap<QString, bool> writes;      // result of write members (default false)
     // Members answered by these in place of the tables above (after counting).
     QMap<QString, std::function<data::RecordsetPtr()>> readAnswers;
     QMap<QString, std::function<bool(const pills::FieldArray&)>> writeAnswers;
     QMap<QString, int> calls;
-    QStringList days;                    // the day texts LoadReminder was asked for
-    QList<pills::FieldArray> arrays;     // arrays passed to write members
-    QStringList ids;                     // IDs passed to delete members
+    QStringList days;                 // the day texts LoadReminder was asked for
+    QList<pills::FieldArray> arrays;  // arrays passed to write members
+    QStringList ids;                  // IDs passed to delete members
 
     static data::RecordsetPtr rows(const QStringList& columns, const std::vector<data::Recordset::Row>& rows) {
         return data::Recordset::create(columns, rows);
@@ -60,12 +60,14 @@ public:
     data::RecordsetPtr RefreshRefillsToday() override { return read(QStringLiteral("RefreshRefillsToday")); }
     data::RecordsetPtr RefreshRefillsTomorrow() override { return read(QStringLiteral("RefreshRefillsTomorrow")); }
     data::RecordsetPtr RefreshSchedules() override { return read(QStringLiteral("RefreshSchedules")); }
-    rt::Boolean AddPill(const pills::FieldArray& a, const rt::Date&, const int16_t&, const int16_t&, const float&) override {
+    rt::Boolean AddPill(const pills::FieldArray& a, const rt::Date&, const int16_t&, const int16_t&,
+                        const float&) override {
         return write(QStringLiteral("AddPill"), a);
     }
     rt::Boolean DeletePill(const QString& id) override { return remove(QStringLiteral("DeletePill"), id); }
     rt::Boolean DeleteSchedule(const QString& id) override { return remove(QStringLiteral("DeleteSchedule"), id); }
-    rt::Boolean UpdatePill(const pills::FieldArray& a, const rt::Date&, const int16_t&, const int16_t&, const float&) override {
+    rt::Boolean UpdatePill(const pills::FieldArray& a, const rt::Date&, const int16_t&, const int16_t&,
+                           const float&) override {
         return write(QStringLiteral("UpdatePill"), a);
     }
     data::RecordsetPtr FetchNewPillID() override { return read(QStringLiteral("FetchNewPillID")); }
@@ -86,11 +88,17 @@ public:
     rt::Boolean DeleteUser(const QString& id) override { return remove(QStringLiteral("DeleteUser"), id); }
     data::RecordsetPtr FetchNewUserID() override { return read(QStringLiteral("FetchNewUserID")); }
     data::RecordsetPtr FetchNewDailyID() override { return read(QStringLiteral("FetchNewDailyID")); }
-    rt::Boolean AddReminder(const pills::FieldArray& a, const int16_t&) override { return write(QStringLiteral("AddReminder"), a); }
-    rt::Boolean AddAppt(const pills::FieldArray& a, const rt::Date&) override { return write(QStringLiteral("AddAppt"), a); }
+    rt::Boolean AddReminder(const pills::FieldArray& a, const int16_t&) override {
+        return write(QStringLiteral("AddReminder"), a);
+    }
+    rt::Boolean AddAppt(const pills::FieldArray& a, const rt::Date&) override {
+        return write(QStringLiteral("AddAppt"), a);
+    }
     data::RecordsetPtr FetchNewApptID() override { return read(QStringLiteral("FetchNewApptID")); }
     data::RecordsetPtr LoadAppts() override { return read(QStringLiteral("LoadAppts")); }
-    rt::Boolean UpdateAppt(const pills::FieldArray& a, const rt::Date&) override { return write(QStringLiteral("UpdateAppt"), a); }
+    rt::Boolean UpdateAppt(const pills::FieldArray& a, const rt::Date&) override {
+        return write(QStringLiteral("UpdateAppt"), a);
+    }
     rt::Boolean DeleteAppt(const QString& id) override { return remove(QStringLiteral("DeleteAppt"), id); }
     data::RecordsetPtr RefreshAppts() override { return read(QStringLiteral("RefreshAppts")); }
     data::RecordsetPtr LoadOwner() override { return read(QStringLiteral("LoadOwner")); }
@@ -102,7 +110,9 @@ public:
         script_->days << day;
         return read(QStringLiteral("LoadDaySchedules"));
     }
-    data::RecordsetPtr LoadDoses(const rt::Date&, const rt::Date&) override { return read(QStringLiteral("LoadDoses")); }
+    data::RecordsetPtr LoadDoses(const rt::Date&, const rt::Date&) override {
+        return read(QStringLiteral("LoadDoses"));
+    }
     rt::Boolean MarkDose(const QString& id, const rt::Date&, const int16_t&, const QString& state) override {
         return write(QStringLiteral("MarkDose"), {id, state});
     }
@@ -124,7 +134,8 @@ protected:
 private:
     void count(const QString& name) {
         script_->calls[name] += 1;
-        if (script_->raising.contains(name)) throw rt::Error(script_->raising.value(name), QStringLiteral("Raised by the test"));
+        if (script_->raising.contains(name))
+            throw rt::Error(script_->raising.value(name), QStringLiteral("Raised by the test"));
     }
     data::RecordsetPtr read(const QString& name) {
         count(name);
@@ -179,14 +190,14 @@ public:
 struct FakeStore {
     // The owner row by column; none: an empty owner table.
     std::optional<std::map<QString, rt::Variant>> owner;
-    bool ownerReadFails = false;   // LoadOwner returns no recordset
+    bool ownerReadFails = false;  // LoadOwner returns no recordset
     bool refillsToday = false;
     bool refillsTomorrow = false;
-    bool writesFail = false;       // AddOwner and UpdateOwner return false
+    bool writesFail = false;  // AddOwner and UpdateOwner return false
     int pillsCreated = 0;
     std::vector<QStringList> addOwnerCalls;
     std::vector<QStringList> updateOwnerCalls;
-    QStringList calls;             // owner and refill member names in call order
+    QStringList calls;  // owner and refill member names in call order
 
     void setOwner(const QString& first, const QString& last, const rt::Variant& reminder) {
         owner = std::map<QString, rt::Variant>{

@@ -28,9 +28,9 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextEdit>
 #include <QTreeView>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -161,9 +161,9 @@ protected:
     static void clickHeader(QTreeView* list, int column) {
         QHeaderView* header = list->header();
         list->horizontalScrollBar()->setValue(header->sectionPosition(column));
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                                 header->height() / 2));
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
         QApplication::processEvents();
     }
     static QStringList column(const ui::ListView* list, int c) {

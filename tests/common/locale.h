@@ -8,7 +8,9 @@ namespace test {
 
 class LocaleFor {
 public:
-    explicit LocaleFor(const char* name) : saved_(QLocale()) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
+    explicit LocaleFor(const char* name) : saved_(QLocale()) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+    }
     ~LocaleFor() { QLocale::setDefault(saved_); }
     LocaleFor(const LocaleFor&) = delete;
     LocaleFor& operator=(const LocaleFor&) = delete;

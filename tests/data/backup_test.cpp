@@ -33,8 +33,8 @@ QString reading(const QString& file) {
             sqlite3_exec(
                 db, sql,
                 [](void* out, int n, char** cells, char**) {
-                    for (int i = 0; i < n; ++i) static_cast<QStringList*>(out)->append(QString::fromUtf8(cells[i]));
-                    return 0;
+                for (int i = 0; i < n; ++i) static_cast<QStringList*>(out)->append(QString::fromUtf8(cells[i]));
+                return 0;
                 },
                 &parts, &error);
             if (error) parts << QString::fromUtf8(error);
@@ -63,7 +63,8 @@ protected:
         ASSERT_TRUE(test::makeDatabase(database));
         ASSERT_TRUE(QDir().mkpath(dir.filePath("DataBackup")));
         for (int i = 1; i <= 3; ++i)
-            ASSERT_TRUE(test::execSql(database, QString("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-%1', 'Dr. %1');").arg(i)));
+            ASSERT_TRUE(test::execSql(
+                database, QString("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-%1', 'Dr. %1');").arg(i)));
     }
 
     // What the backup folder holds besides nothing: the copy alone, no temporary or journal.
@@ -86,9 +87,11 @@ void crashInTheMiddleOfACommit(const QString& database) {
         sqlite3* db = nullptr;
         sqlite3_stmt* insert = nullptr;
         char state = 'x';
-        if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+                SQLITE_OK &&
             sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK &&
-            sqlite3_exec(db, "UPDATE tblDocs SET DocName = 'never committed';", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "UPDATE tblDocs SET DocName = 'never committed';", nullptr, nullptr, nullptr) ==
+                SQLITE_OK &&
             sqlite3_prepare_v2(db, "INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-x', ?1);", -1, &insert, nullptr) ==
                 SQLITE_OK) {
             const std::string name(600, 'n');
@@ -181,14 +184,13 @@ TEST_F(BackupTest, ASourceThatIsNoSoundDatabaseNeverReplacesTheCopyAndTheResultS
         SCOPED_TRACE(c.what);
         const QString source = dir.filePath("source.kvn");
         QFile::remove(source);
-        if (!c.missing) {
-            ASSERT_TRUE(writeBytes(source, c.bytes));
-        }
+        if (!c.missing) { ASSERT_TRUE(writeBytes(source, c.bytes)); }
         ASSERT_TRUE(writeBytes(backup, "the earlier copy"));
         const data::BackupResult result = data::backupDatabase(source, backup);
         EXPECT_EQ(outcomeName(result.outcome), std::string(outcomeName(c.outcome)));
         EXPECT_EQ(result.number & 0xff, c.number & 0xff) << result.number;
-        EXPECT_TRUE(result.description.startsWith(QString::fromUtf8(c.description))) << result.description.toStdString();
+        EXPECT_TRUE(result.description.startsWith(QString::fromUtf8(c.description)))
+            << result.description.toStdString();
         EXPECT_FALSE(result.made());
         EXPECT_EQ(bytesOf(backup), QByteArray("the earlier copy"));
         EXPECT_EQ(backupFolder(), QStringList{"pills.kvn"});
@@ -223,7 +225,8 @@ TEST_F(BackupTest, ADatabaseLockedByAnotherProgramIsNotCopiedUntilItIsLetGo) {
 
 TEST_F(BackupTest, ASoundSourceReplacesTheCopyAndACopyThatCannotBeWrittenLeavesItAlone) {
     ASSERT_TRUE(writeBytes(backup, "the earlier copy"));
-    ASSERT_TRUE(QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(
+        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     const data::BackupResult made = data::backupDatabase(database, backup);
     EXPECT_TRUE(made.made());
     EXPECT_EQ(made.number, 0);
@@ -250,8 +253,9 @@ TEST(DatabaseShape, IsWhatTheSchemaMakes) {
     const QString made = dir.filePath("made.kvn");
     ASSERT_TRUE(test::makeDatabase(made));
     data::DatabaseShape read;
-    for (const Row& row : queryRows(made, "SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
-                                          "WHERE m.type = 'table' AND m.name LIKE 'tbl%' ORDER BY m.name, p.cid;"))
+    for (const Row& row : queryRows(made,
+                                    "SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                                    "WHERE m.type = 'table' AND m.name LIKE 'tbl%' ORDER BY m.name, p.cid;"))
         read[row.value(0)] << row.value(1);
     EXPECT_EQ(shape, read);
     ASSERT_TRUE(shape.count("tblOwner"));
@@ -282,12 +286,14 @@ TEST_F(BackupTest, ASourceWithoutTheTablesAndColumnsRequiredIsRefused) {
         {"as made", "", ""},
         {"with more tables and columns", "CREATE TABLE extra (x); ALTER TABLE tblDocs ADD COLUMN More TEXT;", ""},
         {"names in other case",
-         "ALTER TABLE tblDocs RENAME TO t; ALTER TABLE t RENAME TO TBLDOCS; ALTER TABLE tblOwner RENAME COLUMN FullName TO fullname;",
+         "ALTER TABLE tblDocs RENAME TO t; ALTER TABLE t RENAME TO TBLDOCS; ALTER TABLE tblOwner RENAME COLUMN "
+         "FullName TO fullname;",
          ""},
         {"a table gone", "DROP TABLE tblOwner;", "it has no table tblOwner"},
         {"two columns gone", "ALTER TABLE tblOwner DROP COLUMN Reminder; ALTER TABLE tblOwner DROP COLUMN FullName;",
          "its table tblOwner lacks the columns FullName, Reminder"},
-        {"a view in place of a table", "DROP TABLE tblOwner; CREATE VIEW tblOwner AS SELECT FullName, Reminder FROM tblUsers;",
+        {"a view in place of a table",
+         "DROP TABLE tblOwner; CREATE VIEW tblOwner AS SELECT FullName, Reminder FROM tblUsers;",
          "it has no table tblOwner"},
     };
     for (const Case& c : cases) {
@@ -318,7 +324,8 @@ TEST_F(BackupTest, TheCopiesReplacedAreKeptNewestFirstAsManyAsThePolicySays) {
     const QDateTime first(QDate(2024, 3, 1), QTime(8, 0, 0));
     const QList<QDateTime> made = {first, first.addDays(1), first.addDays(1), first.addDays(2), first.addDays(3)};
     for (int i = 0; i < made.size(); ++i) {
-        ASSERT_TRUE(test::execSql(database, QString("UPDATE tblDocs SET DocName = 'copy %1' WHERE DocID = 'DR-1';").arg(i)));
+        ASSERT_TRUE(
+            test::execSql(database, QString("UPDATE tblDocs SET DocName = 'copy %1' WHERE DocID = 'DR-1';").arg(i)));
         ASSERT_TRUE(data::backupDatabase(database, backup, policy).made());
         QFile copy(backup);
         ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
@@ -326,12 +333,14 @@ TEST_F(BackupTest, TheCopiesReplacedAreKeptNewestFirstAsManyAsThePolicySays) {
     }
     QStringList names;
     for (const QString& copy : data::earlierCopies(backup)) names << QFileInfo(copy).fileName();
-    EXPECT_EQ(names, (QStringList{"pills-2024-03-03-080000.kvn", "pills-2024-03-02-080000-2.kvn", "pills-2024-03-02-080000.kvn"}));
+    EXPECT_EQ(names, (QStringList{"pills-2024-03-03-080000.kvn", "pills-2024-03-02-080000-2.kvn",
+                                  "pills-2024-03-02-080000.kvn"}));
     const QString docName = "SELECT DocName FROM tblDocs WHERE DocID = 'DR-1';";
     EXPECT_EQ(queryRows(backup, docName), QList<Row>{{"copy 4"}});
     const QStringList held = {"copy 3", "copy 2", "copy 1"};
     for (int i = 0; i < names.size(); ++i)
-        EXPECT_EQ(queryRows(dir.filePath("DataBackup/" + names[i]), docName), QList<Row>{{held[i]}}) << names[i].toStdString();
+        EXPECT_EQ(queryRows(dir.filePath("DataBackup/" + names[i]), docName), QList<Row>{{held[i]}})
+            << names[i].toStdString();
     EXPECT_EQ(bytesOf(dir.filePath("DataBackup/pills-notes.kvn")), QByteArray("the user's own file"));
     EXPECT_EQ(backupFolder().size(), 5);  // the copy, three before it and the user's file
     // Each kept copy is a file of its own: the next copy keeps the one it replaces and

@@ -17,6 +17,7 @@ inline void PrintTo(const QLocale& locale, std::ostream* os) { *os << locale.nam
 namespace {
 
 // Names that sit close together in some order, plain ASCII and not.
+// clang-format off
 const QStringList kNames = {
     "Ann", "ann", "ANN", "Anna", "Ann Lee", "Ann-Lee", "Annb", "anna", "Bo", "bo", "Zorn", "zed", "10", "9", "09",
     "1", "", " ", "a b", "ab", "a-b", "a_b", "a.b", "Dr. Zhou", "de Souza", "M-1", "M-10", "M-2", "User 1", "User 10",
@@ -25,6 +26,7 @@ const QStringList kNames = {
     QString::fromUtf8("Straße"), "Strasse", QString::fromUtf8("Иван"), QString::fromUtf8("иван"),
     QString::fromUtf8("李"), QString::fromUtf8("😀"), QString::fromUtf8("a😀"), QString("a") + QChar(1) + "b", "ab",
 };
+// clang-format on
 
 class Collation : public datatest::DatabaseTest, public ::testing::WithParamInterface<QLocale> {
 protected:
@@ -34,7 +36,8 @@ protected:
         openOrFail();
         int n = 0;
         for (const QString& name : kNames)
-            con_.execute("INSERT INTO tblDocs (DocID, DocName) VALUES (?, ?);", {QStringLiteral("DR-%1").arg(++n), name});
+            con_.execute("INSERT INTO tblDocs (DocID, DocName) VALUES (?, ?);",
+                         {QStringLiteral("DR-%1").arg(++n), name});
     }
     void TearDown() override { QLocale::setDefault(saved_); }
 
@@ -52,7 +55,8 @@ private:
 
 TEST_P(Collation, OrderByFollowsTheLocalesComparison) {
     QStringList expected = kNames;  // ties keep their rows' order, as the query asks
-    std::stable_sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) { return full(a, b) < 0; });
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString& a, const QString& b) { return full(a, b) < 0; });
     EXPECT_EQ(column("SELECT DocName FROM tblDocs ORDER BY DocName, ID;"), expected);
 }
 
@@ -65,7 +69,8 @@ TEST_P(Collation, DistinctAndEqualityFollowTheLocalesComparison) {
     EXPECT_EQ(column("SELECT DISTINCT DocName FROM tblDocs;").size(), classes.size());
 
     for (const QString& name : kNames) {
-        const auto equal = std::count_if(kNames.begin(), kNames.end(), [&](const QString& n) { return full(n, name) == 0; });
+        const auto equal =
+            std::count_if(kNames.begin(), kNames.end(), [&](const QString& n) { return full(n, name) == 0; });
         EXPECT_EQ(column("SELECT DocName FROM tblDocs WHERE DocName = ?;", {name}).size(), equal) << qPrintable(name);
     }
 }
@@ -75,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, Collation,
                                            QLocale(QLocale::German, QLocale::Germany), QLocale::c(),
                                            QLocale(QLocale::Danish, QLocale::Denmark)),
                          [](const ::testing::TestParamInfo<QLocale>& locale) {
-                             return locale.param.language() == QLocale::C ? std::string("C")
-                                                                          : locale.param.name().toStdString();
-                         });
+    return locale.param.language() == QLocale::C ? std::string("C") : locale.param.name().toStdString();
+});
 
 }  // namespace

@@ -22,9 +22,7 @@ template <class F>
 std::optional<rt::Error> errorOf(F&& step) {
     try {
         step();
-    } catch (const rt::Error& e) {
-        return e;
-    }
+    } catch (const rt::Error& e) { return e; }
     return std::nullopt;
 }
 
@@ -124,8 +122,9 @@ TEST_F(ConnectionTest, RepeatedAndChangingColumnValuesReadRowByRow) {
     // Neighbouring rows with equal, equal-length, empty, Null and long texts in one column.
     const QString longText(100, QChar('y'));
     const QString nulText = QStringLiteral("YE") + QChar(0);
-    const std::vector<Variant> values = {"YES", "YES", "NO", "NOO", "YES", Variant(QString()), Variant(rt::Null),
-                                         "YES", nulText, "YES", longText, longText, longText + "z"};
+    const std::vector<Variant> values = {
+        "YES", "YES",   "NO",  "NOO",    "YES",    Variant(QString()), Variant(rt::Null),
+        "YES", nulText, "YES", longText, longText, longText + "z"};
     con_.beginTrans();
     for (size_t i = 0; i < values.size(); ++i)
         con_.execute("INSERT INTO tblDaily (DailyID, Sun) VALUES (?, ?);", {int32_t(i), values[i]});
@@ -143,8 +142,9 @@ TEST_F(ConnectionTest, RepeatedAndChangingColumnValuesReadRowByRow) {
 TEST_F(ConnectionTest, ParameterKindsRoundTripByDeclaredType) {
     const rt::Date refill = rt::Date::fromYmd(2012, 3, 7);
     const rt::Date stamp = rt::Date::fromYmdHms(2012, 12, 31, 23, 59, 58);
-    con_.execute(QStringLiteral("INSERT INTO tblPills (PillID, Qty, Refills, Cost, RefillDate) VALUES (?, ?, ?, ?, ?);"),
-                 {"M-7", int16_t(-32768), int16_t(32767), 12.34f, refill});
+    con_.execute(
+        QStringLiteral("INSERT INTO tblPills (PillID, Qty, Refills, Cost, RefillDate) VALUES (?, ?, ?, ?, ?);"),
+        {"M-7", int16_t(-32768), int16_t(32767), 12.34f, refill});
     con_.execute(QStringLiteral("INSERT INTO tblUsers (UserID, AddDate, ModDate) VALUES (?, ?, ?);"),
                  {"User-1", stamp, Variant(rt::Null)});
 
@@ -154,10 +154,9 @@ TEST_F(ConnectionTest, ParameterKindsRoundTripByDeclaredType) {
         const char* column;
         Variant expected;
     } pills[] = {
-        {"ID", Variant(int32_t(1))},       {"PillID", Variant("M-7")},
-        {"Qty", Variant(int16_t(-32768))}, {"Refills", Variant(int16_t(32767))},
-        {"Cost", Variant(12.34f)},         {"RefillDate", Variant(refill)},
-        {"Dose", Variant(rt::Null)},       {"Notes", Variant(rt::Null)},
+        {"ID", Variant(int32_t(1))},          {"PillID", Variant("M-7")},   {"Qty", Variant(int16_t(-32768))},
+        {"Refills", Variant(int16_t(32767))}, {"Cost", Variant(12.34f)},    {"RefillDate", Variant(refill)},
+        {"Dose", Variant(rt::Null)},          {"Notes", Variant(rt::Null)},
     };
     for (const auto& c : pills) {
         SCOPED_TRACE(c.column);
@@ -422,7 +421,8 @@ TEST_F(OpenTest, ProvidersAndConnectionStrings) {
     } cases[] = {
         {"Jet", datatest::jetConnectionString(path_), true, false},
         {"keys and provider in any case",
-         QStringLiteral("PROVIDER=microsoft.jet.oledb.4.0;user id=;DATA SOURCE=%1;persist security info=false").arg(path_),
+         QStringLiteral("PROVIDER=microsoft.jet.oledb.4.0;user id=;DATA SOURCE=%1;persist security info=false")
+             .arg(path_),
          true, false},
         {"data shaping over Jet",
          QStringLiteral("PROVIDER=MSDataShape;DATA PROVIDER=MICROSOFT.JET.OLEDB.4.0;Data Source=%1;"
@@ -443,7 +443,8 @@ TEST_F(OpenTest, ProvidersAndConnectionStrings) {
         if (c.opens) {
             // Only the data-shaping connection reads the shaping form.
             RecordsetPtr rs;
-            const auto shaped = errorOf([&] { rs = con.query("SHAPE {SELECT DocID FROM tblDocs} AS c COMPUTE c BY 'DocID'"); });
+            const auto shaped =
+                errorOf([&] { rs = con.query("SHAPE {SELECT DocID FROM tblDocs} AS c COMPUTE c BY 'DocID'"); });
             EXPECT_EQ(!shaped, c.shaping);
             EXPECT_EQ(rs != nullptr, c.shaping);
         } else {
@@ -468,8 +469,9 @@ TEST_F(OpenTest, RelativeDataSourceWithOtherCaseAndBackslashes) {
     ASSERT_TRUE(QDir::setCurrent(dir_.path()));
     Connection c;
     // The report connection's spelling: "Med" for the folder "med".
-    c.setConnectionString(QStringLiteral("PROVIDER=MSDataShape;DATA PROVIDER=MICROSOFT.JET.OLEDB.4.0;"
-                                         "Data Source=Med\\pills.kvn;Persist Security Info=False;"));
+    c.setConnectionString(
+        QStringLiteral("PROVIDER=MSDataShape;DATA PROVIDER=MICROSOFT.JET.OLEDB.4.0;"
+                       "Data Source=Med\\pills.kvn;Persist Security Info=False;"));
     const auto e = errorOf([&] { c.open(); });
     QDir::setCurrent(old);
     ASSERT_FALSE(e) << e->description().toStdString();

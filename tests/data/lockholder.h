@@ -12,8 +12,7 @@ public:
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QStringLiteral(CORVANE_LOCKHOLDER), {database});
         if (!process_.waitForStarted(10000)) return;
-        while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {
-        }
+        while (!process_.canReadLine() && process_.waitForReadyRead(10000)) {}
         holding_ = process_.readLine().trimmed() == "locked";
     }
     ~LockHolder() { letGo(); }

@@ -15,9 +15,8 @@ namespace {
 using test::errorNumber;
 
 RecordsetPtr twoRows() {
-    return Recordset::create({"DocID", "DocName", "docid"},
-                             {{Variant("DR-1"), Variant("Ames"), Variant("dup-1")},
-                              {Variant("DR-2"), Variant(rt::Null), Variant("dup-2")}});
+    return Recordset::create({"DocID", "DocName", "docid"}, {{Variant("DR-1"), Variant("Ames"), Variant("dup-1")},
+                                                             {Variant("DR-2"), Variant(rt::Null), Variant("dup-2")}});
 }
 
 TEST(Recordset, WalksFromFirstToLastAndBackToFirst) {
@@ -52,16 +51,44 @@ TEST(Recordset, MisuseFailsWithItsNumber) {
         const char* what;
         std::function<void(Recordset&)> step;
         int32_t number;
-    } cases[] = {
-        {"unknown column", [](Recordset& r) { r.field("Nope"); }, data::adErrItemNotFound},
-        {"column index past the end", [](Recordset& r) { r.field(3); }, data::adErrItemNotFound},
-        {"negative column index", [](Recordset& r) { r.field(-1); }, data::adErrItemNotFound},
-        {"read at the end", [](Recordset& r) { r.moveNext(); r.moveNext(); r.field("DocID"); }, data::adErrNoCurrentRecord},
-        {"move past the end", [](Recordset& r) { r.moveNext(); r.moveNext(); r.moveNext(); }, data::adErrNoCurrentRecord},
-        {"read after close", [](Recordset& r) { r.close(); r.field("DocID"); }, data::adErrObjectClosed},
-        {"move after close", [](Recordset& r) { r.close(); r.moveFirst(); }, data::adErrObjectClosed},
-        {"close twice", [](Recordset& r) { r.close(); r.close(); }, data::adErrObjectClosed},
-    };
+    } cases[] =
+        {
+            {"unknown column", [](Recordset& r) { r.field("Nope"); }, data::adErrItemNotFound},
+            {"column index past the end", [](Recordset& r) { r.field(3); }, data::adErrItemNotFound},
+            {"negative column index", [](Recordset& r) { r.field(-1); }, data::adErrItemNotFound},
+            {"read at the end",
+             [](Recordset& r) {
+        r.moveNext();
+        r.moveNext();
+        r.field("DocID");
+             },
+             data::adErrNoCurrentRecord},
+            {"move past the end",
+             [](Recordset& r) {
+        r.moveNext();
+        r.moveNext();
+        r.moveNext();
+             },
+             data::adErrNoCurrentRecord},
+      {"read after close",
+       [](Recordset& r) {
+        r.close();
+        r.field("DocID");
+       },
+       data::adErrObjectClosed},
+        {"move after close",
+         [](Recordset& r) {
+        r.close();
+        r.moveFirst();
+         },
+         data::adErrObjectClosed},
+        {"close twice",
+         [](Recordset& r) {
+        r.close();
+        r.close();
+         },
+         data::adErrObjectClosed},
+        };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RecordsetPtr rs = twoRows();

@@ -27,25 +27,27 @@ std::map<QString, Columns> expectedTables() {
         return c;
     };
     std::map<QString, Columns> t;
-    t["tblPills"] = texts({{"ID", "INTEGER"}, {"Qty", "SMALLINT"}, {"Refills", "SMALLINT"}, {"Cost", "SINGLE"},
-                           {"RefillDate", "DATE"}},
-                          {"PillID", "PillName", "PillNumber", "Dosage", "Schedule", "DocID", "Pharmacy", "Doctor",
-                           "UserName", "UserID", "Notes", "Dose", "DoseTimes"});
-    t["tblDaily"] = texts({{"ID", "INTEGER"}, {"Qty", "SMALLINT"}, {"RefillDate", "DATE"}},
-                          {"DailyID", "UserName", "Med", "Dosage", "Schedule", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri",
-                           "Sat", "AM12", "AM1", "AM2", "AM3", "AM4", "AM5", "AM6", "AM7", "AM8", "AM9", "AM10",
-                           "AM11", "PM12", "PM1", "PM2", "PM3", "PM4", "PM5", "PM6", "PM7", "PM8", "PM9", "PM10",
-                           "PM11", "DocName", "Pharmacy", "DocID", "UserID", "PillID", "PillName"});
-    t["tblDocs"] = texts({{"ID", "INTEGER"}}, {"DocID", "DocName", "ClinicName", "Address1", "Address2", "City", "State",
-                                                "Zip", "Phone1", "Phone2", "Email", "Notes", "UserName", "UserID"});
+    t["tblPills"] = texts(
+        {{"ID", "INTEGER"}, {"Qty", "SMALLINT"}, {"Refills", "SMALLINT"}, {"Cost", "SINGLE"}, {"RefillDate", "DATE"}},
+        {"PillID", "PillName", "PillNumber", "Dosage", "Schedule", "DocID", "Pharmacy", "Doctor", "UserName", "UserID",
+         "Notes", "Dose", "DoseTimes"});
+    t["tblDaily"] = texts(
+        {{"ID", "INTEGER"}, {"Qty", "SMALLINT"}, {"RefillDate", "DATE"}},
+        {"DailyID", "UserName", "Med",  "Dosage",  "Schedule", "Sun",   "Mon",    "Tue",    "Wed",     "Thu", "Fri",
+         "Sat",     "AM12",     "AM1",  "AM2",     "AM3",      "AM4",   "AM5",    "AM6",    "AM7",     "AM8", "AM9",
+         "AM10",    "AM11",     "PM12", "PM1",     "PM2",      "PM3",   "PM4",    "PM5",    "PM6",     "PM7", "PM8",
+         "PM9",     "PM10",     "PM11", "DocName", "Pharmacy", "DocID", "UserID", "PillID", "PillName"});
+    t["tblDocs"] =
+        texts({{"ID", "INTEGER"}}, {"DocID", "DocName", "ClinicName", "Address1", "Address2", "City", "State", "Zip",
+                                    "Phone1", "Phone2", "Email", "Notes", "UserName", "UserID"});
     t["tblUsers"] = texts({{"ID", "INTEGER"}, {"AddDate", "DATETIME"}, {"ModDate", "DATETIME"}},
                           {"UserID", "LName", "FName", "FullName", "Reminder"});
     t["tblAppts"] = texts({{"ID", "INTEGER"}, {"ApptDate", "DATE"}},
                           {"ApptID", "DocName", "ClinicName", "Address1", "Address2", "DocID", "City", "Phone1",
                            "Phone2", "ApptTime", "UserName", "UserID", "Notes"});
-    t["tblOwner"] = texts({{"AddDate", "DATETIME"}, {"ModDate", "DATETIME"}},
-                          {"OwnerID", "LName", "FName", "Address", "City", "State", "Zip", "Email", "FullName",
-                           "Reminder"});
+    t["tblOwner"] =
+        texts({{"AddDate", "DATETIME"}, {"ModDate", "DATETIME"}},
+              {"OwnerID", "LName", "FName", "Address", "City", "State", "Zip", "Email", "FullName", "Reminder"});
     return t;
 }
 
@@ -92,9 +94,7 @@ TEST_F(SchemaTest, SixTablesWithEveryColumnAndItsType) {
             const QString column = info->field("name").asString();
             actual.emplace(column, info->field("type").asString().toUpper());
             // Every column accepts Null: nothing is required of a row (the key is the autonumber).
-            if (column != "ID") {
-                EXPECT_EQ(info->field("nn").asLong(), 0) << column.toStdString();
-            }
+            if (column != "ID") { EXPECT_EQ(info->field("nn").asLong(), 0) << column.toStdString(); }
             EXPECT_EQ(info->field("pk").asLong(), column == "ID" ? 1 : 0) << column.toStdString();
         }
         EXPECT_EQ(actual, columns);
@@ -111,10 +111,8 @@ TEST_F(SchemaTest, EveryTableTakesARowOfNullsAndTheAutonumberFillsID) {
         ASSERT_EQ(rs->recordCount(), 1);
         for (const auto& [column, type] : columns) {
             const rt::Variant& v = rs->field(column);
-            if (column == "ID")
-                EXPECT_TRUE(v == rt::Variant(int32_t(1)));
-            else
-                EXPECT_TRUE(v.isNull()) << column.toStdString();
+            if (column == "ID") EXPECT_TRUE(v == rt::Variant(int32_t(1)));
+            else EXPECT_TRUE(v.isNull()) << column.toStdString();
         }
     }
 }
@@ -123,8 +121,11 @@ TEST_F(SchemaTest, AutonumberIsNotGivenOutAgainAfterDeletes) {
     const struct {
         const char* table;
         const char* key;
-    } cases[] = {{"tblPills", "PillID"}, {"tblDaily", "DailyID"}, {"tblDocs", "DocID"},
-                 {"tblUsers", "UserID"}, {"tblAppts", "ApptID"}};
+    } cases[] = {{"tblPills", "PillID"},
+                 {"tblDaily", "DailyID"},
+                 {"tblDocs", "DocID"},
+                 {"tblUsers", "UserID"},
+                 {"tblAppts", "ApptID"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
         const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (?);").arg(c.table, c.key);
@@ -300,10 +301,11 @@ TEST(ProgramFolder, HoldsTheDatabaseAndTheResourceFolders) {
     const QDir resources(QStringLiteral(CORVANE_SOURCE_DIR "/resources"));
     for (const char* folder : {"images", "sounds", "Help", "text"})
         for (const QString& file : QDir(resources.filePath(folder)).entryList(QDir::Files))
-            EXPECT_TRUE(program.exists(QStringLiteral("%1/%2").arg(folder, file))) << folder << "/" << file.toStdString();
+            EXPECT_TRUE(program.exists(QStringLiteral("%1/%2").arg(folder, file)))
+                << folder << "/" << file.toStdString();
     Connection c;
-    c.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=;Data Source=") +
-                          program.path() + QStringLiteral("\\med\\pills.kvn;Persist Security Info=False;"));
+    c.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;User ID=;Data Source=") + program.path() +
+                          QStringLiteral("\\med\\pills.kvn;Persist Security Info=False;"));
     ASSERT_NO_THROW(c.open());
     EXPECT_NO_THROW(c.query("SELECT * FROM tblOwner;"));
 }

@@ -25,14 +25,14 @@ struct Schedule {
 
 inline QString scheduleInsert(const Schedule& s) {
     static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* const kHours[] = {"AM12", "AM1", "AM2", "AM3", "AM4", "AM5", "AM6", "AM7",
-                                         "AM8", "AM9", "AM10", "AM11", "PM12", "PM1", "PM2", "PM3",
-                                         "PM4", "PM5", "PM6", "PM7", "PM8", "PM9", "PM10", "PM11"};
-    QStringList columns{"DailyID", "UserID", "UserName", "PillID", "Med", "Dosage", "Qty", "Schedule", "DocID",
-                        "DocName", "Pharmacy"};
-    QStringList values{sqlText(s.dailyId), sqlText(s.userId), sqlText(s.userName), sqlText(s.pillId), sqlText(s.med),
-                       sqlText(s.dosage), QString::number(s.qty), sqlText("Daily"), sqlText("DR-1"),
-                       sqlText("Dr. Grey"), sqlText("Corner Pharmacy")};
+    static const char* const kHours[] = {"AM12", "AM1", "AM2",  "AM3",  "AM4",  "AM5", "AM6",  "AM7",
+                                         "AM8",  "AM9", "AM10", "AM11", "PM12", "PM1", "PM2",  "PM3",
+                                         "PM4",  "PM5", "PM6",  "PM7",  "PM8",  "PM9", "PM10", "PM11"};
+    QStringList columns{"DailyID", "UserID",   "UserName", "PillID",  "Med",     "Dosage",
+                        "Qty",     "Schedule", "DocID",    "DocName", "Pharmacy"};
+    QStringList values{sqlText(s.dailyId), sqlText(s.userId),   sqlText(s.userName),       sqlText(s.pillId),
+                       sqlText(s.med),     sqlText(s.dosage),   QString::number(s.qty),    sqlText("Daily"),
+                       sqlText("DR-1"),    sqlText("Dr. Grey"), sqlText("Corner Pharmacy")};
     for (const char* d : kDays) {
         columns << QString::fromLatin1(d);
         values << sqlText(s.days.contains(QString::fromLatin1(d)) ? "YES" : "NO");
@@ -79,8 +79,9 @@ protected:
 
     // The marks in the database file: key, day, hour, state, names and the time marked.
     QList<Row> marks() {
-        return rows(QStringLiteral("SELECT DailyID, date(DoseDay), DoseHour, State, UserID, UserName, PillID, "
-                                   "PillName, Dosage, Qty, datetime(Marked) FROM tblDoses ORDER BY ID;"));
+        return rows(
+            QStringLiteral("SELECT DailyID, date(DoseDay), DoseHour, State, UserID, UserName, PillID, "
+                           "PillName, Dosage, Qty, datetime(Marked) FROM tblDoses ORDER BY ID;"));
     }
 
     frmDoses* openDoses() {
@@ -92,7 +93,8 @@ protected:
     static QStringList texts(frmDoses* form, int column) {
         QStringList out;
         const doses::DoseModel* model = form->lvDoses->doseModel();
-        for (int r = 0; r < model->rowCount(); ++r) out << model->data(model->index(r, column), Qt::DisplayRole).toString();
+        for (int r = 0; r < model->rowCount(); ++r)
+            out << model->data(model->index(r, column), Qt::DisplayRole).toString();
         return out;
     }
     static QStringList chosenKeys(frmDoses* form) {

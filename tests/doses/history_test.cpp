@@ -1,8 +1,8 @@
 // The dose history in the real program: the range typed into its form from the Reports
 // menu, the report "Doses By User" laid out, exported to PDF and read back with pdftotext,
 // and the CSV file written through the save dialog and read back by an RFC 4180 reader.
-#include "app/doses/frmDoseHistory.h"
 #include "app/doses/history.h"
+#include "app/doses/frmDoseHistory.h"
 #include "dosetest.h"
 #include "platform/report/preview.h"
 #include "platform/ui/mdi.h"
@@ -203,9 +203,8 @@ TEST_F(HistoryTest, TheReportCountsEachUsersMedicationsAndListsTheirDosesDayByDa
 TEST_F(HistoryTest, InGermanTheDaysTheRangeAndTheTimesMarkedAreTheSystemsShortDates) {
     LocaleFor german("de_DE");
     const QDate from(2026, 12, 13), to(2026, 12, 15);
-    const report::Document doc =
-        report::layOut(doses::historyLayout(from, to, QStringLiteral("Owner")),
-                       doses::historyRows(doses::historyDoses(from, to, now())));
+    const report::Document doc = report::layOut(doses::historyLayout(from, to, QStringLiteral("Owner")),
+                                                doses::historyRows(doses::historyDoses(from, to, now())));
     const QList<QStringList> rows = details(doc);
     ASSERT_EQ(rows.size(), 11);
     EXPECT_EQ(rows[1], (QStringList{"13.12.2026", "8:00 PM", "2 Capsule", "Taken", "14.12.2026 07:00:00"}));
@@ -235,7 +234,8 @@ TEST_F(HistoryTest, ARangeTheWrongWayRoundOrWithoutDosesSaysSo) {
 
 TEST_F(HistoryTest, TheCsvFileIsNamedAfterTheRangeAndHoldsOneRecordADoseInRfc4180) {
     // Names with a comma, quotes, a line break and letters beyond ASCII.
-    ASSERT_TRUE(exec("UPDATE tblDaily SET UserName = 'Zoë \"Z\" Müller, Jr.', Med = 'Two\nLines' WHERE DailyID = 'D-3';"));
+    ASSERT_TRUE(
+        exec("UPDATE tblDaily SET UserName = 'Zoë \"Z\" Müller, Jr.', Med = 'Two\nLines' WHERE DailyID = 'D-3';"));
     frmDoseHistory* form = openRange();
     ASSERT_NE(form, nullptr);
     typeRange(form, "12/14/2026", "12/15/2026");
@@ -257,7 +257,8 @@ TEST_F(HistoryTest, TheCsvFileIsNamedAfterTheRangeAndHoldsOneRecordADoseInRfc418
     QList<QStringList> records;
     ASSERT_TRUE(readCsv(f.readAll(), &records));
     ASSERT_EQ(records.size(), 1 + 7);
-    EXPECT_EQ(records[0], (QStringList{"Date", "Hour", "User", "Medication", "Dosage", "Quantity", "State", "Time Marked"}));
+    EXPECT_EQ(records[0],
+              (QStringList{"Date", "Hour", "User", "Medication", "Dosage", "Quantity", "State", "Time Marked"}));
     EXPECT_EQ(records[1], (QStringList{"2026-12-14", "08:00", "Ann Lee", "Aspirin", "Capsule", "2", "Taken",
                                        "2026-12-14 08:30:00"}));
     EXPECT_EQ(records[2], (QStringList{"2026-12-14", "08:00", "Ann Lee", "Lisinopril", "Tablet", "1", "Skipped",

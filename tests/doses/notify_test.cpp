@@ -22,7 +22,8 @@ protected:
     uint32_t send(ui::Notifier& notifier, const ui::Notification& n) {
         uint32_t id = 0;
         bool told = false;
-        notifier.notify(n, [&](uint32_t shown) { id = shown, told = true; }, [&] { told = true; });
+        notifier.notify(
+            n, [&](uint32_t shown) { id = shown, told = true; }, [&] { told = true; });
         EXPECT_TRUE(waitUntil([&] { return told; }));
         return id;
     }
@@ -31,7 +32,8 @@ protected:
         ui::Notification n;
         n.summary = QStringLiteral("Ann Lee");
         n.body = QStringLiteral("Due at 8:00 AM:\nLisinopril: 1 Tablet");
-        n.actions = {{QStringLiteral("taken"), QStringLiteral("Taken")}, {QStringLiteral("open"), QStringLiteral("Open")}};
+        n.actions = {{QStringLiteral("taken"), QStringLiteral("Taken")},
+                     {QStringLiteral("open"), QStringLiteral("Open")}};
         n.icon = QStringLiteral("/opt/corvane/images/RX.png");
         return n;
     }
@@ -65,10 +67,10 @@ TEST_F(NotifyTest, ActionsAndClosingComeBackForThisProgramsNotificationsOnly) {
     ui::Notifier notifier(bus.address());
     std::vector<std::pair<uint32_t, QString>> pressed;
     std::vector<std::pair<uint32_t, uint32_t>> closed;
-    QObject::connect(&notifier, &ui::Notifier::actionInvoked, [&](uint32_t id, const QString& key) {
-        pressed.emplace_back(id, key);
-    });
-    QObject::connect(&notifier, &ui::Notifier::closed, [&](uint32_t id, uint32_t why) { closed.emplace_back(id, why); });
+    QObject::connect(&notifier, &ui::Notifier::actionInvoked,
+                     [&](uint32_t id, const QString& key) { pressed.emplace_back(id, key); });
+    QObject::connect(&notifier, &ui::Notifier::closed,
+                     [&](uint32_t id, uint32_t why) { closed.emplace_back(id, why); });
     const uint32_t first = send(notifier, dose());
     const uint32_t second = send(notifier, dose());
     ASSERT_NE(first, 0u);
@@ -99,7 +101,8 @@ TEST_F(NotifyTest, WithoutAServiceOnTheBusTheSenderIsTold) {
     ui::Notifier notifier(bus.address());
     ASSERT_TRUE(notifier.connected());
     bool shown = false, unanswered = false;
-    notifier.notify(dose(), [&](uint32_t) { shown = true; }, [&] { unanswered = true; });
+    notifier.notify(
+        dose(), [&](uint32_t) { shown = true; }, [&] { unanswered = true; });
     EXPECT_FALSE(unanswered);  // told later, never inside the call
     ASSERT_TRUE(waitUntil([&] { return unanswered; }, 3000));
     EXPECT_FALSE(shown);

@@ -74,8 +74,12 @@ std::vector<Dose> aDay(const QDate& day, State firstState = State::Due) {
         x.state = s;
         return x;
     };
-    return {d("D-1", "User-2", 8, firstState), d("D-2", "User-2", 8), d("D-3", "User-3", 8), d("D-4", "User-2", 9),
-            d("D-5", "User-3", 10), d("D-6", "User-3", 12)};
+    return {d("D-1", "User-2", 8, firstState),
+            d("D-2", "User-2", 8),
+            d("D-3", "User-3", 8),
+            d("D-4", "User-2", 9),
+            d("D-5", "User-3", 10),
+            d("D-6", "User-3", 12)};
 }
 
 }  // namespace
@@ -198,8 +202,8 @@ TEST_F(PlannerTest, AnAppointmentIsAnnouncedTheDayBeforeAndOnItsDayOnceEach) {
         a.date = date;
         return a;
     };
-    const std::vector<Appointment> appts = {appt("A-1", kDay.addDays(1)), appt("A-2", kDay), appt("A-3", kDay.addDays(2)),
-                                            appt("A-4", kDay.addDays(-1))};
+    const std::vector<Appointment> appts = {appt("A-1", kDay.addDays(1)), appt("A-2", kDay),
+                                            appt("A-3", kDay.addDays(2)), appt("A-4", kDay.addDays(-1))};
     Plan p = planAt(at(kDay, 0, 0, 5), ms(at(kDay.addDays(-1), 23)), {}, appts, {});
     ASSERT_EQ(p.appointments.size(), 2u);
     EXPECT_EQ(p.appointments[0].appointment.apptId, "A-1");

@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
-#include <QDeadlineTimer>
-#include <QThread>
 #include <QDBusMessage>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 #include <QUuid>
 
 namespace test {
@@ -105,7 +105,9 @@ QString FakeNotifications::GetServerInformation(QString& vendor, QString& versio
 
 void FakeNotifications::press(uint id, const QString& key) { emitSignal(QStringLiteral("ActionInvoked"), {id, key}); }
 
-void FakeNotifications::dismiss(uint id, uint reason) { emitSignal(QStringLiteral("NotificationClosed"), {id, reason}); }
+void FakeNotifications::dismiss(uint id, uint reason) {
+    emitSignal(QStringLiteral("NotificationClosed"), {id, reason});
+}
 
 void FakeNotifications::emitSignal(const QString& name, const QVariantList& args) {
     QDBusMessage signal = QDBusMessage::createSignal(kPath, kService, name);

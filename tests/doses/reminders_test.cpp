@@ -2,8 +2,8 @@
 // notification service (or none): the clock moved across hours, put to sleep, set back and
 // forward, a change to summer time, a new day, a restart; the marks read back from the
 // database file.
-#include "app/doses/doses.h"
 #include "app/doses/reminders.h"
+#include "app/doses/doses.h"
 #include "dosetest.h"
 #include "platform/ui/notify.h"
 
@@ -45,7 +45,8 @@ protected:
         reminders.reset();
         const QString address = bus.address();
         reminders = std::make_unique<doses::Reminders>([address] { return std::make_unique<ui::Notifier>(address); });
-        reminders->setOpener([](const QDate& d, const std::vector<doses::Dose>& chosen) { doses::showDoses(d, chosen); });
+        reminders->setOpener(
+            [](const QDate& d, const std::vector<doses::Dose>& chosen) { doses::showDoses(d, chosen); });
         reminders->start();
     }
     size_t sent() const { return service ? service->sent().size() : 0; }
@@ -139,16 +140,17 @@ TEST_F(RemindersTest, DosesMissedWhileTheProgramWasClosedGiveOneNoticeAtTheNextS
         QApplication::processEvents();
         announcedThrough(at(7));
         // Bob took his eight o'clock dose and marked it; Ann marked nothing.
-        ASSERT_TRUE(exec("INSERT INTO tblDoses (DailyID, UserID, UserName, PillID, PillName, Dosage, Qty, DoseDay, "
-                         "DoseHour, State, Marked) VALUES ('D-3', 'User-3', 'Bob Stone', 'M-3', 'Warfarin', 'Tablet', "
-                         "1, julianday('2026-12-15'), 8, 'TAKEN', julianday('2026-12-15 08:05:00'));"));
+        ASSERT_TRUE(
+            exec("INSERT INTO tblDoses (DailyID, UserID, UserName, PillID, PillName, Dosage, Qty, DoseDay, "
+                 "DoseHour, State, Marked) VALUES ('D-3', 'User-3', 'Bob Stone', 'M-3', 'Warfarin', 'Tablet', "
+                 "1, julianday('2026-12-15'), 8, 'TAKEN', julianday('2026-12-15 08:05:00'));"));
         setNow(at(10, 20));
         start();
         ASSERT_TRUE(waitUntil([&] { return doses() != nullptr; }, 5000));
         waitUntil([] { return false; }, 100);
         // The doses missed are chosen; with no service, the hour reached's too.
-        const QStringList chosen = serviced ? QStringList{"D-2@8", "D-1@8", "D-2@9"}
-                                            : QStringList{"D-2@8", "D-1@8", "D-2@9", "D-1@10"};
+        const QStringList chosen =
+            serviced ? QStringList{"D-2@8", "D-1@8", "D-2@9"} : QStringList{"D-2@8", "D-1@8", "D-2@9", "D-1@10"};
         EXPECT_EQ(chosenKeys(doses()), chosen);
         if (serviced) {
             ASSERT_TRUE(waitUntil([&] { return sent() == 2; }));
@@ -246,10 +248,11 @@ TEST_F(RemindersTest, AScheduleAddedChangedOrDeletedPlansAgain) {
 TEST_F(RemindersTest, AnAppointmentIsAnnouncedTheDayBeforeAndOnItsDayOnceEach) {
     withService();
     ASSERT_TRUE(exec("DELETE FROM tblDaily;"));
-    ASSERT_TRUE(exec("INSERT INTO tblAppts (ApptID, DocName, ClinicName, ApptDate, ApptTime, UserName, UserID) VALUES "
-                     "('A-1', 'Dr. Grey', 'City Clinic', julianday('2026-12-16'), '10:30 AM', 'Ann Lee', 'User-2'), "
-                     "('A-2', 'Dr. Hale', '', julianday('2026-12-17'), '', 'Bob Stone', 'User-3'), "
-                     "('A-3', 'Dr. Hale', 'Bay Hospital', julianday('2026-12-18'), '9 AM', 'Bob Stone', 'User-3');"));
+    ASSERT_TRUE(
+        exec("INSERT INTO tblAppts (ApptID, DocName, ClinicName, ApptDate, ApptTime, UserName, UserID) VALUES "
+             "('A-1', 'Dr. Grey', 'City Clinic', julianday('2026-12-16'), '10:30 AM', 'Ann Lee', 'User-2'), "
+             "('A-2', 'Dr. Hale', '', julianday('2026-12-17'), '', 'Bob Stone', 'User-3'), "
+             "('A-3', 'Dr. Hale', 'Bay Hospital', julianday('2026-12-18'), '9 AM', 'Bob Stone', 'User-3');"));
     start();
     ASSERT_TRUE(waitUntil([&] { return sent() == 1; }));
     EXPECT_EQ(notification(0).summary, "Appointment: Ann Lee");
@@ -272,8 +275,9 @@ TEST_F(RemindersTest, AnAppointmentIsAnnouncedTheDayBeforeAndOnItsDayOnceEach) {
 
 TEST_F(RemindersTest, WithoutAServiceAnAppointmentIsABoxWithTheAlarm) {
     ui::SoundRecorder sounds;
-    ASSERT_TRUE(exec("INSERT INTO tblAppts (ApptID, DocName, ClinicName, ApptDate, ApptTime, UserName, UserID) VALUES "
-                     "('A-1', 'Dr. Grey', 'City Clinic', julianday('2026-12-15'), '4:15 PM', 'Ann Lee', 'User-2');"));
+    ASSERT_TRUE(
+        exec("INSERT INTO tblAppts (ApptID, DocName, ClinicName, ApptDate, ApptTime, UserName, UserID) VALUES "
+             "('A-1', 'Dr. Grey', 'City Clinic', julianday('2026-12-15'), '4:15 PM', 'Ann Lee', 'User-2');"));
     announcedThrough(at(9));
     start();
     ASSERT_TRUE(waitUntil([&] { return !responder.boxes().empty(); }));

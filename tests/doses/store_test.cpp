@@ -32,16 +32,18 @@ protected:
         rt::setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 31, 7)); });
         pill = pills::createPillIn(folder.path());
         ASSERT_TRUE(pill);
-        ASSERT_TRUE(folder.exec(scheduleInsert({"D-1", "User-2", "Ann Lee", "M-1", "Lisinopril", "Tablet", 1, {8, 20}})));
+        ASSERT_TRUE(
+            folder.exec(scheduleInsert({"D-1", "User-2", "Ann Lee", "M-1", "Lisinopril", "Tablet", 1, {8, 20}})));
         // The same names under other keys.
         ASSERT_TRUE(folder.exec(scheduleInsert({"D-2", "User-3", "Ann Lee", "M-2", "Lisinopril", "Capsule", 2, {8}})));
     }
     void TearDown() override { rt::setClock({}); }
 
     QList<Row> marks() const {
-        return queryRows(folder.databaseFile(),
-                         "SELECT ID, DailyID, UserID, UserName, PillID, PillName, Dosage, Qty, date(DoseDay), DoseHour, "
-                         "State, datetime(Marked) FROM tblDoses ORDER BY ID;");
+        return queryRows(
+            folder.databaseFile(),
+            "SELECT ID, DailyID, UserID, UserName, PillID, PillName, Dosage, Qty, date(DoseDay), DoseHour, "
+            "State, datetime(Marked) FROM tblDoses ORDER BY ID;");
     }
     static rt::Date day(int d) { return rt::Date::fromYmd(2026, 12, d); }
 
@@ -64,8 +66,9 @@ TEST_F(DoseStoreTest, ADatabaseMadeBeforeTheDoseTableGetsItAsTheSchemaMakesItAnd
     EXPECT_TRUE(pill->AddDoseTable() != rt::False);
     EXPECT_EQ(statementOf(file, "tblDoses"), schemaTable);
     EXPECT_EQ(statementOf(file, "ixDosesDoseDay"), schemaIndex);
-    QList<Row> after = queryRows(file, "SELECT name, sql FROM sqlite_master WHERE name NOT IN "
-                                       "('tblDoses', 'ixDosesDoseDay', 'sqlite_autoindex_tblDoses_1') ORDER BY name;");
+    QList<Row> after = queryRows(file,
+                                 "SELECT name, sql FROM sqlite_master WHERE name NOT IN "
+                                 "('tblDoses', 'ixDosesDoseDay', 'sqlite_autoindex_tblDoses_1') ORDER BY name;");
     EXPECT_EQ(after, before);
     EXPECT_EQ(queryRows(file, "SELECT * FROM tblDaily ORDER BY ID;"), schedules);
 
@@ -155,7 +158,8 @@ TEST_F(DoseStoreTest, AMarkThatCannotBeStoredSaysSoInTheLibraryBoxLogsAndChanges
 
     // The database refusing the write: the mark made before stays as it was.
     ASSERT_TRUE(pill->MarkDose("D-1", day(15), 8, "TAKEN") != rt::False);
-    ASSERT_TRUE(folder.exec("CREATE TRIGGER refuse BEFORE UPDATE ON tblDoses BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    ASSERT_TRUE(
+        folder.exec("CREATE TRIGGER refuse BEFORE UPDATE ON tblDoses BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
     responder.clear();
     EXPECT_TRUE(pill->MarkDose("D-1", day(15), 8, "SKIPPED") == rt::False);
     EXPECT_TRUE(responder.boxes().at(0).prompt.contains("disk full"));

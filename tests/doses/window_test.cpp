@@ -4,8 +4,8 @@
 #include "dosetest.h"
 
 #include <QMenu>
-#include <QProcess>
 #include <QMenuBar>
+#include <QProcess>
 #include <QShortcut>
 #include <csignal>
 
@@ -60,8 +60,7 @@ TEST_F(TodaysDosesTest, TheSchedulesMenuOpensItOnTodayAfterItsOwnItemsAndByAShor
 TEST_F(TodaysDosesTest, EachScheduleAndHourOfTheWeekdayIsARowInHourOrderThenByUserWithItsStateInWords) {
     frmDoses* form = openDoses();
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(texts(form, DoseModel::Hour),
-              (QStringList{"8:00 AM", "8:00 AM", "8:00 AM", "10:00 AM", "8:00 PM"}));
+    EXPECT_EQ(texts(form, DoseModel::Hour), (QStringList{"8:00 AM", "8:00 AM", "8:00 AM", "10:00 AM", "8:00 PM"}));
     // "Ann Lee" and "ann lee" are one name in the program's order; then the medication.
     EXPECT_EQ(texts(form, DoseModel::User), (QStringList{"ann lee", "Ann Lee", "bob Stone", "ann lee", "bob Stone"}));
     EXPECT_EQ(texts(form, DoseModel::Medication),
@@ -165,7 +164,8 @@ TEST_F(TodaysDosesTest, TheDayMovesByItsButtonsAndByADateTypedAndPastDaysAreMark
 TEST_F(TodaysDosesTest, AMarkTheStoreRefusesIsToldInItsBoxAndTheRowKeepsItsState) {
     frmDoses* form = openDoses();
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(exec("CREATE TRIGGER refuse BEFORE INSERT ON tblDoses BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END;"));
+    ASSERT_TRUE(
+        exec("CREATE TRIGGER refuse BEFORE INSERT ON tblDoses BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END;"));
     form->lvDoses->setFocus(Qt::TabFocusReason);
     key(form->lvDoses, Qt::Key_Down);
     key(form->lvDoses, Qt::Key_Down, Qt::ShiftModifier);

@@ -16,12 +16,18 @@
 
 namespace {
 
-const QString kNoPhysicianForSchedule = "No Physician records were found! \r\n\r\nYou must add at least one Physician Record before \r\nyou can add medication records.\r\n"
-                                        "See the Help file for instructions on adding therequired physician records. ";
-const QString kNoMedicationForSchedule = "No Medication records were found! \r\n\r\nYou must add at least one Medication record before adding Schedule information. \r\n"
-                                         "See the Help file for instructions on adding the required medication and physician records. ";
-const QString kNoAppointmentToUpdate = "No Appointment records were found! \r\n\r\nYou must add at least one Appointment record \r\nbefore you can edit these records. \r\n\r\n"
-                                       "See the Help file for instructions on adding the\r\nrequired appointment records. ";
+const QString kNoPhysicianForSchedule =
+    "No Physician records were found! \r\n\r\nYou must add at least one Physician Record before \r\nyou can add "
+    "medication records.\r\n"
+    "See the Help file for instructions on adding therequired physician records. ";
+const QString kNoMedicationForSchedule =
+    "No Medication records were found! \r\n\r\nYou must add at least one Medication record before adding Schedule "
+    "information. \r\n"
+    "See the Help file for instructions on adding the required medication and physician records. ";
+const QString kNoAppointmentToUpdate =
+    "No Appointment records were found! \r\n\r\nYou must add at least one Appointment record \r\nbefore you can edit "
+    "these records. \r\n\r\n"
+    "See the Help file for instructions on adding the\r\nrequired appointment records. ";
 
 class MainWindowOnStore : public ::testing::Test {
 protected:
@@ -30,7 +36,8 @@ protected:
         ASSERT_TRUE(QFile::exists(folder.filePath("med/pills.kvn")));
         setProgramFolderForTesting(folder.path());
         setPillFactory([this] { return pills::createPillIn(folder.path()); });
-        for (const QString& name : {QStringLiteral("frmAddReminder"), QStringLiteral("frmEditAppts"), QStringLiteral("frmAddPill")})
+        for (const QString& name :
+             {QStringLiteral("frmAddReminder"), QStringLiteral("frmEditAppts"), QStringLiteral("frmAddPill")})
             forms::registerForm(name, [name] {
                 auto* w = new QWidget;
                 w->resize(200, 100);
@@ -44,7 +51,8 @@ protected:
     void TearDown() override {
         window.reset();
         forms::closeAllForms();
-        for (const QString& name : {QStringLiteral("frmAddReminder"), QStringLiteral("frmEditAppts"), QStringLiteral("frmAddPill")})
+        for (const QString& name :
+             {QStringLiteral("frmAddReminder"), QStringLiteral("frmEditAppts"), QStringLiteral("frmAddPill")})
             forms::unregisterForm(name);
         setPillFactory({});
         objPill.reset();
@@ -85,14 +93,16 @@ TEST_F(MainWindowOnStore, MedicationsWithoutPhysicianShowD) {
 }
 
 TEST_F(MainWindowOnStore, OnlyOldAppointmentsShowG) {
-    ASSERT_TRUE(folder.exec("INSERT INTO tblAppts (ApptID, DocName, ApptDate) "
-                            "VALUES ('A-1', 'Dr. Adams', julianday('now', 'localtime', 'start of day', '-3 days'));"));
+    ASSERT_TRUE(
+        folder.exec("INSERT INTO tblAppts (ApptID, DocName, ApptDate) "
+                    "VALUES ('A-1', 'Dr. Adams', julianday('now', 'localtime', 'start of day', '-3 days'));"));
     EXPECT_EQ(run("mnuUtilsUpdateAppointments"), QStringList{kNoAppointmentToUpdate});
     EXPECT_EQ(run("mnuReportsApptSchedule"), QStringList{"No current or advance Appointment records were found! "});
     EXPECT_EQ(forms::openForm("frmEditAppts"), nullptr);
     // One dated yesterday counts.
-    ASSERT_TRUE(folder.exec("INSERT INTO tblAppts (ApptID, DocName, ApptDate) "
-                            "VALUES ('A-2', 'Dr. Adams', julianday('now', 'localtime', 'start of day', '-1 days'));"));
+    ASSERT_TRUE(
+        folder.exec("INSERT INTO tblAppts (ApptID, DocName, ApptDate) "
+                    "VALUES ('A-2', 'Dr. Adams', julianday('now', 'localtime', 'start of day', '-1 days'));"));
     EXPECT_EQ(run("mnuUtilsUpdateAppointments"), QStringList());
     EXPECT_NE(forms::openForm("frmEditAppts"), nullptr);
 }

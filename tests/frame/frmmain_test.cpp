@@ -1,7 +1,7 @@
 // The main window: its menus, the checks before each command with their messages, the
 // one instance of each form, the load's failure handling and closing.
-#include "app/forms.h"
 #include "app/frame/frmMain.h"
+#include "app/forms.h"
 #include "app/global.h"
 #include "app/recordform.h"
 #include "platform/ui/msgbox.h"
@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QTimer>
 #include <QFile>
 #include <QImage>
 #include <QMdiArea>
@@ -25,6 +24,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -38,22 +38,35 @@ using rt::Variant;
 const QString kBreak = QStringLiteral("\r\n");
 
 // Messages as the owner reads them.
-const QString kNoPhysicianForMedication = "No Physician records were found! \r\n\r\nYou must add Physician Records before \r\nyou can add medication records.";
-const QString kNoPhysicianForAppointment = "No Physician records were found! \r\n\r\nYou must add Physician Records before \r\nyou can add appointments.";
-const QString kNoMedicationForSchedule = "No Medication records were found! \r\n\r\nYou must add at least one Medication record before adding Schedule information. \r\n"
-                                         "See the Help file for instructions on adding the required medication and physician records. ";
-const QString kNoPhysicianForSchedule = "No Physician records were found! \r\n\r\nYou must add at least one Physician Record before \r\nyou can add medication records.\r\n"
-                                        "See the Help file for instructions on adding therequired physician records. ";
-const QString kNoMedicationToUpdate = "No Medication records were found! \r\n\r\nYou must add at least one Medication record and \r\none Physician record before editing. \r\n\r\n"
-                                      "See the Help file for instructions on adding the\r\nrequired medication and physician records. ";
-const QString kNoPhysicianToUpdate = "No Physician records were found! \r\n\r\nYou must add at least one Physician record and \r\none medication record before editing. \r\n\r\n"
-                                     "See the Help file for instructions on adding the\r\nrequired medication and physician records. ";
-const QString kNoAppointmentToUpdate = "No Appointment records were found! \r\n\r\nYou must add at least one Appointment record \r\nbefore you can edit these records. \r\n\r\n"
-                                       "See the Help file for instructions on adding the\r\nrequired appointment records. ";
+const QString kNoPhysicianForMedication =
+    "No Physician records were found! \r\n\r\nYou must add Physician Records before \r\nyou can add medication "
+    "records.";
+const QString kNoPhysicianForAppointment =
+    "No Physician records were found! \r\n\r\nYou must add Physician Records before \r\nyou can add appointments.";
+const QString kNoMedicationForSchedule =
+    "No Medication records were found! \r\n\r\nYou must add at least one Medication record before adding Schedule "
+    "information. \r\n"
+    "See the Help file for instructions on adding the required medication and physician records. ";
+const QString kNoPhysicianForSchedule =
+    "No Physician records were found! \r\n\r\nYou must add at least one Physician Record before \r\nyou can add "
+    "medication records.\r\n"
+    "See the Help file for instructions on adding therequired physician records. ";
+const QString kNoMedicationToUpdate =
+    "No Medication records were found! \r\n\r\nYou must add at least one Medication record and \r\none Physician "
+    "record before editing. \r\n\r\n"
+    "See the Help file for instructions on adding the\r\nrequired medication and physician records. ";
+const QString kNoPhysicianToUpdate =
+    "No Physician records were found! \r\n\r\nYou must add at least one Physician record and \r\none medication record "
+    "before editing. \r\n\r\n"
+    "See the Help file for instructions on adding the\r\nrequired medication and physician records. ";
+const QString kNoAppointmentToUpdate =
+    "No Appointment records were found! \r\n\r\nYou must add at least one Appointment record \r\nbefore you can edit "
+    "these records. \r\n\r\n"
+    "See the Help file for instructions on adding the\r\nrequired appointment records. ";
 
-const QStringList kFormNames = {"frmAddPill", "frmAddAppointment", "frmAddReminder", "frmAddUser", "frmEditPill",
-                                "frmEditDoc", "frmEditAppts", "frmUpdateUser", "frmUpdateReminder", "frmAddDoc",
-                                "frmUpdateOwner"};
+const QStringList kFormNames = {"frmAddPill",        "frmAddAppointment", "frmAddReminder", "frmAddUser",
+                                "frmEditPill",       "frmEditDoc",        "frmEditAppts",   "frmUpdateUser",
+                                "frmUpdateReminder", "frmAddDoc",         "frmUpdateOwner"};
 
 // A stand-in record form: one text box, and a count of its loads.
 class StubForm : public app::RecordForm {
@@ -72,16 +85,16 @@ private:
     QMap<QString, int>* loads_;
 };
 
-data::RecordsetPtr someRows() {
-    return Recordset::create({QStringLiteral("ID")}, {{Variant(QStringLiteral("X-1"))}});
-}
+data::RecordsetPtr someRows() { return Recordset::create({QStringLiteral("ID")}, {{Variant(QStringLiteral("X-1"))}}); }
 
 // The main window with the reports it would show written down in place of showing them:
 // the day texts, the list reports and the window's pointer as each list report comes.
 class ReportsSeen : public frmMain {
 public:
     ReportsSeen(QStringList& days, QList<int>& lists, int& pointerAtList)
-        : days_(days), lists_(lists), pointerAtList_(pointerAtList) {}
+        : days_(days),
+          lists_(lists),
+          pointerAtList_(pointerAtList) {}
 
 protected:
     void showDayReport(QString& day) override { days_ << day; }
@@ -154,23 +167,43 @@ TEST_F(MainWindowTest, MenusHoldEveryItemInOrderWithSeparatorsBetween) {
         std::vector<std::pair<QString, QString>> items;
     };
     const std::vector<Menu> menus = {
-        {"mnuFile", "&File", {{"mnuFileAddDoctor", "Add New Physician"}, {"mnuFileAddMedication", "Add New Medication"},
-                              {"mnuFileAddAppointment", "Add New Appointment"}, {"mnuFileAddReminder", "Add Medication Schedule"},
-                              {"mnuFileAddNewUser", "Add New User"}, {"mnuFileExit", "Exit"}}},
-        {"mnuUtils", "&Utilities", {{"mnuUtilsEditMedicationRecords", "Update Medication Records"},
-                                    {"mnuUtilsEditPhysicianRecords", "Update Physician Records"},
-                                    {"mnuUtilsUpdateAppointments", "Update Appointment Records"},
-                                    {"mnuUtilsUpdateUser", "Update User Records"},
-                                    {"mnuUtilDeleteSchedules", "Delete Schedule Records"},
-                                    {"mnuUtilsEditUserProfile", "Update Owner Information"}}},
-        {"mnuSchedules", "&Schedules", {{"mnuSchedulesSunday", "Sunday Schedule"}, {"mnuSchedulesMonday", "Monday Schedule"},
-                                        {"mnuSchedulesTuesday", "Tuesday Schedule"}, {"mnuSchedulesWednesday", "Wednesday Schedule"},
-                                        {"mnuSchedulesThursday", "Thursday Schedule"}, {"mnuSchedulesFriday", "Friday Schedule"},
-                                        {"mnuSchedulesSaturday", "Saturday Schedule"}}},
-        {"mnuReports", "&Reports", {{"mnuReportsPillList", "Medication List By User"}, {"mnuReportsPillsByDoc", "Medication By Physician"},
-                                    {"mnuReportsApptSchedule", "Appointment Schedule By User"}, {"mnuReportsDocList", "Physician List"}}},
-        {"mnuWindow", "&Window", {{"mnuWindowCascade", "Cascade"}, {"mnuWindowH", "Tile Horizontally"},
-                                  {"mnuWindowV", "Tile Vertically"}, {"mnuWindowArrangeIcons", "Arrange Icons"}}},
+        {"mnuFile",
+         "&File",
+         {{"mnuFileAddDoctor", "Add New Physician"},
+          {"mnuFileAddMedication", "Add New Medication"},
+          {"mnuFileAddAppointment", "Add New Appointment"},
+          {"mnuFileAddReminder", "Add Medication Schedule"},
+          {"mnuFileAddNewUser", "Add New User"},
+          {"mnuFileExit", "Exit"}}},
+        {"mnuUtils",
+         "&Utilities",
+         {{"mnuUtilsEditMedicationRecords", "Update Medication Records"},
+          {"mnuUtilsEditPhysicianRecords", "Update Physician Records"},
+          {"mnuUtilsUpdateAppointments", "Update Appointment Records"},
+          {"mnuUtilsUpdateUser", "Update User Records"},
+          {"mnuUtilDeleteSchedules", "Delete Schedule Records"},
+          {"mnuUtilsEditUserProfile", "Update Owner Information"}}},
+        {"mnuSchedules",
+         "&Schedules",
+         {{"mnuSchedulesSunday", "Sunday Schedule"},
+          {"mnuSchedulesMonday", "Monday Schedule"},
+          {"mnuSchedulesTuesday", "Tuesday Schedule"},
+          {"mnuSchedulesWednesday", "Wednesday Schedule"},
+          {"mnuSchedulesThursday", "Thursday Schedule"},
+          {"mnuSchedulesFriday", "Friday Schedule"},
+          {"mnuSchedulesSaturday", "Saturday Schedule"}}},
+        {"mnuReports",
+         "&Reports",
+         {{"mnuReportsPillList", "Medication List By User"},
+          {"mnuReportsPillsByDoc", "Medication By Physician"},
+          {"mnuReportsApptSchedule", "Appointment Schedule By User"},
+          {"mnuReportsDocList", "Physician List"}}},
+        {"mnuWindow",
+         "&Window",
+         {{"mnuWindowCascade", "Cascade"},
+          {"mnuWindowH", "Tile Horizontally"},
+          {"mnuWindowV", "Tile Vertically"},
+          {"mnuWindowArrangeIcons", "Arrange Icons"}}},
         {"mnuHelp", "&Help", {{"mnuHelpShowHelp", "Corvane Help"}, {"mnuHelpAbout", "About Corvane"}}},
     };
     const QList<QAction*> bar = window->menuBar()->actions();
@@ -200,9 +233,7 @@ TEST_F(MainWindowTest, MenusHoldEveryItemInOrderWithSeparatorsBetween) {
             EXPECT_EQ(actions[expected + 2 * int(a) + 1]->objectName(), added[a].first);
             EXPECT_EQ(actions[expected + 2 * int(a) + 1]->text(), added[a].second);
         }
-        if (menus[m].name != "mnuWindow") {
-            EXPECT_EQ(actions.size(), expected + 2 * int(added.size()));
-        }
+        if (menus[m].name != "mnuWindow") { EXPECT_EQ(actions.size(), expected + 2 * int(added.size())); }
     }
 }
 
@@ -230,9 +261,9 @@ TEST(MainWindowLoad, FailuresAreAnsweredAndTheLoadGoesOn) {
     QTemporaryDir folder;  // no pictures in it
     setProgramFolderForTesting(folder.path());
     struct Case {
-        int failNext;          // creations that fail
+        int failNext;  // creations that fail
         int32_t number;
-        int registrations;     // regsvr32 started
+        int registrations;  // regsvr32 started
         QStringList boxes;
         bool throws;
     };
@@ -254,9 +285,7 @@ TEST(MainWindowLoad, FailuresAreAnsweredAndTheLoadGoesOn) {
         bool threw = false;
         try {
             window.load();
-        } catch (const rt::Error&) {
-            threw = true;
-        }
+        } catch (const rt::Error&) { threw = true; }
         EXPECT_EQ(threw, c.throws);
         QStringList shown;
         for (const ui::ShownBox& b : responder.boxes()) {
@@ -266,9 +295,7 @@ TEST(MainWindowLoad, FailuresAreAnsweredAndTheLoadGoesOn) {
         }
         EXPECT_EQ(shown, c.boxes) << "case " << c.number;
         ASSERT_EQ(int(launches.launches().size()), c.registrations);
-        if (c.registrations) {
-            EXPECT_EQ(launches.launches()[0].arguments, QStringList({"/s", "pills.dll"}));
-        }
+        if (c.registrations) { EXPECT_EQ(launches.launches()[0].arguments, QStringList({"/s", "pills.dll"})); }
         if (!c.throws) {
             EXPECT_TRUE(objPill);
             EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Corvane  -  7.0.2    ")));
@@ -324,7 +351,8 @@ TEST_F(MainWindowTest, OnAnEmptyDatabaseEveryCheckedCommandShowsItsMessageAndOpe
 }
 
 TEST_F(MainWindowTest, FailedCheckReadsCountAsEmpty) {
-    factory.script->failing << "RefreshDocs" << "LoadPills";
+    factory.script->failing << "RefreshDocs"
+                            << "LoadPills";
     trigger("mnuFileAddMedication");
     trigger("mnuUtilsEditMedicationRecords");
     EXPECT_EQ(prompts(), QStringList({kNoPhysicianForMedication, kNoMedicationToUpdate}));
@@ -332,9 +360,10 @@ TEST_F(MainWindowTest, FailedCheckReadsCountAsEmpty) {
 }
 
 TEST_F(MainWindowTest, CommandsWithoutACheckOpenTheirFormsAtOnce) {
-    const std::vector<std::pair<QString, QString>> cases = {
-        {"mnuFileAddDoctor", "frmAddDoc"}, {"mnuFileAddNewUser", "frmAddUser"},
-        {"mnuUtilsUpdateUser", "frmUpdateUser"}, {"mnuUtilsEditUserProfile", "frmUpdateOwner"}};
+    const std::vector<std::pair<QString, QString>> cases = {{"mnuFileAddDoctor", "frmAddDoc"},
+                                                            {"mnuFileAddNewUser", "frmAddUser"},
+                                                            {"mnuUtilsUpdateUser", "frmUpdateUser"},
+                                                            {"mnuUtilsEditUserProfile", "frmUpdateOwner"}};
     for (const auto& [item, form] : cases) {
         trigger(item);
         EXPECT_EQ(loads.value(form), 1) << item.toStdString();
@@ -380,7 +409,8 @@ TEST_F(MainWindowTest, OnlyOldAppointmentsMeanNothingToUpdateOrShow) {
     factory.script->reads["LoadAppts"] = someRows();
     trigger("mnuUtilsUpdateAppointments");
     trigger("mnuReportsApptSchedule");
-    EXPECT_EQ(prompts(), QStringList({kNoAppointmentToUpdate, "No current or advance Appointment records were found! "}));
+    EXPECT_EQ(prompts(),
+              QStringList({kNoAppointmentToUpdate, "No current or advance Appointment records were found! "}));
     EXPECT_EQ(forms::openForm("frmEditAppts"), nullptr);
     EXPECT_TRUE(shownReports.isEmpty());
 }
@@ -388,8 +418,8 @@ TEST_F(MainWindowTest, OnlyOldAppointmentsMeanNothingToUpdateOrShow) {
 TEST_F(MainWindowTest, WithRecordsEachCheckedCommandOpensItsTarget) {
     setRows({"RefreshDocs", "LoadPills", "RefreshAppts", "RefreshSchedules", "RefreshPills", "LoadReminder"});
     const std::vector<std::pair<QString, QString>> formCases = {
-        {"mnuFileAddMedication", "frmAddPill"}, {"mnuFileAddAppointment", "frmAddAppointment"},
-        {"mnuFileAddReminder", "frmAddReminder"}, {"mnuUtilsEditMedicationRecords", "frmEditPill"},
+        {"mnuFileAddMedication", "frmAddPill"},         {"mnuFileAddAppointment", "frmAddAppointment"},
+        {"mnuFileAddReminder", "frmAddReminder"},       {"mnuUtilsEditMedicationRecords", "frmEditPill"},
         {"mnuUtilsEditPhysicianRecords", "frmEditDoc"}, {"mnuUtilsUpdateAppointments", "frmEditAppts"},
         {"mnuUtilDeleteSchedules", "frmUpdateReminder"}};
     for (const auto& [item, form] : formCases) {
@@ -403,8 +433,8 @@ TEST_F(MainWindowTest, WithRecordsEachCheckedCommandOpensItsTarget) {
     trigger("mnuReportsPillsByDoc");
     trigger("mnuReportsApptSchedule");
     trigger("mnuReportsDocList");
-    EXPECT_EQ(shownReports, QList<int>({int(reports::ListReport::Pills), int(reports::ListReport::PillByDoc), int(reports::ListReport::Appointments),
-                                   int(reports::ListReport::DocList)}));
+    EXPECT_EQ(shownReports, QList<int>({int(reports::ListReport::Pills), int(reports::ListReport::PillByDoc),
+                                        int(reports::ListReport::Appointments), int(reports::ListReport::DocList)}));
     EXPECT_EQ(pointerAtReport, ui::vbDefault);
 
     trigger("mnuSchedulesWednesday");

@@ -15,8 +15,10 @@ namespace {
 using ProgramForms = test::FormTest;
 
 TEST_F(ProgramForms, OwnerCommandOpensTheOwnerFormOverTheDatabase) {
-    ASSERT_TRUE(exec("INSERT INTO tblOwner (LName, FName, Address, City, State, Zip, Email, FullName, Reminder, OwnerID) "
-                     "VALUES ('O''Neil', 'Zoë', '1 Main St', 'Springfield', 'IL', '62701', 'z@x.org', 'Zoë O''Neil', 'NO', 'Cvn-0');"));
+    ASSERT_TRUE(
+        exec("INSERT INTO tblOwner (LName, FName, Address, City, State, Zip, Email, FullName, Reminder, OwnerID) "
+             "VALUES ('O''Neil', 'Zoë', '1 Main St', 'Springfield', 'IL', '62701', 'z@x.org', 'Zoë O''Neil', 'NO', "
+             "'Cvn-0');"));
     menu("mnuUtilsEditUserProfile");
     auto* form = openForm<frmUpdateOwner>("frmUpdateOwner");
     ASSERT_NE(form, nullptr);
@@ -37,8 +39,9 @@ TEST_F(ProgramForms, OwnerCommandOpensTheOwnerFormOverTheDatabase) {
 namespace {
 
 TEST_F(ProgramForms, AFormsButtonAccessKeyComesBeforeTheMenuOfTheSameLetter) {
-    ASSERT_TRUE(exec("INSERT INTO tblOwner (LName, FName, Address, City, State, OwnerID) "
-                     "VALUES ('Lee', 'Ann', '1 Main St', 'Springfield', 'IL', 'Cvn-0');"));
+    ASSERT_TRUE(
+        exec("INSERT INTO tblOwner (LName, FName, Address, City, State, OwnerID) "
+             "VALUES ('Lee', 'Ann', '1 Main St', 'Springfield', 'IL', 'Cvn-0');"));
     menu("mnuUtilsEditUserProfile");
     auto* form = openForm<frmUpdateOwner>("frmUpdateOwner");
     ASSERT_NE(form, nullptr);
@@ -70,9 +73,9 @@ namespace {
 // What the program's install wires: every form the menus open is there by its name, and the
 // emergency exit lets go of the reports that are open.
 TEST_F(ProgramForms, InstallRegistersEveryMenuFormAndJoinsTheReportsToTheEmergencyExit) {
-    for (const char* name : {"frmAddDoc", "frmAddPill", "frmAddAppointment", "frmAddReminder", "frmAddUser",
-                             "frmEditPill", "frmEditDoc", "frmEditAppts", "frmUpdateUser", "frmUpdateReminder",
-                             "frmUpdateOwner", "frmAboutCorvane"})
+    for (const char* name :
+         {"frmAddDoc", "frmAddPill", "frmAddAppointment", "frmAddReminder", "frmAddUser", "frmEditPill", "frmEditDoc",
+          "frmEditAppts", "frmUpdateUser", "frmUpdateReminder", "frmUpdateOwner", "frmAboutCorvane"})
         EXPECT_TRUE(forms::isRegistered(QString::fromLatin1(name))) << name;
 
     ASSERT_TRUE(exec("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-1', 'Dr. Adams');"));

@@ -25,26 +25,24 @@ struct Rule {
     std::vector<std::string> mayUse;
 };
 const std::vector<Rule> kRules = {
-    {"platform/runtime",  {}},
-    {"platform/data",     {"platform/runtime"}},
+    {"platform/runtime", {}},
+    {"platform/data", {"platform/runtime"}},
     {"platform/registry", {"platform/runtime"}},
-    {"platform/com",      {"platform/runtime", "platform/registry"}},
-    {"platform/ui",       {"platform/runtime"}},
-    {"platform/report",   {"platform/runtime", "platform/data", "platform/ui"}},
-    {"store",             {"platform/runtime", "platform/data", "platform/registry", "platform/com",
-                           "platform/ui/msgbox"}},
-    {"app",               {"platform", "store/ipill"}},
-    {"app/reports",       {"app", "platform", "store/ipill"}},
-    {"app/medications",   {"app", "app/reports", "platform", "store/ipill"}},
-    {"app/people",        {"app", "app/reports", "platform", "store/ipill"}},
-    {"app/doses",         {"app", "app/reports", "platform", "store/ipill"}},
-    {"app/frame",         {"app", "app/reports", "app/medications", "app/people", "app/doses", "platform",
-                           "store/ipill"}},
+    {"platform/com", {"platform/runtime", "platform/registry"}},
+    {"platform/ui", {"platform/runtime"}},
+    {"platform/report", {"platform/runtime", "platform/data", "platform/ui"}},
+    {"store", {"platform/runtime", "platform/data", "platform/registry", "platform/com", "platform/ui/msgbox"}},
+    {"app", {"platform", "store/ipill"}},
+    {"app/reports", {"app", "platform", "store/ipill"}},
+    {"app/medications", {"app", "app/reports", "platform", "store/ipill"}},
+    {"app/people", {"app", "app/reports", "platform", "store/ipill"}},
+    {"app/doses", {"app", "app/reports", "platform", "store/ipill"}},
+    {"app/frame", {"app", "app/reports", "app/medications", "app/people", "app/doses", "platform", "store/ipill"}},
 };
 
 // One #include "..." line.
 struct Include {
-    std::string file;    // the including file, from the source folder ("app/forms.cpp")
+    std::string file;  // the including file, from the source folder ("app/forms.cpp")
     int line = 0;
     std::string target;  // the included unit ("app/recordform")
 };
@@ -64,8 +62,8 @@ std::string folderOf(const std::string& unit) {
 
 // `path` is `prefix` itself or lies inside it.
 bool within(const std::string& path, const std::string& prefix) {
-    return path == prefix || (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
-                              path[prefix.size()] == '/');
+    return path == prefix ||
+           (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 && path[prefix.size()] == '/');
 }
 
 // The row a unit's folder falls under: the longest folder of the table that holds it
@@ -120,9 +118,7 @@ Graph readIncludes(const fs::path& root, const std::vector<std::string>& folders
     return graph;
 }
 
-std::string where(const Include& inc) {
-    return inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target;
-}
+std::string where(const Include& inc) { return inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target; }
 
 // A folder that is a row of the table (not a wider folder, not a single unit).
 bool isRow(const std::string& folder) {
@@ -277,7 +273,8 @@ std::vector<std::string> disagreements(const std::vector<Linked>& layers) {
             continue;
         }
         for (const std::string& reached : l.reaches)
-            if (!mayInclude(*r, reached)) found.push_back(l.place + " links " + reached + ", which " + r->folder + " may not use");
+            if (!mayInclude(*r, reached))
+                found.push_back(l.place + " links " + reached + ", which " + r->folder + " may not use");
     }
     return found;
 }
@@ -308,8 +305,11 @@ Graph graphOf(const std::vector<std::pair<std::string, std::string>>& lines) {
 TEST(Layout, TheCheckFindsWhatRunsUpAndRoundsOfIncludes) {
     const std::vector<MadeUp> cases = {
         {{{"app/forms.cpp", "app/recordform"}, {"app/recordform.cpp", "app/forms"}}, 0, 1},
-        {{{"platform/runtime/a.cpp", "platform/runtime/b"}, {"platform/runtime/b.h", "platform/runtime/c"},
-          {"platform/runtime/c.cpp", "platform/runtime/a"}}, 0, 1},
+        {{{"platform/runtime/a.cpp", "platform/runtime/b"},
+          {"platform/runtime/b.h", "platform/runtime/c"},
+          {"platform/runtime/c.cpp", "platform/runtime/a"}},
+         0,
+         1},
         {{{"app/global.cpp", "app/reports/layouts"}}, 1, 0},
         {{{"app/global.cpp", "app/frame/frmMain"}}, 1, 0},
         {{{"app/reports/reportwindows.cpp", "app/frame/frmMain"}}, 1, 0},
@@ -322,7 +322,8 @@ TEST(Layout, TheCheckFindsWhatRunsUpAndRoundsOfIncludes) {
         {{{"platform/runtime/variant.cpp", "platform/data/recordset"}}, 1, 0},
         {{{"platform/ui/listview.cpp", "platform/data/recordset"}}, 1, 0},
         {{{"platform/report/layout.cpp", "platform/ui/msgbox"}, {"platform/report/layout.cpp", "platform/data/shape"}},
-         0, 0},
+         0,
+         0},
         {{{"platform/com/com.cpp", "store/ipill"}}, 1, 0},
         {{{"app/extra/x.cpp", "app/global"}}, 1, 0},
         {{{"app/doses/frmDoses.cpp", "app/reports/reportwindows"}, {"app/frame/frmMain.cpp", "app/doses/doses"}}, 0, 0},
@@ -380,18 +381,18 @@ TEST(Layout, TheCheckFindsLinksTheTableDoesNotHold) {
         {"app/*", "app/frame/*", "app/* links app/frame/*"},
         {"app/people/*", "app/medications/*", "app/people/* links app/medications/*"},
         {"store/ipill", "app/*", "store/ipill links app/*, which store may not use"},
-        {"app/medications/*", "-app/reports/*", "app/medications may use app/reports/* but its target does not link it"},
+        {"app/medications/*", "-app/reports/*",
+         "app/medications may use app/reports/* but its target does not link it"},
         {"app/frame/*", "-app/people/*", "app/frame may use app/people/*"},
         {"app/*", "-store/ipill", "app may use store/ipill"},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.place + " " + c.reach);
         std::vector<Linked> layers = agreeing;
-        auto& reaches = std::find_if(layers.begin(), layers.end(), [&](const Linked& l) { return l.place == c.place; })->reaches;
-        if (c.reach[0] == '-')
-            reaches.erase(std::find(reaches.begin(), reaches.end(), c.reach.substr(1)));
-        else
-            reaches.push_back(c.reach);
+        auto& reaches =
+            std::find_if(layers.begin(), layers.end(), [&](const Linked& l) { return l.place == c.place; })->reaches;
+        if (c.reach[0] == '-') reaches.erase(std::find(reaches.begin(), reaches.end(), c.reach.substr(1)));
+        else reaches.push_back(c.reach);
         const auto found = disagreements(layers);
         ASSERT_EQ(found.size(), 1u) << listed(found);
         EXPECT_NE(found[0].find(c.found), std::string::npos) << found[0];

@@ -98,21 +98,25 @@ TEST_F(AddPill, OnlyTheFirstFailingCheckIsShownWithTheFocusOnItsField) {
         std::function<void()> breakIt;
     };
     // Each check broken along with every check after it: only the first may speak.
-    const std::vector<Check> checks = {
-        {"Medication Name is missing! ", txtBox(form, 0), [&] { txtBox(form, 0)->setText(""); }},
-        {"Medication (RX) Number is missing! ", txtBox(form, 1), [&] { txtBox(form, 1)->setText("   "); }},
-        {"Dosage Type is missing! ", cboBox(form, 0), [&] { cboBox(form, 0)->setText(""); }},
-        {"Dosage Quantity is missing! ", txtBox(form, 2), [&] { txtBox(form, 2)->setText(""); }},
-        {"Dosage Quantity must be a number! ", txtBox(form, 2), [&] { txtBox(form, 2)->setText("two"); }},
-        {"Dosage Schedule is missing! ", cboBox(form, 1), [&] { cboBox(form, 1)->setText(""); }},
-        {"Enter special instructions for this medication dosage in the Notes area! ", cboBox(form, 1),
-         [&] { cboBox(form, 1)->setText("Other (See Notes)"); rtBox(form)->setText("  "); }},
-        {"Refills Remaining must contain numbers! ", txtBox(form, 3), [&] { txtBox(form, 3)->setText("some"); }},
-        {"Pharmacy Name is missing! ", txtBox(form, 4), [&] { txtBox(form, 4)->setText(""); }},
-        {"Doctor's Name is missing! ", cboBox(form, 2), [&] { cboBox(form, 2)->setListIndex(-1); }},
-        {"Medication Cost must contain numbers! ", txtBox(form, 5), [&] { txtBox(form, 5)->setText("$9"); }},
-        {"The Refill date must be later than the current date! ", datBox(form),
-         [&] { datBox(form)->setValue(rt::Date::fromQDate(today())); }},
+    const std::vector<Check> checks =
+        {
+            {"Medication Name is missing! ", txtBox(form, 0), [&] { txtBox(form, 0)->setText(""); }},
+            {"Medication (RX) Number is missing! ", txtBox(form, 1), [&] { txtBox(form, 1)->setText("   "); }},
+            {"Dosage Type is missing! ", cboBox(form, 0), [&] { cboBox(form, 0)->setText(""); }},
+            {"Dosage Quantity is missing! ", txtBox(form, 2), [&] { txtBox(form, 2)->setText(""); }},
+            {"Dosage Quantity must be a number! ", txtBox(form, 2), [&] { txtBox(form, 2)->setText("two"); }},
+            {"Dosage Schedule is missing! ", cboBox(form, 1), [&] { cboBox(form, 1)->setText(""); }},
+            {"Enter special instructions for this medication dosage in the Notes area! ", cboBox(form, 1),
+             [&] {
+        cboBox(form, 1)->setText("Other (See Notes)");
+        rtBox(form)->setText("  ");
+             }},
+            {"Refills Remaining must contain numbers! ", txtBox(form, 3), [&] { txtBox(form, 3)->setText("some"); }},
+            {"Pharmacy Name is missing! ", txtBox(form, 4), [&] { txtBox(form, 4)->setText(""); }},
+            {"Doctor's Name is missing! ", cboBox(form, 2), [&] { cboBox(form, 2)->setListIndex(-1); }},
+            {"Medication Cost must contain numbers! ", txtBox(form, 5), [&] { txtBox(form, 5)->setText("$9"); }},
+            {"The Refill date must be later than the current date! ", datBox(form),
+             [&] { datBox(form)->setValue(rt::Date::fromQDate(today())); }},
     };
     for (size_t k = 0; k < checks.size(); ++k) {
         fillValid();
@@ -120,7 +124,8 @@ TEST_F(AddPill, OnlyTheFirstFailingCheckIsShownWithTheFocusOnItsField) {
         form->cmdClear->setFocus();
         responder.clear();
         click(form->cmdSave);
-        ASSERT_EQ(responder.boxes().size(), 1u) << checks[k].text.toStdString() << ": " << prompts().join('|').toStdString();
+        ASSERT_EQ(responder.boxes().size(), 1u)
+            << checks[k].text.toStdString() << ": " << prompts().join('|').toStdString();
         EXPECT_EQ(responder.boxes()[0].prompt, checks[k].text);
         EXPECT_EQ(responder.boxes()[0].buttons, ui::vbOKOnly | ui::vbCritical);
         EXPECT_EQ(responder.boxes()[0].title, "Corvane");
@@ -149,7 +154,8 @@ TEST_F(AddPill, NumbersAreReadByTheLocaleAndHalvesGoToTheEvenWhole) {
         responder.answer(ui::vbYes);
         click(form->cmdSave);
         ASSERT_EQ(responder.boxes().size(), 1u) << prompts().join('|').toStdString();
-        EXPECT_EQ(saved("Qty, Refills, Cost").last(), Row({c.storedQty, c.storedRefills, c.storedCost})) << c.quantity.toStdString();
+        EXPECT_EQ(saved("Qty, Refills, Cost").last(), Row({c.storedQty, c.storedRefills, c.storedCost}))
+            << c.quantity.toStdString();
     }
     // Each save took the next ID.
     EXPECT_EQ(saved("PillID"), QList<Row>({{"M-1"}, {"M-2"}, {"M-3"}, {"M-4"}}));
@@ -183,7 +189,8 @@ TEST_F(AddPill, OnlyTheExactOtherSeeNotesNeedsNotes) {
         const int before = count("tblPills");
         click(form->cmdSave);
         ASSERT_EQ(responder.boxes().size(), 1u);
-        EXPECT_EQ(responder.boxes()[0].prompt.startsWith("Enter special instructions"), c.refused) << c.schedule.toStdString();
+        EXPECT_EQ(responder.boxes()[0].prompt.startsWith("Enter special instructions"), c.refused)
+            << c.schedule.toStdString();
         EXPECT_EQ(count("tblPills"), before + (c.refused ? 0 : 1));
     }
 }
@@ -235,10 +242,17 @@ TEST_F(AddPill, EnterWalksTheFieldsInTwoRunsAndEachCaptionLightsUpWithItsField) 
         QWidget* to;  // nullptr: the focus stays
     };
     const std::vector<Step> steps = {
-        {txtBox(form, 0), txtBox(form, 1)}, {txtBox(form, 1), cboBox(form, 0)}, {cboBox(form, 0), txtBox(form, 2)},
-        {txtBox(form, 2), cboBox(form, 1)}, {cboBox(form, 1), txtBox(form, 3)}, {txtBox(form, 3), datBox(form)},
-        {datBox(form), nullptr},            {txtBox(form, 4), cboBox(form, 2)}, {cboBox(form, 2), txtBox(form, 5)},
-        {txtBox(form, 5), rtBox(form)},     {cboBox(form, 3), nullptr},
+        {txtBox(form, 0), txtBox(form, 1)},
+        {txtBox(form, 1), cboBox(form, 0)},
+        {cboBox(form, 0), txtBox(form, 2)},
+        {txtBox(form, 2), cboBox(form, 1)},
+        {cboBox(form, 1), txtBox(form, 3)},
+        {txtBox(form, 3), datBox(form)},
+        {datBox(form), nullptr},
+        {txtBox(form, 4), cboBox(form, 2)},
+        {cboBox(form, 2), txtBox(form, 5)},
+        {txtBox(form, 5), rtBox(form)},
+        {cboBox(form, 3), nullptr},
     };
     for (const Step& s : steps) {
         enter(s.from);
@@ -309,7 +323,8 @@ TEST_F(AddPill, EnterSelectsTheNextFieldsTextSoTypingReplacesIt) {
 TEST(AddPillWithoutNewId, NothingIsSavedAndTheFailureBoxIsShown) {
     test::FakePillFactory factory;
     ui::ScriptedResponder responder;
-    factory.script->reads["LoadDocs"] = test::PillScript::rows({"DocID", "DocName"}, {{rt::Variant(QStringLiteral("DR-1")), rt::Variant(QStringLiteral("Dr. Zhou"))}});
+    factory.script->reads["LoadDocs"] = test::PillScript::rows(
+        {"DocID", "DocName"}, {{rt::Variant(QStringLiteral("DR-1")), rt::Variant(QStringLiteral("Dr. Zhou"))}});
     factory.script->failing << "FetchNewPillID";
     factory.script->writes["AddPill"] = true;
     frmAddPill form;

@@ -19,9 +19,9 @@ const QString kSaved = "New Daily Reminder Saved! \r\n\r\nDo you want to add ano
 const QString kReview = "Do you want to review or print this schedule now? ";
 
 // The 31 flag columns of tblDaily, in the order of the array's elements 4 to 34.
-const QStringList kFlagColumns = {"Sun",  "Mon",  "Tue",  "Wed",  "Thu",  "Fri",  "Sat",  "AM12", "AM1",  "AM2",  "AM3",
-                                  "AM4",  "AM5",  "AM6",  "AM7",  "AM8",  "AM9",  "AM10", "AM11", "PM12", "PM1",  "PM2",
-                                  "PM3",  "PM4",  "PM5",  "PM6",  "PM7",  "PM8",  "PM9",  "PM10", "PM11"};
+const QStringList kFlagColumns = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat",  "AM12", "AM1",  "AM2", "AM3",
+                                  "AM4", "AM5", "AM6", "AM7", "AM8", "AM9", "AM10", "AM11", "PM12", "PM1", "PM2",
+                                  "PM3", "PM4", "PM5", "PM6", "PM7", "PM8", "PM9",  "PM10", "PM11"};
 
 class AddReminder : public test::MedicationForms {
 protected:
@@ -54,7 +54,8 @@ protected:
 
     // The flag columns of a schedule that say YES.
     QStringList yesColumns(const QString& dailyId) const {
-        const Row flags = rows("SELECT " + kFlagColumns.join(", ") + " FROM tblDaily WHERE DailyID = '" + dailyId + "';").value(0);
+        const Row flags =
+            rows("SELECT " + kFlagColumns.join(", ") + " FROM tblDaily WHERE DailyID = '" + dailyId + "';").value(0);
         QStringList yes;
         for (int i = 0; i < flags.size(); ++i) {
             if (flags[i] == "YES") yes << kFlagColumns[i];
@@ -96,8 +97,8 @@ TEST_F(AddReminder, TheMenuOpensItAndASavedScheduleHoldsExactlyWhatWasChosen) {
     type(txtBox(form, 0), "2.5");
     type(cboBox(form, 3), "Nach Bedarf");
     check(form, {1, 4, hourBox(0), hourBox(20)});  // Mon, Thu, 12 AM, 8 PM
-    responder.answer(ui::vbNo);   // no other schedule
-    responder.answer(ui::vbYes);  // but the printout
+    responder.answer(ui::vbNo);                    // no other schedule
+    responder.answer(ui::vbYes);                   // but the printout
     click(form->cmdSave);
 
     EXPECT_EQ(prompts(), QStringList({kSaved, kReview}));
@@ -181,8 +182,10 @@ TEST_F(AddReminder, EachMedicationBringsItsOwnDatePharmacyIdAndPhysician) {
         responder.answer(ui::vbNo);
         click(form->cmdSave);
         ++saved;
-        EXPECT_EQ(rows(QStringLiteral("SELECT Med, PillID, DocID, Pharmacy FROM tblDaily WHERE DailyID = 'D-%1';").arg(saved)),
-                  QList<Row>({{c.name, c.id, c.docId, c.pharmacy}}));
+        EXPECT_EQ(
+            rows(
+                QStringLiteral("SELECT Med, PillID, DocID, Pharmacy FROM tblDaily WHERE DailyID = 'D-%1';").arg(saved)),
+            QList<Row>({{c.name, c.id, c.docId, c.pharmacy}}));
     }
 }
 
@@ -198,18 +201,24 @@ TEST_F(AddReminder, OnlyTheFirstFailingCheckIsShown) {
     const std::vector<Check> checks = {
         {"Please a Medication! If your medication is not in the list you must add it using the Add New Medication "
          "option at the Main Screen menu. ",
-         cboBox(form, 1), [&] { cboBox(form, 1)->setListIndex(-1); }, {}},
+         cboBox(form, 1),
+         [&] { cboBox(form, 1)->setListIndex(-1); },
+         {}},
         {"Please a Dosage Type! ", cboBox(form, 2), [&] { cboBox(form, 2)->setText(""); },
          [&] { EXPECT_EQ(cboBox(form, 2)->text(), "Application"); }},
         {"Please select how often this medication is taken! ", cboBox(form, 3), [&] { cboBox(form, 3)->setText(""); },
          [&] { EXPECT_EQ(cboBox(form, 3)->text(), "Daily"); }},
         {"Please enter an amount for Quantity To Take! ", txtBox(form, 0), [&] { txtBox(form, 0)->setText("  "); }, {}},
-        {"The Quantity To Take amount must be a number only! ", txtBox(form, 0), [&] { txtBox(form, 0)->setText("one"); },
-         [&] { EXPECT_EQ(txtBox(form, 0)->selectedText(), "one"); }},
-        {"Please select the Days For This Medication! ", chkBox(form, 0),
-         [&] { chkBox(form, 3)->setValue(ui::CheckBox::vbUnchecked); }, {}},
-        {"Please select the Time Schedule for this medication! ", chkBox(form, hourBox(0)),
-         [&] { chkBox(form, hourBox(12))->setValue(ui::CheckBox::vbUnchecked); }, {}},
+        {"The Quantity To Take amount must be a number only! ", txtBox(form, 0),
+         [&] { txtBox(form, 0)->setText("one"); }, [&] { EXPECT_EQ(txtBox(form, 0)->selectedText(), "one"); }},
+        {"Please select the Days For This Medication! ",
+         chkBox(form, 0),
+         [&] { chkBox(form, 3)->setValue(ui::CheckBox::vbUnchecked); },
+         {}},
+        {"Please select the Time Schedule for this medication! ",
+         chkBox(form, hourBox(0)),
+         [&] { chkBox(form, hourBox(12))->setValue(ui::CheckBox::vbUnchecked); },
+         {}},
     };
     for (size_t k = 0; k < checks.size(); ++k) {
         cboBox(form, 1)->setListIndex(0);
@@ -255,7 +264,8 @@ TEST_F(AddReminder, AQuantityBeyondSixteenBitsEndsTheSaveWithTheErrorBox) {
         responder.answer(ui::vbYes);
         responder.answer(ui::vbNo);
         click(form->cmdSave);
-        EXPECT_EQ(rows("SELECT Qty FROM tblDaily ORDER BY ID DESC LIMIT 1;"), QList<Row>({{stored}})) << typed.toStdString();
+        EXPECT_EQ(rows("SELECT Qty FROM tblDaily ORDER BY ID DESC LIMIT 1;"), QList<Row>({{stored}}))
+            << typed.toStdString();
     }
 }
 
@@ -267,7 +277,8 @@ TEST_F(AddReminder, AFailingPrintoutIsToldAndTheScheduleStaysSaved) {
         QString title;
     };
     const std::vector<Case> cases = {
-        {rt::errPrinter, "Make sure your printer is ON and has paper! ", ui::vbOKOnly | ui::vbCritical, "Printer Error"},
+        {rt::errPrinter, "Make sure your printer is ON and has paper! ", ui::vbOKOnly | ui::vbCritical,
+         "Printer Error"},
         {3704, "Error: 3704  -  Description: Report failed", ui::vbOKOnly, "Corvane"},
         {rt::errTypeMismatch, QString(), 0, QString()},  // passed over
     };
@@ -301,14 +312,13 @@ TEST_F(AddReminder, EveryFieldIsKnownByItsCaption) {
     frmAddReminder* form = open();
     ASSERT_NE(form, nullptr);
     const std::vector<std::pair<QWidget*, QString>> fields = {
-        {cboBox(form, 0), " User Name"}, {cboBox(form, 1), " Medication"},   {cboBox(form, 2), " Dosage Type"},
-        {txtBox(form, 0), " Quantity To Take"}, {cboBox(form, 3), " Taken"}, {cboBox(form, 4), " Doctor"},
-        {txtBox(form, 1), " Pharmacy"},  {form->lblNextDate, " Next Refill Date"},
+        {cboBox(form, 0), " User Name"},   {cboBox(form, 1), " Medication"},
+        {cboBox(form, 2), " Dosage Type"}, {txtBox(form, 0), " Quantity To Take"},
+        {cboBox(form, 3), " Taken"},       {cboBox(form, 4), " Doctor"},
+        {txtBox(form, 1), " Pharmacy"},    {form->lblNextDate, " Next Refill Date"},
     };
     for (const auto& [field, caption] : fields) {
-        if (field != form->lblNextDate) {
-            EXPECT_EQ(labelledBy(field), caption) << field->objectName().toStdString();
-        }
+        if (field != form->lblNextDate) { EXPECT_EQ(labelledBy(field), caption) << field->objectName().toStdString(); }
         bool found = false;
         for (auto* label : form->findChildren<QLabel*>())
             if (label->buddy() == field) found = label->text() == caption;
@@ -328,11 +338,12 @@ protected:
     void SetUp() override {
         auto meds = test::PillScript::rows(
             {"UserName", "PillName", "PillID", "Doctor", "RefillDate", "Pharmacy"},
-            {{rt::Variant(QStringLiteral("Ann Lee")), rt::Variant(QStringLiteral("Zinc")), rt::Variant(QStringLiteral("M-1")),
-              rt::Variant(QStringLiteral("Dr. Adams")), rt::Variant(rt::Date::fromYmd(2027, 1, 2)), rt::Variant(QStringLiteral("Corner"))}});
+            {{rt::Variant(QStringLiteral("Ann Lee")), rt::Variant(QStringLiteral("Zinc")),
+              rt::Variant(QStringLiteral("M-1")), rt::Variant(QStringLiteral("Dr. Adams")),
+              rt::Variant(rt::Date::fromYmd(2027, 1, 2)), rt::Variant(QStringLiteral("Corner"))}});
         factory.script->reads["LoadMedications"] = meds;
-        factory.script->reads["LoadDailyUsers"] =
-            test::PillScript::rows({"UserName", "UserID"}, {{rt::Variant(QStringLiteral("Ann Lee")), rt::Variant(QStringLiteral("User-2"))}});
+        factory.script->reads["LoadDailyUsers"] = test::PillScript::rows(
+            {"UserName", "UserID"}, {{rt::Variant(QStringLiteral("Ann Lee")), rt::Variant(QStringLiteral("User-2"))}});
         form.runLoad();
         cboBox(&form, 2)->setText("Tablet");
         txtBox(&form, 0)->setText("1");

@@ -21,7 +21,8 @@ protected:
         addDoctor("DR-3", "Dr. Adams");
         addUser("User-1", "Zoë Ng");
         addUser("User-2", "Ann Lee");
-        addPill({"M-1", "Aspirin", "Ann Lee", "User-2", "Dr. O'Hara", "DR-2", QDate(2027, 3, 9), "St. Mary's", "10", "1234.5"});
+        addPill({"M-1", "Aspirin", "Ann Lee", "User-2", "Dr. O'Hara", "DR-2", QDate(2027, 3, 9), "St. Mary's", "10",
+                 "1234.5"});
         addPill({"M-2", "Бисопролол", "Zoë Ng", "User-1", "Dr. Zhou", "DR-1", QDate(2027, 1, 5), "Corner", "9", "7"});
         addPill({"M-3", "Zinc", "Ann Lee", "User-2", "Dr. Adams", "DR-3", QDate(2026, 12, 1), "Corner", "2", "0.5"});
         menu("mnuUtilsEditMedicationRecords");
@@ -60,7 +61,8 @@ TEST_F(EditPill, TheMenuOpensTheListAndASaveChangesTheClickedRecord) {
     responder.answer(ui::vbNo);
     click(form->cmdSave);
     ASSERT_EQ(responder.boxes().size(), 1u) << prompts().join('|').toStdString();
-    EXPECT_EQ(responder.boxes()[0].prompt, "Medication Record Updated! \r\n\r\nDo you want to update another Medication record? ");
+    EXPECT_EQ(responder.boxes()[0].prompt,
+              "Medication Record Updated! \r\n\r\nDo you want to update another Medication record? ");
     EXPECT_EQ(responder.boxes()[0].title, "Record Updated Successfully");
     EXPECT_EQ(rows("SELECT PillName, Pharmacy, Doctor, DocID, UserName, UserID, date(RefillDate), Qty, Cost "
                    "FROM tblPills WHERE PillID = 'M-2';"),
@@ -123,21 +125,25 @@ TEST_F(EditPill, ChecksRunInTheirOwnOrderAndRefillsNeedNotBeANumber) {
     form = openForm<frmEditPill>("frmEditPill");
     ASSERT_NE(form, nullptr);
     // This form's order: 1, 2, 3, 6, 7, 4, 5, 9, 10, 11, 12.
-    const std::vector<Check> checks = {
-        {"Medication Name is missing! ", txtBox(form, 0), [&] { txtBox(form, 0)->setText(""); }},
-        {"Medication (RX) Number is missing! ", txtBox(form, 1), [&] { txtBox(form, 1)->setText(""); }},
-        {"Dosage Type is missing! ", cboBox(form, 0), [&] { cboBox(form, 0)->setText(""); }},
-        {"Dosage Schedule is missing! ", cboBox(form, 1), [&] { cboBox(form, 1)->setText(""); }},
-        {"Enter special instructions for this medication dosage in the Notes area! ", cboBox(form, 1),
-         [&] { cboBox(form, 1)->setText("Other (See Notes)"); rtBox(form)->setText(""); }},
-        {"Dosage Quantity is missing! ", txtBox(form, 2), [&] { txtBox(form, 2)->setText(""); }},
-        {"Dosage Quantity must be a number! ", txtBox(form, 2), [&] { txtBox(form, 2)->setText("x"); }},
-        {"Pharmacy Name is missing! ", txtBox(form, 4), [&] { txtBox(form, 4)->setText(""); }},
-        // No entry chosen, and the record holds no name of its own.
-        {"Doctor's Name is missing! ", cboBox(form, 2), [&] { cboBox(form, 2)->setListIndex(-1); }},
-        {"Medication Cost must contain numbers! ", txtBox(form, 5), [&] { txtBox(form, 5)->setText("x"); }},
-        // The row's refill date, 1 December 2026, lies before today.
-        {"The Refill date must be later than the current date! ", datBox(form), [] {}},
+    const std::vector<Check> checks =
+        {
+            {"Medication Name is missing! ", txtBox(form, 0), [&] { txtBox(form, 0)->setText(""); }},
+            {"Medication (RX) Number is missing! ", txtBox(form, 1), [&] { txtBox(form, 1)->setText(""); }},
+            {"Dosage Type is missing! ", cboBox(form, 0), [&] { cboBox(form, 0)->setText(""); }},
+            {"Dosage Schedule is missing! ", cboBox(form, 1), [&] { cboBox(form, 1)->setText(""); }},
+            {"Enter special instructions for this medication dosage in the Notes area! ", cboBox(form, 1),
+             [&] {
+        cboBox(form, 1)->setText("Other (See Notes)");
+        rtBox(form)->setText("");
+             }},
+            {"Dosage Quantity is missing! ", txtBox(form, 2), [&] { txtBox(form, 2)->setText(""); }},
+            {"Dosage Quantity must be a number! ", txtBox(form, 2), [&] { txtBox(form, 2)->setText("x"); }},
+            {"Pharmacy Name is missing! ", txtBox(form, 4), [&] { txtBox(form, 4)->setText(""); }},
+            // No entry chosen, and the record holds no name of its own.
+            {"Doctor's Name is missing! ", cboBox(form, 2), [&] { cboBox(form, 2)->setListIndex(-1); }},
+            {"Medication Cost must contain numbers! ", txtBox(form, 5), [&] { txtBox(form, 5)->setText("x"); }},
+            // The row's refill date, 1 December 2026, lies before today.
+            {"The Refill date must be later than the current date! ", datBox(form), [] {}},
     };
     for (size_t k = 0; k < checks.size(); ++k) {
         clickRow(form->lvPills, 2);
@@ -166,10 +172,10 @@ TEST_F(EditPill, ColumnClicksAlternateTheDirectionComparingTexts) {
         QStringList ids;
     };
     const std::vector<Click> clicks = {
-        {4, {"M-2", "M-3", "M-1"}},  // Quantity, descending first: "9", "2", "10"
-        {4, {"M-1", "M-3", "M-2"}},  // then ascending: "10" before "2" before "9"
-        {1, {"M-2", "M-3", "M-1"}},  // another column goes on alternating: descending by name
-        {10, {"M-3", "M-1", "M-2"}}, // ascending by the cost's text: "0.50", "1,234.50", "7.00"
+        {4, {"M-2", "M-3", "M-1"}},   // Quantity, descending first: "9", "2", "10"
+        {4, {"M-1", "M-3", "M-2"}},   // then ascending: "10" before "2" before "9"
+        {1, {"M-2", "M-3", "M-1"}},   // another column goes on alternating: descending by name
+        {10, {"M-3", "M-1", "M-2"}},  // ascending by the cost's text: "0.50", "1,234.50", "7.00"
     };
     for (const Click& c : clicks) {
         clickHeader(form->lvPills, c.column);
@@ -198,8 +204,9 @@ TEST_F(EditPill, DeletingAsksTheStoreWhichAsksTheUser) {
     responder.answer(ui::vbYes);
     responder.answer(ui::vbYes);
     click(form->cmdDelete);
-    EXPECT_EQ(prompts(), QStringList({kStoreQuestion,
-                                      "Medication Record Deleted! \r\n\r\nDo you want to delete another Medication record? "}));
+    EXPECT_EQ(prompts(),
+              QStringList({kStoreQuestion,
+                           "Medication Record Deleted! \r\n\r\nDo you want to delete another Medication record? "}));
     EXPECT_EQ(responder.boxes()[1].title, "Record Removed Successfully");
     EXPECT_EQ(rows("SELECT PillID FROM tblPills ORDER BY ID;"), QList<Row>({{"M-1"}, {"M-3"}}));
     EXPECT_EQ(column(form->lvPills, 0), QStringList({"M-1", "M-3"}));
@@ -207,7 +214,8 @@ TEST_F(EditPill, DeletingAsksTheStoreWhichAsksTheUser) {
 }
 
 TEST_F(EditPill, ARowNamingAPhysicianNoLongerListedChoosesNoEntry) {
-    ASSERT_TRUE(exec("UPDATE tblPills SET Doctor = 'Dr. Gone', DocID = 'DR-9', RefillDate = NULL WHERE PillID = 'M-3';"));
+    ASSERT_TRUE(
+        exec("UPDATE tblPills SET Doctor = 'Dr. Gone', DocID = 'DR-9', RefillDate = NULL WHERE PillID = 'M-3';"));
     form->unloadForm();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     menu("mnuUtilsEditMedicationRecords");

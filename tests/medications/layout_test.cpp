@@ -65,8 +65,10 @@ TEST_F(Layout, EveryTextFitsAndNoControlCoversAnother) {
         for (QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (w->isHidden()) continue;
             shown.push_back(w);
-            EXPECT_TRUE(form->rect().contains(w->geometry())) << name.toStdString() << " " << w->objectName().toStdString();
-            EXPECT_TRUE(fits(w)) << name.toStdString() << " " << w->objectName().toStdString() << " " << w->sizeHint().width() << " in " << w->width();
+            EXPECT_TRUE(form->rect().contains(w->geometry()))
+                << name.toStdString() << " " << w->objectName().toStdString();
+            EXPECT_TRUE(fits(w)) << name.toStdString() << " " << w->objectName().toStdString() << " "
+                                 << w->sizeHint().width() << " in " << w->width();
         }
         for (size_t i = 0; i < shown.size(); ++i)
             for (size_t j = i + 1; j < shown.size(); ++j)

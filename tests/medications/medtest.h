@@ -29,25 +29,28 @@ protected:
     }
 
     void addDoctor(const QString& id, const QString& name) {
-        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO tblDocs (DocID, DocName) VALUES (%1, %2);").arg(sqlText(id), sqlText(name))));
+        ASSERT_TRUE(exec(
+            QStringLiteral("INSERT INTO tblDocs (DocID, DocName) VALUES (%1, %2);").arg(sqlText(id), sqlText(name))));
     }
     void addUser(const QString& id, const QString& fullName) {
-        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO tblUsers (UserID, FullName) VALUES (%1, %2);").arg(sqlText(id), sqlText(fullName))));
+        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO tblUsers (UserID, FullName) VALUES (%1, %2);")
+                             .arg(sqlText(id), sqlText(fullName))));
     }
     struct Pill {
         QString id, name, user = QStringLiteral("Ann Lee"), userId = QStringLiteral("User-1"),
-                        doctor = QStringLiteral("Dr. Adams"), docId = QStringLiteral("DR-1");
+                          doctor = QStringLiteral("Dr. Adams"), docId = QStringLiteral("DR-1");
         QDate refill = QDate(2027, 1, 20);
         QString pharmacy = QStringLiteral("Main Street Pharmacy");
         QString qty = QStringLiteral("1"), cost = QStringLiteral("9.5");
     };
     void addPill(const Pill& p) {
-        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO tblPills (PillID, PillName, PillNumber, Dosage, Qty, Schedule, DocID, "
-                                        "Pharmacy, Doctor, Refills, Cost, RefillDate, UserName, UserID, Notes) VALUES "
-                                        "(%1, %2, 'RX-1', 'Tablet', %3, 'Daily', %4, %5, %6, 2, %7, %8, %9, %10, 'none');")
-                             .arg(sqlText(p.id), sqlText(p.name), p.qty, sqlText(p.docId), sqlText(p.pharmacy),
-                                  sqlText(p.doctor), p.cost, julian(p.refill), sqlText(p.user))
-                             .arg(sqlText(p.userId))));
+        ASSERT_TRUE(
+            exec(QStringLiteral("INSERT INTO tblPills (PillID, PillName, PillNumber, Dosage, Qty, Schedule, DocID, "
+                                "Pharmacy, Doctor, Refills, Cost, RefillDate, UserName, UserID, Notes) VALUES "
+                                "(%1, %2, 'RX-1', 'Tablet', %3, 'Daily', %4, %5, %6, 2, %7, %8, %9, %10, 'none');")
+                     .arg(sqlText(p.id), sqlText(p.name), p.qty, sqlText(p.docId), sqlText(p.pharmacy),
+                          sqlText(p.doctor), p.cost, julian(p.refill), sqlText(p.user))
+                     .arg(sqlText(p.userId))));
     }
 
     // Chooses a list entry as a user does: the list opened and the entry clicked.
@@ -70,7 +73,9 @@ protected:
         return texts;
     }
 
-    int count(const QString& table) const { return rows(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(table))[0][0].toInt(); }
+    int count(const QString& table) const {
+        return rows(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(table))[0][0].toInt();
+    }
 
     QString oldFolder;
 };

@@ -66,7 +66,8 @@ protected:
     }
 
     QList<Row> people(const QString& pillId) const {
-        return rows("SELECT DocID, Doctor, UserID, UserName FROM tblPills WHERE PillID = " + test::sqlText(pillId) + ";");
+        return rows("SELECT DocID, Doctor, UserID, UserName FROM tblPills WHERE PillID = " + test::sqlText(pillId) +
+                    ";");
     }
 };
 
@@ -79,10 +80,8 @@ TEST_F(SameNames, ARowClickShowsAndASaveKeepsTheRecordsOwnPhysicianAndUser) {
         QString pill, docId, doctor, userId, user;
     };
     const std::vector<Case> cases = {
-        {"M-2", "DR-5", "Dr. A", "User-2", "Ann Lee"},
-        {"M-1", "DR-3", "Dr. A", "User-1", "Ann Lee"},
-        {"M-3", "DR-2", "DR. C", "User-3", "Bo Chen"},
-        {"M-5", "DR-1", "Dr. C", "User-1", "Ann Lee"},
+        {"M-2", "DR-5", "Dr. A", "User-2", "Ann Lee"}, {"M-1", "DR-3", "Dr. A", "User-1", "Ann Lee"},
+        {"M-3", "DR-2", "DR. C", "User-3", "Bo Chen"}, {"M-5", "DR-1", "Dr. C", "User-1", "Ann Lee"},
         {"M-2", "DR-5", "Dr. A", "User-2", "Ann Lee"},
     };
     QString before = "M-4";
@@ -155,7 +154,8 @@ TEST_F(SameNames, APhysicianAndUserNoLongerListedAreShownUnchosenAndKept) {
     type(txtBox(form, 4), "Corner");
     responder.answer(ui::vbYes);
     click(form->cmdSave);
-    EXPECT_EQ(prompts(), QStringList({"Medication Record Updated! \r\n\r\nDo you want to update another Medication record? "}));
+    EXPECT_EQ(prompts(),
+              QStringList({"Medication Record Updated! \r\n\r\nDo you want to update another Medication record? "}));
     EXPECT_EQ(people("M-4"), QList<Row>({{"DR-9", "Dr. Gone", "User-9", "Cy Gone"}}));
     EXPECT_EQ(rows("SELECT Pharmacy FROM tblPills WHERE PillID = 'M-4';"), QList<Row>({{"Corner"}}));
     // Cleared after Yes: nothing stands in the lists any more.

@@ -26,7 +26,7 @@ using test::LocaleFor;
 // written, the text left for the user to correct), or stored as that number.
 struct TypedNumber {
     const char* locale;
-    int box;              // txtBox index: 2 quantity, 3 refills, 5 cost
+    int box;  // txtBox index: 2 quantity, 3 refills, 5 cost
     const char* typed;
     const char* refusal;  // the check's text; nullptr: saved
     double stored = 0;
@@ -70,7 +70,8 @@ protected:
     // The field before the picker in the Tab order, left with Tab as a keyboard user does.
     static void tabInto(QWidget* field) {
         QWidget* before = field->previousInFocusChain();
-        while (before != field && !(before->isVisible() && before->isEnabled() && (before->focusPolicy() & Qt::TabFocus)))
+        while (before != field &&
+               !(before->isVisible() && before->isEnabled() && (before->focusPolicy() & Qt::TabFocus)))
             before = before->previousInFocusChain();
         before->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(before, Qt::Key_Tab);
@@ -114,7 +115,9 @@ protected:
         EXPECT_DOUBLE_EQ(saved.last()[0].toDouble(), c.stored);
     }
 
-    QList<Row> stored(const QString& columns) const { return rows("SELECT " + columns + " FROM tblPills ORDER BY ID;"); }
+    QList<Row> stored(const QString& columns) const {
+        return rows("SELECT " + columns + " FROM tblPills ORDER BY ID;");
+    }
 };
 
 struct TypedDate {
@@ -125,16 +128,11 @@ struct TypedDate {
 
 TEST_F(TypedInput, ARefillDateTypedAsThePickerShowsItIsStoredExactly) {
     const TypedDate cases[] = {
-        {"en_US", "4/15/2027", {2027, 4, 15}},
-        {"en_US", "04/05/2027", {2027, 4, 5}},
-        {"en_US", "4152027", {2027, 4, 15}},
-        {"en_GB", "15/04/2027", {2027, 4, 15}},
-        {"en_GB", "5/4/2027", {2027, 4, 5}},
-        {"de_DE", "15.04.2027", {2027, 4, 15}},
-        {"de_DE", "1.4.2027", {2027, 4, 1}},
-        {"de_DE", "29.02.2028", {2028, 2, 29}},
-        {"C", "15 Apr 2027", {2027, 4, 15}},
-        {"C", "5 jan 2027", {2027, 1, 5}},
+        {"en_US", "4/15/2027", {2027, 4, 15}}, {"en_US", "04/05/2027", {2027, 4, 5}},
+        {"en_US", "4152027", {2027, 4, 15}},   {"en_GB", "15/04/2027", {2027, 4, 15}},
+        {"en_GB", "5/4/2027", {2027, 4, 5}},   {"de_DE", "15.04.2027", {2027, 4, 15}},
+        {"de_DE", "1.4.2027", {2027, 4, 1}},   {"de_DE", "29.02.2028", {2028, 2, 29}},
+        {"C", "15 Apr 2027", {2027, 4, 15}},   {"C", "5 jan 2027", {2027, 1, 5}},
     };
     for (const TypedDate& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.keys);
@@ -146,7 +144,8 @@ TEST_F(TypedInput, ARefillDateTypedAsThePickerShowsItIsStoredExactly) {
         responder.clear();
         responder.answer(ui::vbNo);
         click(form->cmdSave);
-        EXPECT_EQ(prompts(), QStringList({"New Medication Record Saved! \r\n\r\nDo you want to add another Medication record? "}));
+        EXPECT_EQ(prompts(),
+                  QStringList({"New Medication Record Saved! \r\n\r\nDo you want to add another Medication record? "}));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(stored("date(RefillDate)").last(), Row({c.expected.toString(Qt::ISODate)}));
     }
@@ -162,7 +161,8 @@ TEST_F(TypedInput, ARefillDateTypedOnTheUpdateFormIsStoredExactly) {
     typeDate(form, "30.4.2027");
     responder.answer(ui::vbNo);
     click(form->cmdSave);
-    EXPECT_EQ(prompts(), QStringList({"Medication Record Updated! \r\n\r\nDo you want to update another Medication record? "}));
+    EXPECT_EQ(prompts(),
+              QStringList({"Medication Record Updated! \r\n\r\nDo you want to update another Medication record? "}));
     EXPECT_EQ(rows("SELECT date(RefillDate) FROM tblPills WHERE PillID = 'M-1';"), QList<Row>({{"2027-04-30"}}));
 }
 
@@ -179,7 +179,8 @@ TEST_F(TypedInput, ADateStillBeingTypedWhenAltSSavesIsTheDateStored) {
     QTest::keyClicks(datBox(form), "4/15/27");
     responder.answer(ui::vbNo);
     QTest::keyClick(datBox(form), Qt::Key_S, Qt::AltModifier);
-    EXPECT_EQ(prompts(), QStringList({"New Medication Record Saved! \r\n\r\nDo you want to add another Medication record? "}));
+    EXPECT_EQ(prompts(),
+              QStringList({"New Medication Record Saved! \r\n\r\nDo you want to add another Medication record? "}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(stored("date(RefillDate)").last(), Row({"2027-04-15"}));
 }
@@ -287,27 +288,13 @@ struct TypedDay {
 // One- and two-digit parts, four- and two-digit years, and years before the range. The
 // forms' day is 15 December 2026.
 const TypedDay kTypedDays[] = {
-    {"en_US", "4/5/2027", {2027, 4, 5}},
-    {"en_US", "04/05/2027", {2027, 4, 5}},
-    {"en_US", "12/20/26", {2026, 12, 20}},
-    {"en_US", "1/15/30", {2030, 1, 15}},
-    {"en_US", "1/15/99", {2099, 1, 15}},
-    {"en_US", "1/15/2006", {}},
-    {"en_GB", "5/4/2027", {2027, 4, 5}},
-    {"en_GB", "05/04/2027", {2027, 4, 5}},
-    {"en_GB", "20/12/26", {2026, 12, 20}},
-    {"en_GB", "15/1/30", {2030, 1, 15}},
-    {"en_GB", "15/04/2006", {}},
-    {"de_DE", "5.4.2027", {2027, 4, 5}},
-    {"de_DE", "05.04.2027", {2027, 4, 5}},
-    {"de_DE", "20.12.26", {2026, 12, 20}},
-    {"de_DE", "15.1.99", {2099, 1, 15}},
-    {"de_DE", "15.04.2006", {}},
-    {"C", "5 Apr 2027", {2027, 4, 5}},
-    {"C", "05 apr 2027", {2027, 4, 5}},
-    {"C", "20 Dec 26", {2026, 12, 20}},
-    {"C", "15 Jan 99", {2099, 1, 15}},
-    {"C", "15 Apr 2006", {}},
+    {"en_US", "4/5/2027", {2027, 4, 5}},   {"en_US", "04/05/2027", {2027, 4, 5}}, {"en_US", "12/20/26", {2026, 12, 20}},
+    {"en_US", "1/15/30", {2030, 1, 15}},   {"en_US", "1/15/99", {2099, 1, 15}},   {"en_US", "1/15/2006", {}},
+    {"en_GB", "5/4/2027", {2027, 4, 5}},   {"en_GB", "05/04/2027", {2027, 4, 5}}, {"en_GB", "20/12/26", {2026, 12, 20}},
+    {"en_GB", "15/1/30", {2030, 1, 15}},   {"en_GB", "15/04/2006", {}},           {"de_DE", "5.4.2027", {2027, 4, 5}},
+    {"de_DE", "05.04.2027", {2027, 4, 5}}, {"de_DE", "20.12.26", {2026, 12, 20}}, {"de_DE", "15.1.99", {2099, 1, 15}},
+    {"de_DE", "15.04.2006", {}},           {"C", "5 Apr 2027", {2027, 4, 5}},     {"C", "05 apr 2027", {2027, 4, 5}},
+    {"C", "20 Dec 26", {2026, 12, 20}},    {"C", "15 Jan 99", {2099, 1, 15}},     {"C", "15 Apr 2006", {}},
 };
 
 enum class DateForm { NewMedication, MedicationUpdate, NewAppointment, AppointmentUpdate };
@@ -330,8 +317,9 @@ protected:
     void SetUp() override {
         TypedInput::SetUp();
         addPill({"M-1", "Zinc", "Ann Lee", "User-1", "Dr. Zhou", "DR-1", QDate(2027, 1, 20)});
-        ASSERT_TRUE(exec("INSERT INTO tblAppts (ApptID, DocName, DocID, ApptDate, ApptTime, UserName, UserID) VALUES "
-                         "('A-1', 'Dr. Zhou', 'DR-1', julianday('2027-01-20'), '9:00', 'Ann Lee', 'User-1');"));
+        ASSERT_TRUE(
+            exec("INSERT INTO tblAppts (ApptID, DocName, DocID, ApptDate, ApptTime, UserName, UserID) VALUES "
+                 "('A-1', 'Dr. Zhou', 'DR-1', julianday('2027-01-20'), '9:00', 'Ann Lee', 'User-1');"));
         boxesTakeTheFocus();
     }
 
@@ -342,16 +330,27 @@ protected:
             auto* form = TypedInput::open<frmAddPill>("mnuFileAddMedication", "frmAddPill");
             if (!form) return s;
             fillValid(form);
-            s = {form, datBox(form), form->cmdSave, [] {}, "New Medication Record Saved! ",
-                 "The Refill date must be later than the current date! ", today(),
-                 "SELECT date(RefillDate) FROM tblPills ORDER BY ID DESC LIMIT 1;", QString()};
+            s = {form,
+                 datBox(form),
+                 form->cmdSave,
+                 [] {},
+                 "New Medication Record Saved! ",
+                 "The Refill date must be later than the current date! ",
+                 today(),
+                 "SELECT date(RefillDate) FROM tblPills ORDER BY ID DESC LIMIT 1;",
+                 QString()};
             break;
         }
         case DateForm::MedicationUpdate: {
             auto* form = TypedInput::open<frmEditPill>("mnuUtilsEditMedicationRecords", "frmEditPill");
             if (!form) return s;
-            s = {form, datBox(form), form->cmdSave, [form] { clickRow(form->lvPills, rowOf(form->lvPills, "M-1")); },
-                 "Medication Record Updated! ", "The Refill date must be later than the current date! ", today(),
+            s = {form,
+                 datBox(form),
+                 form->cmdSave,
+                 [form] { clickRow(form->lvPills, rowOf(form->lvPills, "M-1")); },
+                 "Medication Record Updated! ",
+                 "The Refill date must be later than the current date! ",
+                 today(),
                  "SELECT date(RefillDate) FROM tblPills WHERE PillID = 'M-1';",
                  "UPDATE tblPills SET RefillDate = julianday('2027-01-20') WHERE PillID = 'M-1';"};
             break;
@@ -360,18 +359,29 @@ protected:
             menu("mnuFileAddAppointment");
             auto* form = openForm<frmAddAppointment>("frmAddAppointment");
             if (!form) return s;
-            s = {form, datBox(form), form->cmdSave, [form] { type(txtBox(form, 6), "9:00"); },
-                 "New Appointment Record Saved! ", "Appointment Date is earlier than the current date! ",
-                 today().addDays(-1), "SELECT date(ApptDate) FROM tblAppts ORDER BY ID DESC LIMIT 1;", QString()};
+            s = {form,
+                 datBox(form),
+                 form->cmdSave,
+                 [form] { type(txtBox(form, 6), "9:00"); },
+                 "New Appointment Record Saved! ",
+                 "Appointment Date is earlier than the current date! ",
+                 today().addDays(-1),
+                 "SELECT date(ApptDate) FROM tblAppts ORDER BY ID DESC LIMIT 1;",
+                 QString()};
             break;
         }
         case DateForm::AppointmentUpdate: {
             menu("mnuUtilsUpdateAppointments");
             auto* form = openForm<frmEditAppts>("frmEditAppts");
             if (!form) return s;
-            s = {form, datBox(form), form->cmdSave, [form] { clickRow(form->lvAppts, rowOf(form->lvAppts, "A-1")); },
-                 "Appointment Record Updated! ", "Appointment Date is earlier than the current date! ",
-                 today().addDays(-1), "SELECT date(ApptDate) FROM tblAppts WHERE ApptID = 'A-1';",
+            s = {form,
+                 datBox(form),
+                 form->cmdSave,
+                 [form] { clickRow(form->lvAppts, rowOf(form->lvAppts, "A-1")); },
+                 "Appointment Record Updated! ",
+                 "Appointment Date is earlier than the current date! ",
+                 today().addDays(-1),
+                 "SELECT date(ApptDate) FROM tblAppts WHERE ApptID = 'A-1';",
                  "UPDATE tblAppts SET ApptDate = julianday('2027-01-20') WHERE ApptID = 'A-1';"};
             break;
         }
@@ -384,9 +394,7 @@ protected:
     void saveTyped(const Subject& s, const TypedDay& c, SaveBy by) {
         SCOPED_TRACE(std::string(c.locale) + " \"" + c.keys + "\" saved by " + nameOf(by));
         s.prepare();
-        if (!s.resetSql.isEmpty()) {
-            ASSERT_TRUE(exec(s.resetSql));
-        }
+        if (!s.resetSql.isEmpty()) { ASSERT_TRUE(exec(s.resetSql)); }
         const QList<Row> before = records();
         responder.clear();
         if (by == SaveBy::AfterFailedCheck) responder.answer(ui::vbOK);
@@ -428,7 +436,9 @@ protected:
     }
 
     // Every medication and appointment as stored.
-    QList<Row> records() const { return rows("SELECT * FROM tblPills ORDER BY ID;") + rows("SELECT * FROM tblAppts ORDER BY ID;"); }
+    QList<Row> records() const {
+        return rows("SELECT * FROM tblPills ORDER BY ID;") + rows("SELECT * FROM tblAppts ORDER BY ID;");
+    }
 };
 
 TEST_P(TypedDates, AreStoredAsTypedHoweverTheSaveIsMade) {

@@ -74,7 +74,9 @@ QString packageFile() {
     return debs.size() == 1 ? kPackageOut + QLatin1Char('/') + debs.front() : QString();
 }
 
-QString architecture() { return runCommand(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}).text.trimmed(); }
+QString architecture() {
+    return runCommand(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}).text.trimmed();
+}
 
 QByteArray fileHash(const QString& path) {
     QFile file(path);
@@ -175,7 +177,9 @@ protected:
                box.value(QStringLiteral("title")).toString() == QStringLiteral("Corvane");
     }
 
-    static QString registeredLibrary() { return reg::readValue(reg::HKEY_CLASSES_ROOT, kPillKey, QString()).value_or(QString()); }
+    static QString registeredLibrary() {
+        return reg::readValue(reg::HKEY_CLASSES_ROOT, kPillKey, QString()).value_or(QString());
+    }
 
     // The installed folders' entries that a user's folder reaches through links, each with
     // the installed file it reaches.
@@ -207,8 +211,9 @@ protected:
 TEST_F(InstalledPackage, IsNamedByVersionAndArchitectureAndDependsOnWhatTheProgramUses) {
     EXPECT_EQ(QFileInfo(deb).fileName(),
               QStringLiteral("corvane_%1_%2.deb").arg(QStringLiteral(CORVANE_VERSION), architecture()));
-    const Output fields = runCommand(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Package"),
-                                                                  QStringLiteral("Version"), QStringLiteral("Depends")});
+    const Output fields = runCommand(
+        QStringLiteral("dpkg-deb"),
+        {QStringLiteral("-f"), deb, QStringLiteral("Package"), QStringLiteral("Version"), QStringLiteral("Depends")});
     ASSERT_EQ(fields.exitCode, 0) << fields.text.toStdString();
     EXPECT_TRUE(fields.text.contains(QStringLiteral("Package: corvane\n"))) << fields.text.toStdString();
     EXPECT_TRUE(fields.text.contains(QStringLiteral("Version: " CORVANE_VERSION "\n"))) << fields.text.toStdString();
@@ -234,9 +239,7 @@ TEST_F(InstalledPackage, InstallsTheBinariesTheReadOnlyFilesTheLauncherTheMenuEn
     for (const QString& name : built) {
         const QFileInfo file(installed + QLatin1Char('/') + name);
         EXPECT_TRUE(file.isFile() && !file.isSymLink()) << name.toStdString();
-        if (!name.endsWith(QStringLiteral(".so"))) {
-            EXPECT_TRUE(file.isExecutable()) << name.toStdString();
-        }
+        if (!name.endsWith(QStringLiteral(".so"))) { EXPECT_TRUE(file.isExecutable()) << name.toStdString(); }
     }
     built.sort();
     QStringList binaries = QDir(installed).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
@@ -250,7 +253,8 @@ TEST_F(InstalledPackage, InstallsTheBinariesTheReadOnlyFilesTheLauncherTheMenuEn
         ASSERT_FALSE(filesUnder(from).isEmpty()) << folder;
         EXPECT_EQ(filesUnder(to), filesUnder(from)) << folder;
         for (const QString& file : filesUnder(from))
-            EXPECT_EQ(fileHash(to + QLatin1Char('/') + file), fileHash(from + QLatin1Char('/') + file)) << file.toStdString();
+            EXPECT_EQ(fileHash(to + QLatin1Char('/') + file), fileHash(from + QLatin1Char('/') + file))
+                << file.toStdString();
     }
     for (const QString& folder : {installed, shared})
         for (const char* name : {"med", "DataBackup", "error.log"})
@@ -264,9 +268,11 @@ TEST_F(InstalledPackage, InstallsTheBinariesTheReadOnlyFilesTheLauncherTheMenuEn
     ASSERT_TRUE(test::makeDatabase(fresh));
     const QString schema = QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name");
     EXPECT_EQ(test::queryRows(tmpl, schema), test::queryRows(fresh, schema));
-    for (const test::Row& table : test::queryRows(tmpl, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                                                       "AND name NOT LIKE 'sqlite%'")))
-        EXPECT_EQ(test::queryRows(tmpl, QStringLiteral("SELECT count(*) FROM ") + table.value(0)), (QList<test::Row>{{"0"}}))
+    for (const test::Row& table :
+         test::queryRows(tmpl, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                              "AND name NOT LIKE 'sqlite%'")))
+        EXPECT_EQ(test::queryRows(tmpl, QStringLiteral("SELECT count(*) FROM ") + table.value(0)),
+                  (QList<test::Row>{{"0"}}))
             << table.value(0).toStdString();
 
     EXPECT_TRUE(QFileInfo(launcher).isFile() && QFileInfo(launcher).isExecutable());
@@ -282,7 +288,8 @@ TEST_F(InstalledPackage, InstallsTheBinariesTheReadOnlyFilesTheLauncherTheMenuEn
     const QString text = QString::fromUtf8(desktop.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("\nExec=corvane\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\nIcon=corvane\n")));
-    EXPECT_EQ(QDir(root + QStringLiteral("/usr/share/applications")).entryList(QDir::Files), QStringList{CORVANE_APP_ID ".desktop"});
+    EXPECT_EQ(QDir(root + QStringLiteral("/usr/share/applications")).entryList(QDir::Files),
+              QStringList{CORVANE_APP_ID ".desktop"});
 
     // The icon in every size the theme's folder names, the menu's 48 pixels among them, and
     // one that scales.
@@ -310,7 +317,8 @@ TEST_F(InstalledPackage, TheScalableIconDrawsThePicturesOfThePngs) {
         reader.setScaledSize(QSize(size, size));
         const QImage drawn = reader.read().convertToFormat(QImage::Format_RGBA8888);
         ASSERT_FALSE(drawn.isNull()) << reader.errorString().toStdString();
-        const QImage png = QImage(icons + QStringLiteral("/%1x%1/apps/corvane.png").arg(size)).convertToFormat(QImage::Format_RGBA8888);
+        const QImage png = QImage(icons + QStringLiteral("/%1x%1/apps/corvane.png").arg(size))
+                               .convertToFormat(QImage::Format_RGBA8888);
         ASSERT_EQ(png.size(), drawn.size());
         double total = 0;
         int far = 0;  // pixels of a clearly different colour
@@ -339,8 +347,9 @@ TEST_F(InstalledPackage, FirstStartMakesTheUsersProgramFolderAndReachesTheBackup
     expectBackupQuestionIn(start, folder);
 
     // The folder is the user's alone; the program's files are links to the installed ones.
-    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
-              QFileDevice::Permissions());
+    EXPECT_EQ(
+        QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+        QFileDevice::Permissions());
     const QMap<QString, QString> entries = programEntries();
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         const QFileInfo link(folder + QLatin1Char('/') + it.key());
@@ -358,7 +367,8 @@ TEST_F(InstalledPackage, FirstStartMakesTheUsersProgramFolderAndReachesTheBackup
     EXPECT_EQ(test::queryRows(database, QStringLiteral("PRAGMA integrity_check")), (QList<test::Row>{{"ok"}}));
     EXPECT_EQ(fileHash(database), fileHash(shared + QStringLiteral("/template/pills.kvn")));
     // Nothing else: no backup, no log, no half-made folder beside it.
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), programEntries().size() + 1);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+              programEntries().size() + 1);
     EXPECT_EQ(QDir(dataHome).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"corvane"});
     // The shared folders stay as the package made them.
     EXPECT_FALSE(QFileInfo::exists(installed + QStringLiteral("/med")));
@@ -371,9 +381,11 @@ TEST_F(InstalledPackage, TheRegistrationToolShowsItsBoxThroughTheInstalledBoxPlu
     // Without /s the tool, as the user's folder has it, shows its outcome in a box, which
     // only the box plugin beside the installed libraries can show.
     EXPECT_TRUE(QFileInfo(installed + QStringLiteral("/corvane_boxes.so")).isFile());
-    const Start start = startProgram(folder + QStringLiteral("/regsvr32"), environment(dataHome), {QStringLiteral("pills.dll")});
+    const Start start =
+        startProgram(folder + QStringLiteral("/regsvr32"), environment(dataHome), {QStringLiteral("pills.dll")});
     EXPECT_TRUE(start.output.finished) << start.describe().toStdString();
-    EXPECT_EQ(start.box.value(QStringLiteral("prompt")).toString(), QStringLiteral("DllRegisterServer in pills.dll succeeded."))
+    EXPECT_EQ(start.box.value(QStringLiteral("prompt")).toString(),
+              QStringLiteral("DllRegisterServer in pills.dll succeeded."))
         << start.describe().toStdString();
     EXPECT_EQ(start.box.value(QStringLiteral("title")).toString(), QStringLiteral("RegSvr32"));
     EXPECT_EQ(start.box.value(QStringLiteral("buttons")).toInt(), ui::vbOKOnly | ui::vbInformation);
@@ -385,11 +397,13 @@ TEST_F(InstalledPackage, LaterStartsUseTheFolderAsItIsWithTheUsersDatabaseBackup
     expectBackupQuestionIn(startLauncher(), folder);
     // The household's records, a backup and a log, as the program leaves them.
     const QString database = folder + QStringLiteral("/med/pills.kvn");
-    ASSERT_TRUE(test::execSql(database, QStringLiteral("INSERT INTO tblUsers (UserID, FullName) VALUES ('User-1', 'Kim Ash')")));
+    ASSERT_TRUE(test::execSql(database,
+                              QStringLiteral("INSERT INTO tblUsers (UserID, FullName) VALUES ('User-1', 'Kim Ash')")));
     ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("DataBackup")));
     ASSERT_TRUE(QFile::copy(database, folder + QStringLiteral("/DataBackup/pills.kvn")));
     ASSERT_TRUE(writeFile(folder + QStringLiteral("/error.log"), "a log of the user's\r\n"));
-    const QStringList files = {QStringLiteral("med/pills.kvn"), QStringLiteral("DataBackup/pills.kvn"), QStringLiteral("error.log")};
+    const QStringList files = {QStringLiteral("med/pills.kvn"), QStringLiteral("DataBackup/pills.kvn"),
+                               QStringLiteral("error.log")};
     QList<QByteArray> before;
     QList<ino_t> inodes;
     for (const QString& file : files) {
@@ -417,7 +431,8 @@ TEST_F(InstalledPackage, AnUpgradeReachesTheUsersFolderAndLeavesTheUsersOwnFiles
     const QString folder = dataHome + QStringLiteral("/corvane");
     expectBackupQuestionIn(startLauncher(), folder);
     const QString database = folder + QStringLiteral("/med/pills.kvn");
-    ASSERT_TRUE(test::execSql(database, QStringLiteral("INSERT INTO tblUsers (UserID, FullName) VALUES ('User-1', 'Kim Ash')")));
+    ASSERT_TRUE(test::execSql(database,
+                              QStringLiteral("INSERT INTO tblUsers (UserID, FullName) VALUES ('User-1', 'Kim Ash')")));
     ASSERT_TRUE(writeFile(folder + QStringLiteral("/error.log"), "a log of the user's\r\n"));
     // A file of the user's own under a name the next version brings as well.
     ASSERT_TRUE(writeFile(folder + QStringLiteral("/notes.txt"), "the user's notes\n"));
@@ -428,7 +443,8 @@ TEST_F(InstalledPackage, AnUpgradeReachesTheUsersFolderAndLeavesTheUsersOwnFiles
     ASSERT_TRUE(writeFile(installed + QStringLiteral("/notes.txt"), "the package's notes\n"));
     ASSERT_TRUE(writeFile(installed + QStringLiteral("/dropped.txt"), "in one version only\n"));
     expectBackupQuestionIn(startLauncher(), folder);
-    EXPECT_EQ(QFileInfo(folder + QStringLiteral("/dropped.txt")).symLinkTarget(), installed + QStringLiteral("/dropped.txt"));
+    EXPECT_EQ(QFileInfo(folder + QStringLiteral("/dropped.txt")).symLinkTarget(),
+              installed + QStringLiteral("/dropped.txt"));
     ASSERT_TRUE(QFile::remove(installed + QStringLiteral("/dropped.txt")));
     const QByteArray picture = "not the old picture";
     ASSERT_TRUE(writeFile(shared + QStringLiteral("/images/RX.png"), picture));
@@ -462,8 +478,9 @@ TEST_F(InstalledPackage, TheDataFolderComesFromXdgDataHomeOrTheHomeFolder) {
         QDir(home + QStringLiteral("/.local")).removeRecursively();
         const Start start = startLauncher(c.dataHome);
         expectBackupQuestionIn(start, c.folder);
-        EXPECT_EQ(test::queryRows(c.folder + QStringLiteral("/med/pills.kvn"), QStringLiteral("PRAGMA integrity_check")),
-                  (QList<test::Row>{{"ok"}}));
+        EXPECT_EQ(
+            test::queryRows(c.folder + QStringLiteral("/med/pills.kvn"), QStringLiteral("PRAGMA integrity_check")),
+            (QList<test::Row>{{"ok"}}));
     }
 }
 
@@ -510,13 +527,15 @@ public:
         runCommand(QStringLiteral("userdel"), {name_});  // one left by a test that was killed
         // Another useradd on the machine may hold the account files' lock for a moment.
         for (int attempt = 0; attempt < 40 && !made_; ++attempt) {
-            made_ = runCommand(QStringLiteral("useradd"), {QStringLiteral("--system"), QStringLiteral("--no-create-home"),
-                                                          QStringLiteral("--no-user-group"), QStringLiteral("--shell"),
-                                                          QStringLiteral("/usr/sbin/nologin"), name_})
-                        .exitCode == 0;
+            made_ =
+                runCommand(QStringLiteral("useradd"), {QStringLiteral("--system"), QStringLiteral("--no-create-home"),
+                                                       QStringLiteral("--no-user-group"), QStringLiteral("--shell"),
+                                                       QStringLiteral("/usr/sbin/nologin"), name_})
+                    .exitCode == 0;
             if (!made_) QThread::msleep(250);
         }
-        if (const passwd* account = made_ ? ::getpwnam(name_.toLocal8Bit().constData()) : nullptr) uid_ = int(account->pw_uid);
+        if (const passwd* account = made_ ? ::getpwnam(name_.toLocal8Bit().constData()) : nullptr)
+            uid_ = int(account->pw_uid);
     }
     ~OtherAccount() {
         if (made_) runCommand(QStringLiteral("userdel"), {name_});
@@ -526,7 +545,9 @@ public:
 
     int uid() const { return uid_; }
     // Hands the file or folder (a link itself, not what it points to) to the account.
-    bool give(const QString& path) const { return ::lchown(QFile::encodeName(path).constData(), uid_t(uid_), gid_t(-1)) == 0; }
+    bool give(const QString& path) const {
+        return ::lchown(QFile::encodeName(path).constData(), uid_t(uid_), gid_t(-1)) == 0;
+    }
 
 private:
     QString name_;
@@ -563,74 +584,100 @@ TEST_F(InstalledPackage, TheLauncherRefusesAProgramFolderThatAnotherAccountCould
         const char* label;
         Needs needs;
         std::function<bool(const QString& dir)> setUp;  // dir: the case's own folder, the user's
-        QString data;                                  // XDG_DATA_HOME, under dir
-        QString culprit;                               // what is refused, under dir or absolute; empty: started
+        QString data;                                   // XDG_DATA_HOME, under dir
+        QString culprit;                                // what is refused, under dir or absolute; empty: started
         const char* why;
     };
     const char* owned = "belongs to another account";
     const char* writable = "is writable by other accounts";
-    const Case cases[] = {
-        {"another account's folder with its own program", TheOtherAccount,
-         [&](const QString& dir) {
-             return plantProgram(dir + QStringLiteral("/data/corvane")) && other.give(dir + QStringLiteral("/data/corvane/corvane")) &&
-                    other.give(dir + QStringLiteral("/data/corvane"));
-         },
-         QStringLiteral("data"), QStringLiteral("data/corvane"), owned},
-        {"the user's folder, writable by others", Anyone,
-         [&](const QString& dir) { return plantProgram(dir + QStringLiteral("/data/corvane")) && setMode(dir + QStringLiteral("/data/corvane"), 0777); },
-         QStringLiteral("data"), QStringLiteral("data/corvane"), writable},
-        {"the user's folder, writable by its group", Anyone,
-         [&](const QString& dir) { return plantProgram(dir + QStringLiteral("/data/corvane")) && setMode(dir + QStringLiteral("/data/corvane"), 0770); },
-         QStringLiteral("data"), QStringLiteral("data/corvane"), writable},
+    const Case cases[] =
+        {
+            {"another account's folder with its own program", TheOtherAccount,
+             [&](const QString& dir) {
+        return plantProgram(dir + QStringLiteral("/data/corvane")) &&
+               other.give(dir + QStringLiteral("/data/corvane/corvane")) &&
+               other.give(dir + QStringLiteral("/data/corvane"));
+             },
+             QStringLiteral("data"), QStringLiteral("data/corvane"), owned},
+            {"the user's folder, writable by others", Anyone,
+             [&](const QString& dir) {
+        return plantProgram(dir + QStringLiteral("/data/corvane")) &&
+               setMode(dir + QStringLiteral("/data/corvane"), 0777);
+             },
+             QStringLiteral("data"), QStringLiteral("data/corvane"), writable},
+               {"the user's folder, writable by its group", Anyone,
+                [&](const QString& dir) {
+        return plantProgram(dir + QStringLiteral("/data/corvane")) &&
+               setMode(dir + QStringLiteral("/data/corvane"), 0770);
+                },
+                QStringLiteral("data"), QStringLiteral("data/corvane"), writable},
         {"a folder on the way that another account owns", TheOtherAccount,
-         [&](const QString& dir) { return QDir().mkpath(dir + QStringLiteral("/data/corvane")) && other.give(dir + QStringLiteral("/data")); },
+         [&](const QString& dir) {
+        return QDir().mkpath(dir + QStringLiteral("/data/corvane")) && other.give(dir + QStringLiteral("/data"));
+         },
          QStringLiteral("data"), QStringLiteral("data"), owned},
         {"a folder on the way that others can write to", Anyone,
-         [&](const QString& dir) { return QDir().mkpath(dir + QStringLiteral("/open/data")) && setMode(dir + QStringLiteral("/open"), 0777); },
+         [&](const QString& dir) {
+        return QDir().mkpath(dir + QStringLiteral("/open/data")) && setMode(dir + QStringLiteral("/open"), 0777);
+         },
          QStringLiteral("open/data"), QStringLiteral("open"), writable},
         {"a sticky folder on the way that another account owns", TheOtherAccount,
          [&](const QString& dir) {
-             return QDir().mkpath(dir + QStringLiteral("/sticky/data")) && setMode(dir + QStringLiteral("/sticky"), 01777) &&
-                    other.give(dir + QStringLiteral("/sticky"));
+        return QDir().mkpath(dir + QStringLiteral("/sticky/data")) && setMode(dir + QStringLiteral("/sticky"), 01777) &&
+               other.give(dir + QStringLiteral("/sticky"));
          },
          QStringLiteral("sticky/data"), QStringLiteral("sticky"), owned},
         {"a link that another account planted in a sticky folder", TheOtherAccount,
          [&](const QString& dir) {
-             return QDir().mkpath(dir + QStringLiteral("/mine")) && QDir().mkpath(dir + QStringLiteral("/sticky")) &&
-                    setMode(dir + QStringLiteral("/sticky"), 01777) && makeLink(dir + QStringLiteral("/mine"), dir + QStringLiteral("/sticky/data")) &&
-                    other.give(dir + QStringLiteral("/sticky/data"));
+        return QDir().mkpath(dir + QStringLiteral("/mine")) && QDir().mkpath(dir + QStringLiteral("/sticky")) &&
+               setMode(dir + QStringLiteral("/sticky"), 01777) &&
+               makeLink(dir + QStringLiteral("/mine"), dir + QStringLiteral("/sticky/data")) &&
+               other.give(dir + QStringLiteral("/sticky/data"));
          },
          QStringLiteral("sticky/data"), QStringLiteral("sticky/data"), owned},
         {"a link in a folder that others can write to", Anyone,
          [&](const QString& dir) {
-             return QDir().mkpath(dir + QStringLiteral("/mine")) && QDir().mkpath(dir + QStringLiteral("/open")) &&
-                    setMode(dir + QStringLiteral("/open"), 0777) && makeLink(QStringLiteral("../mine"), dir + QStringLiteral("/open/data"));
+        return QDir().mkpath(dir + QStringLiteral("/mine")) && QDir().mkpath(dir + QStringLiteral("/open")) &&
+               setMode(dir + QStringLiteral("/open"), 0777) &&
+               makeLink(QStringLiteral("../mine"), dir + QStringLiteral("/open/data"));
          },
          QStringLiteral("open/data"), QStringLiteral("open"), writable},
         {"a link that leads through a folder others can write to", Anyone,
          [&](const QString& dir) {
-             return QDir().mkpath(dir + QStringLiteral("/open/mine")) && setMode(dir + QStringLiteral("/open"), 0777) &&
-                    makeLink(QStringLiteral("open/mine"), dir + QStringLiteral("/data"));
+        return QDir().mkpath(dir + QStringLiteral("/open/mine")) && setMode(dir + QStringLiteral("/open"), 0777) &&
+               makeLink(QStringLiteral("open/mine"), dir + QStringLiteral("/data"));
          },
          QStringLiteral("data"), QStringLiteral("open"), writable},
         {"a link of the user's own to a folder of root's", NotRoot,
-         [&](const QString& dir) { return QDir().mkpath(dir + QStringLiteral("/data")) && makeLink(QStringLiteral("/usr/share"), dir + QStringLiteral("/data/corvane")); },
+         [&](const QString& dir) {
+        return QDir().mkpath(dir + QStringLiteral("/data")) &&
+               makeLink(QStringLiteral("/usr/share"), dir + QStringLiteral("/data/corvane"));
+         },
          QStringLiteral("data"), QStringLiteral("/usr/share"), owned},
         // Taken: the user's own links, absolute and relative, and root's sticky folder.
         {"a link of the user's own", Anyone,
-         [&](const QString& dir) { return QDir().mkpath(dir + QStringLiteral("/mine")) && makeLink(dir + QStringLiteral("/mine"), dir + QStringLiteral("/data")); },
+         [&](const QString& dir) {
+        return QDir().mkpath(dir + QStringLiteral("/mine")) &&
+               makeLink(dir + QStringLiteral("/mine"), dir + QStringLiteral("/data"));
+         },
          QStringLiteral("data"), QString(), nullptr},
         {"a relative link of the user's own, through ..", Anyone,
-         [&](const QString& dir) { return QDir().mkpath(dir + QStringLiteral("/mine")) && makeLink(QStringLiteral("mine/../mine"), dir + QStringLiteral("/data")); },
+         [&](const QString& dir) {
+        return QDir().mkpath(dir + QStringLiteral("/mine")) &&
+               makeLink(QStringLiteral("mine/../mine"), dir + QStringLiteral("/data"));
+         },
          QStringLiteral("data"), QString(), nullptr},
         {"a sticky folder of root's on the way", Root,
-         [&](const QString& dir) { return QDir().mkpath(dir + QStringLiteral("/sticky")) && setMode(dir + QStringLiteral("/sticky"), 01777); },
+         [&](const QString& dir) {
+        return QDir().mkpath(dir + QStringLiteral("/sticky")) && setMode(dir + QStringLiteral("/sticky"), 01777);
+         },
          QStringLiteral("sticky/data"), QString(), nullptr},
-    };
+        };
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        if ((c.needs == Root && !asRoot) || (c.needs == NotRoot && asRoot) || (c.needs == TheOtherAccount && other.uid() < 0)) {
+        if ((c.needs == Root && !asRoot) || (c.needs == NotRoot && asRoot) ||
+            (c.needs == TheOtherAccount && other.uid() < 0)) {
             std::cout << "left out " << (asRoot ? "as root: " : "without root: ") << c.label << "\n";
             continue;
         }
@@ -642,12 +689,14 @@ TEST_F(InstalledPackage, TheLauncherRefusesAProgramFolderThatAnotherAccountCould
         const Start start = startLauncher(dir + QLatin1Char('/') + c.data);
         if (!c.why) {
             EXPECT_TRUE(isBackupQuestion(start.box)) << start.describe().toStdString();
-            EXPECT_EQ(test::queryRows(folder + QStringLiteral("/med/pills.kvn"), QStringLiteral("PRAGMA integrity_check")),
-                      (QList<test::Row>{{"ok"}}));
+            EXPECT_EQ(
+                test::queryRows(folder + QStringLiteral("/med/pills.kvn"), QStringLiteral("PRAGMA integrity_check")),
+                (QList<test::Row>{{"ok"}}));
             continue;
         }
         const QString culprit = c.culprit.startsWith(QLatin1Char('/')) ? c.culprit : dir + QLatin1Char('/') + c.culprit;
-        QString expected = QStringLiteral("corvane: cannot use the program folder %1: %2 %3").arg(folder, culprit, QString::fromLatin1(c.why));
+        QString expected = QStringLiteral("corvane: cannot use the program folder %1: %2 %3")
+                               .arg(folder, culprit, QString::fromLatin1(c.why));
         if (c.why == owned) expected += QStringLiteral(" (uid %1)").arg(c.needs == NotRoot ? 0 : other.uid());
         EXPECT_EQ(start.output.exitCode, 1) << start.describe().toStdString();
         EXPECT_EQ(start.output.err, expected + QLatin1Char('\n'));
@@ -659,8 +708,9 @@ TEST_F(InstalledPackage, TheLauncherRefusesAProgramFolderThatAnotherAccountCould
 }
 
 TEST_F(InstalledPackage, WithoutAHomeFolderTheLauncherSaysSo) {
-    const QString unset = QStringLiteral("corvane: HOME is not set, so there is no home folder for the program folder "
-                                         "(or set XDG_DATA_HOME)\n");
+    const QString unset = QStringLiteral(
+        "corvane: HOME is not set, so there is no home folder for the program folder "
+        "(or set XDG_DATA_HOME)\n");
     struct Case {
         const char* label;
         QString home;  // null: unset
@@ -670,7 +720,8 @@ TEST_F(InstalledPackage, WithoutAHomeFolderTheLauncherSaysSo) {
         {"unset", QString(), unset},
         {"empty", QStringLiteral(""), unset},
         {"not absolute", QStringLiteral("home"),
-         QStringLiteral("corvane: HOME (home) is not an absolute path, so there is no home folder for the program folder\n")},
+         QStringLiteral(
+             "corvane: HOME (home) is not an absolute path, so there is no home folder for the program folder\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -713,12 +764,32 @@ TEST_F(InstalledPackage, VersionAndHelpAnswerOnTheCommandLineWithoutAWindowOrAPr
         {{QStringLiteral("--version")}, 0, version, QString(), false},
         {{QStringLiteral("--help")}, 0, usage, QString(), false},
         {{QStringLiteral("--version"), QStringLiteral("--help")}, 0, usage, QString(), false},
-        {{QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("--reverse"), QStringLiteral("--version")}, 0, version, QString(), false},
-        {{QStringLiteral("--bogus")}, 2, QString(), QStringLiteral("corvane: unknown option '--bogus'\n") + usage, true},
+        {{QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("--reverse"), QStringLiteral("--version")},
+         0,
+         version,
+         QString(),
+         false},
+        {{QStringLiteral("--bogus")},
+         2,
+         QString(),
+         QStringLiteral("corvane: unknown option '--bogus'\n") + usage,
+         true},
         {{QStringLiteral("-h")}, 2, QString(), QStringLiteral("corvane: unknown option '-h'\n") + usage, true},
-        {{QStringLiteral("--version"), QStringLiteral("--bogus")}, 2, QString(), QStringLiteral("corvane: unknown option '--bogus'\n") + usage, false},
-        {{QStringLiteral("notes.txt")}, 2, QString(), QStringLiteral("corvane: unexpected argument 'notes.txt'\n") + usage, true},
-        {{QStringLiteral("-platform")}, 2, QString(), QStringLiteral("corvane: missing value for the option '-platform'\n") + usage, true},
+        {{QStringLiteral("--version"), QStringLiteral("--bogus")},
+         2,
+         QString(),
+         QStringLiteral("corvane: unknown option '--bogus'\n") + usage,
+         false},
+        {{QStringLiteral("notes.txt")},
+         2,
+         QString(),
+         QStringLiteral("corvane: unexpected argument 'notes.txt'\n") + usage,
+         true},
+        {{QStringLiteral("-platform")},
+         2,
+         QString(),
+         QStringLiteral("corvane: missing value for the option '-platform'\n") + usage,
+         true},
     };
     for (const QString& program : {installed + QStringLiteral("/corvane"), launcher}) {
         for (const Case& c : cases) {
@@ -770,13 +841,17 @@ void expectDebianGzip(const QString& path) {
 TEST_F(InstalledPackage, PassesLintianWithTheProfileOfThisRelease) {
     if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
         GTEST_SKIP() << "lintian is not installed (scripts/setup.sh installs it)";
-    QStringList arguments = {QStringLiteral("--display-info"), QStringLiteral("--fail-on"), QStringLiteral("error,warning"),
-                             QStringLiteral("--no-tag-display-limit")};
-    const QString vendor = runCommand(QStringLiteral("dpkg-vendor"), {QStringLiteral("--query"), QStringLiteral("Vendor")}).out.trimmed().toLower();
+    QStringList arguments = {QStringLiteral("--display-info"), QStringLiteral("--fail-on"),
+                             QStringLiteral("error,warning"), QStringLiteral("--no-tag-display-limit")};
+    const QString vendor =
+        runCommand(QStringLiteral("dpkg-vendor"), {QStringLiteral("--query"), QStringLiteral("Vendor")})
+            .out.trimmed()
+            .toLower();
     if (!vendor.isEmpty() && QFileInfo(QStringLiteral("/usr/share/lintian/profiles/") + vendor).isDir())
         arguments << QStringLiteral("--profile") << vendor;
     arguments << deb;
-    const Output report = runCommand(QStringLiteral("lintian"), arguments, QProcessEnvironment::systemEnvironment(), 280000);
+    const Output report =
+        runCommand(QStringLiteral("lintian"), arguments, QProcessEnvironment::systemEnvironment(), 280000);
     ASSERT_TRUE(report.finished) << report.text.toStdString();
     // Errors, warnings and informational tags alike: those that stand are overridden in the
     // package, each with its reason.
@@ -788,11 +863,13 @@ TEST_F(InstalledPackage, ItsMetainfoPassesAppstreamAndNamesTheMenuEntryAndThisRe
     const QString metainfo = root + QStringLiteral("/usr/share/metainfo/" CORVANE_APP_ID ".metainfo.xml");
     ASSERT_TRUE(QFileInfo(metainfo).isFile());
     if (!QStandardPaths::findExecutable(QStringLiteral("appstreamcli")).isEmpty()) {
-        const Output validated = runCommand(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
+        const Output validated = runCommand(QStringLiteral("appstreamcli"),
+                                            {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
         EXPECT_EQ(validated.exitCode, 0) << validated.text.toStdString();
         EXPECT_EQ(findings(validated.text, QStringLiteral("EW")), QStringList()) << validated.text.toStdString();
     } else {
-        std::cout << "appstreamcli is not installed (scripts/setup.sh installs it): the metainfo is read, not validated\n";
+        std::cout
+            << "appstreamcli is not installed (scripts/setup.sh installs it): the metainfo is read, not validated\n";
     }
 
     QFile file(metainfo);
@@ -809,7 +886,8 @@ TEST_F(InstalledPackage, ItsMetainfoPassesAppstreamAndNamesTheMenuEntryAndThisRe
             releaseDate = xml.attributes().value(QStringLiteral("date")).toString();
         } else if (name == QLatin1String("content_rating")) {
             contentRating = true;
-        } else if ((name == QLatin1String("id") || name == QLatin1String("launchable") || name == QLatin1String("summary")) &&
+        } else if ((name == QLatin1String("id") || name == QLatin1String("launchable") ||
+                    name == QLatin1String("summary")) &&
                    !found.contains(name)) {
             found.insert(name, xml.readElementText());
         }
@@ -823,19 +901,24 @@ TEST_F(InstalledPackage, ItsMetainfoPassesAppstreamAndNamesTheMenuEntryAndThisRe
     EXPECT_EQ(releaseVersion, QStringLiteral(CORVANE_VERSION));
     const QString changelog = base + QStringLiteral("/changelog");
     ASSERT_TRUE(writeFile(changelog, gunzip(root + QStringLiteral("/usr/share/doc/corvane/changelog.gz"))));
-    const Output date = runCommand(QStringLiteral("dpkg-parsechangelog"), {QStringLiteral("-l"), changelog, QStringLiteral("-S"), QStringLiteral("Timestamp")});
+    const Output date =
+        runCommand(QStringLiteral("dpkg-parsechangelog"),
+                   {QStringLiteral("-l"), changelog, QStringLiteral("-S"), QStringLiteral("Timestamp")});
     ASSERT_EQ(date.exitCode, 0) << date.text.toStdString();
-    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(date.out.trimmed().toLongLong(), Qt::UTC).date().toString(Qt::ISODate), releaseDate);
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(date.out.trimmed().toLongLong(), Qt::UTC).date().toString(Qt::ISODate),
+              releaseDate);
 }
 
 TEST_F(InstalledPackage, DocumentsItsLicenceAndChangesAndRunsNoMaintainerScript) {
     const QString doc = root + QStringLiteral("/usr/share/doc/corvane");
     const QString copyright = QString::fromUtf8(readFile(doc + QStringLiteral("/copyright")));
-    EXPECT_TRUE(copyright.startsWith(QStringLiteral("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
+    EXPECT_TRUE(copyright.startsWith(
+        QStringLiteral("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
     EXPECT_TRUE(copyright.contains(QStringLiteral("\nFiles: *\n"))) << copyright.toStdString();
     EXPECT_TRUE(copyright.contains(QStringLiteral("\nLicense: GPL-3+\n"))) << copyright.toStdString();
 
-    for (const QString& file : {doc + QStringLiteral("/changelog.gz"), root + QStringLiteral("/usr/share/man/man1/corvane.1.gz")}) {
+    for (const QString& file :
+         {doc + QStringLiteral("/changelog.gz"), root + QStringLiteral("/usr/share/man/man1/corvane.1.gz")}) {
         SCOPED_TRACE(file.toStdString());
         expectDebianGzip(file);
     }
@@ -845,8 +928,10 @@ TEST_F(InstalledPackage, DocumentsItsLicenceAndChangesAndRunsNoMaintainerScript)
     ASSERT_EQ(fields.exitCode, 0) << fields.text.toStdString();
     EXPECT_TRUE(fields.out.contains(QStringLiteral("\nVersion: " CORVANE_VERSION "\n"))) << fields.text.toStdString();
     // The changelog's maintainer is the package's, at an address that reaches someone.
-    const QString maintainer = runCommand(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Maintainer")}).out.trimmed();
-    EXPECT_TRUE(fields.out.contains(QStringLiteral("\nMaintainer: ") + maintainer + QLatin1Char('\n'))) << fields.text.toStdString();
+    const QString maintainer =
+        runCommand(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Maintainer")}).out.trimmed();
+    EXPECT_TRUE(fields.out.contains(QStringLiteral("\nMaintainer: ") + maintainer + QLatin1Char('\n')))
+        << fields.text.toStdString();
     EXPECT_FALSE(maintainer.contains(QStringLiteral("localhost"))) << maintainer.toStdString();
 
     // The control files only: no maintainer script, no trigger (the libraries are private).
@@ -870,14 +955,17 @@ TEST_F(InstalledPackage, ManFindsTheManualPageWithTheCommandLineTheFilesAndTheEn
     ASSERT_EQ(shown.exitCode, 0) << shown.text.toStdString();
     EXPECT_TRUE(shown.out.startsWith(QStringLiteral("CORVANE(1)"))) << shown.out.left(200).toStdString();
     EXPECT_TRUE(shown.out.contains(QStringLiteral("Corvane " CORVANE_VERSION))) << "the version in its footer";
-    for (const char* text : {"--help", "--version", "$XDG_DATA_HOME/corvane/", "~/.local/share/corvane/", "med/pills.kvn",
-                             "DataBackup/pills.kvn", "error.log", "registry.json", "/usr/share/corvane/", "/usr/lib/corvane/",
-                             "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "CORVANE_REGISTRY", "CORVANE_PROGRAM_FOLDER", "XDG_RUNTIME_DIR"})
+    for (const char* text :
+         {"--help", "--version", "$XDG_DATA_HOME/corvane/", "~/.local/share/corvane/", "med/pills.kvn",
+          "DataBackup/pills.kvn", "error.log", "registry.json", "/usr/share/corvane/", "/usr/lib/corvane/", "HOME",
+          "XDG_DATA_HOME", "XDG_CONFIG_HOME", "CORVANE_REGISTRY", "CORVANE_PROGRAM_FOLDER", "XDG_RUNTIME_DIR"})
         EXPECT_TRUE(shown.out.contains(QLatin1String(text))) << text;
     // Read as lintian reads it: no warning from the formatter.
     env.insert(QStringLiteral("MANROFFSEQ"), QString());
-    const Output checked = runCommand(QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
-                                                              QStringLiteral("-l"), QStringLiteral("-Tutf8"), QStringLiteral("-Z"), page}, env);
+    const Output checked = runCommand(QStringLiteral("man"),
+                                      {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
+                                       QStringLiteral("-l"), QStringLiteral("-Tutf8"), QStringLiteral("-Z"), page},
+                                      env);
     EXPECT_EQ(checked.exitCode, 0) << checked.err.toStdString();
     EXPECT_EQ(checked.err, QString());
 }

@@ -112,7 +112,8 @@ TEST_F(Appointments, ChosenAndTypedFromTheFileMenuReachTheFileAsTyped) {
                                                     "Do you want to add another Appointment record? ")});
     EXPECT_EQ(responder.boxes()[0].title, QStringLiteral("Record Saved Successfully"));
     const QList<Row> expected = {{"A-1", "Dr. O'Brien-Łódź", "DR-2", "Grace", "1 Main St", "", "Troy",
-                                  "+1 (555) 010-0199 x12345", "", "2026-12-25", "10:30 AM", "Bo Chen", "User-3", notes}};
+                                  "+1 (555) 010-0199 x12345", "", "2026-12-25", "10:30 AM", "Bo Chen", "User-3",
+                                  notes}};
     EXPECT_EQ(rows("SELECT ApptID, DocName, DocID, ClinicName, Address1, Address2, City, Phone1, Phone2, "
                    "date(ApptDate), ApptTime, UserName, UserID, Notes FROM tblAppts;"),
               expected);
@@ -195,14 +196,15 @@ TEST_F(Appointments, OfTwoPhysiciansWithOneNameThePickedOnesDetailsShow) {
 TEST_F(Appointments, EveryFieldIsKnownByItsCaptionAndEveryTextBoxLightsTheTime) {
     frmAddAppointment* add = openAddForm();
     ASSERT_NE(add, nullptr);
-    ASSERT_TRUE(exec("INSERT INTO tblAppts (ApptID, DocID, ApptDate) VALUES ('A-1', 'DR-1', julianday('2026-12-20'));"));
+    ASSERT_TRUE(
+        exec("INSERT INTO tblAppts (ApptID, DocID, ApptDate) VALUES ('A-1', 'DR-1', julianday('2026-12-20'));"));
     frmEditAppts* edit = openEditForm();
     ASSERT_NE(edit, nullptr);
     for (AppointmentForm* form : std::initializer_list<AppointmentForm*>{add, edit}) {
         EXPECT_EQ(labelledBy(cboBox(form, 1)).trimmed(), QStringLiteral("User Name"));
         EXPECT_EQ(labelledBy(cboBox(form, 0)).trimmed(), QStringLiteral("Doctor's Name"));
-        const QStringList captions = {"Clinic / Hospital", "Address", "Address", "City", "Telephone", "Telephone",
-                                      "Appointment Time"};
+        const QStringList captions = {"Clinic / Hospital", "Address",   "Address",         "City",
+                                      "Telephone",         "Telephone", "Appointment Time"};
         for (int i = 0; i < 7; ++i) EXPECT_EQ(labelledBy(txtBox(form, i)).trimmed(), captions[i]) << i;
         EXPECT_EQ(labelledBy(datBox(form)).trimmed(), QStringLiteral("Next Appointment Date"));
         EXPECT_EQ(labelledBy(rtBox(form)).trimmed(), QStringLiteral("Notes"));
@@ -224,7 +226,8 @@ TEST_F(Appointments, TabVisitsTheListsTheDateTheTimeAndTheNotes) {
     // pick a physician.
     EXPECT_EQ(tabWalk(cboBox(add, 1)), (QList<QWidget*>{cboBox(add, 1), cboBox(add, 0), datBox(add), txtBox(add, 6),
                                                         rtBox(add), add->cmdSave, add->cmdClear, add->cmdExit}));
-    ASSERT_TRUE(exec("INSERT INTO tblAppts (ApptID, DocID, ApptDate) VALUES ('A-1', 'DR-1', julianday('2026-12-20'));"));
+    ASSERT_TRUE(
+        exec("INSERT INTO tblAppts (ApptID, DocID, ApptDate) VALUES ('A-1', 'DR-1', julianday('2026-12-20'));"));
     frmEditAppts* edit = openEditForm();
     ASSERT_NE(edit, nullptr);
     // The list of appointments is visited too, ahead of the user list; Delete has Alt+D.
@@ -267,8 +270,9 @@ protected:
         ASSERT_NE(form, nullptr);
     }
     QList<Row> appointmentRows() {
-        return rows(QStringLiteral("SELECT ApptID, DocName, DocID, ClinicName, Address1, Address2, City, Phone1, "
-                                   "Phone2, date(ApptDate), ApptTime, UserName, UserID, Notes FROM tblAppts ORDER BY ID;"));
+        return rows(
+            QStringLiteral("SELECT ApptID, DocName, DocID, ClinicName, Address1, Address2, City, Phone1, "
+                           "Phone2, date(ApptDate), ApptTime, UserName, UserID, Notes FROM tblAppts ORDER BY ID;"));
     }
     frmEditAppts* form = nullptr;
 };

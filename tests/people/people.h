@@ -27,17 +27,19 @@ inline Doctor doctor(const QString& id, const QString& name, const QString& city
 
 inline QString insertDoctor(const Doctor& d) {
     QStringList values;
-    for (const QString* v : {&d.id, &d.name, &d.clinic, &d.address1, &d.address2, &d.city, &d.state, &d.zip,
-                             &d.phone1, &d.phone2, &d.email, &d.notes})
+    for (const QString* v : {&d.id, &d.name, &d.clinic, &d.address1, &d.address2, &d.city, &d.state, &d.zip, &d.phone1,
+                             &d.phone2, &d.email, &d.notes})
         values << test::sqlText(*v);
-    return QStringLiteral("INSERT INTO tblDocs (DocID, DocName, ClinicName, Address1, Address2, City, State, Zip, "
-                          "Phone1, Phone2, Email, Notes) VALUES (") +
+    return QStringLiteral(
+               "INSERT INTO tblDocs (DocID, DocName, ClinicName, Address1, Address2, City, State, Zip, "
+               "Phone1, Phone2, Email, Notes) VALUES (") +
            values.join(QStringLiteral(", ")) + QStringLiteral(");");
 }
 
 inline QString insertUser(const QString& id, const QString& first, const QString& last) {
     return QStringLiteral("INSERT INTO tblUsers (UserID, LName, FName, FullName) VALUES (%1, %2, %3, %4);")
-        .arg(test::sqlText(id), test::sqlText(last), test::sqlText(first), test::sqlText(first + QLatin1Char(' ') + last));
+        .arg(test::sqlText(id), test::sqlText(last), test::sqlText(first),
+             test::sqlText(first + QLatin1Char(' ') + last));
 }
 
 // The texts a user types that must reach the file unchanged.

@@ -31,8 +31,9 @@ protected:
         type(txtBox(form, 5), QStringLiteral("IL"));
     }
     QList<Row> doctorRows() {
-        return rows(QStringLiteral("SELECT DocID, DocName, ClinicName, Address1, Address2, City, State, Zip, Phone1, "
-                                   "Phone2, Email, Notes FROM tblDocs ORDER BY ID;"));
+        return rows(
+            QStringLiteral("SELECT DocID, DocName, ClinicName, Address1, Address2, City, State, Zip, Phone1, "
+                           "Phone2, Email, Notes FROM tblDocs ORDER BY ID;"));
     }
 };
 
@@ -176,7 +177,7 @@ TEST_F(Physicians, EveryFieldIsKnownByItsCaption) {
     ASSERT_TRUE(exec(insertDoctor(doctor("DR-1", "Dr. A", "T"))));
     frmEditDoc* edit = openEditForm();
     ASSERT_NE(edit, nullptr);
-    const QStringList captions = {"Doctor's Name", "Clinic / Hospital", "Address", "Address", "City",
+    const QStringList captions = {"Doctor's Name",    "Clinic / Hospital", "Address",   "Address",   "City",
                                   "State / Province", "Postal (ZIP) Code", "Telephone", "Telephone", "Email Address"};
     for (PhysicianForm* form : std::initializer_list<PhysicianForm*>{add, edit}) {
         for (int i = 0; i < 10; ++i) EXPECT_EQ(labelledBy(txtBox(form, i)).trimmed(), captions[i]) << i;
@@ -210,14 +211,17 @@ protected:
         Physicians::SetUp();
         ASSERT_TRUE(exec(insertDoctor({"DR-1", "Dr. Grey", "Mercy", "1 Oak St", "Suite 4", "Dayton", "OH", "45402",
                                        "555-0101", "555-0102", "grey@mercy.org", "Mornings only"})));
-        ASSERT_TRUE(exec(insertDoctor({"DR-2", "Dr. Grey", "Grace", "9 Elm St", "", "Troy", "OH", "", "", "", "", ""})));
+        ASSERT_TRUE(
+            exec(insertDoctor({"DR-2", "Dr. Grey", "Grace", "9 Elm St", "", "Troy", "OH", "", "", "", "", ""})));
         // Copies of both physicians' names in a medication, a schedule and an appointment each.
         for (const char* id : {"DR-1", "DR-2"}) {
             const QString doc = QString::fromLatin1(id);
-            ASSERT_TRUE(exec(QStringLiteral("INSERT INTO tblPills (PillID, DocID, Doctor) VALUES ('M-%1', '%2', 'Dr. Grey');"
-                                            "INSERT INTO tblDaily (DailyID, DocID, DocName) VALUES ('D-%1', '%2', 'Dr. Grey');"
-                                            "INSERT INTO tblAppts (ApptID, DocID, DocName, ClinicName) VALUES ('A-%1', '%2', 'Dr. Grey', 'Old');")
-                                 .arg(doc.mid(3), doc)));
+            ASSERT_TRUE(
+                exec(QStringLiteral("INSERT INTO tblPills (PillID, DocID, Doctor) VALUES ('M-%1', '%2', 'Dr. Grey');"
+                                    "INSERT INTO tblDaily (DailyID, DocID, DocName) VALUES ('D-%1', '%2', 'Dr. Grey');"
+                                    "INSERT INTO tblAppts (ApptID, DocID, DocName, ClinicName) VALUES ('A-%1', '%2', "
+                                    "'Dr. Grey', 'Old');")
+                         .arg(doc.mid(3), doc)));
         }
         form = openEditForm();
         ASSERT_NE(form, nullptr);
@@ -234,8 +238,8 @@ TEST_F(PhysicianUpdates, ListShowsEveryPhysicianAndARowClickFillsTheFields) {
     EXPECT_FALSE(form->lblID->isVisible());
 
     clickRow(form->lvDocs, rowOf(form->lvDocs, "DR-1"));
-    const QStringList expected = {"Dr. Grey", "Mercy",    "1 Oak St", "Suite 4",       "Dayton",
-                                  "OH",       "45402",    "555-0101", "555-0102",      "grey@mercy.org"};
+    const QStringList expected = {"Dr. Grey", "Mercy", "1 Oak St", "Suite 4",  "Dayton",
+                                  "OH",       "45402", "555-0101", "555-0102", "grey@mercy.org"};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(txtBox(form, i)->text(), expected[i]) << i;
     EXPECT_EQ(rtBox(form)->text(), QStringLiteral("Mornings only"));
     EXPECT_EQ(form->lblID->caption(), QStringLiteral("DR-1"));
@@ -266,9 +270,9 @@ TEST_F(PhysicianUpdates, ANewNameReachesTheCopiesOfThatPhysicianOnly) {
     EXPECT_EQ(rows("SELECT DocID, DocName, ClinicName, State, Email, Notes, Address2 FROM tblDocs ORDER BY ID;"),
               (QList<Row>{{"DR-1", renamed, kInjection, "ÑY", "grey@mercy.org", kNonLatin, "Suite 4"},
                           {"DR-2", "Dr. Grey", "Grace", "OH", "", "", ""}}));
-    for (const char* query : {"SELECT DocID, Doctor FROM tblPills ORDER BY ID;",
-                              "SELECT DocID, DocName FROM tblDaily ORDER BY ID;",
-                              "SELECT DocID, DocName FROM tblAppts ORDER BY ID;"})
+    for (const char* query :
+         {"SELECT DocID, Doctor FROM tblPills ORDER BY ID;", "SELECT DocID, DocName FROM tblDaily ORDER BY ID;",
+          "SELECT DocID, DocName FROM tblAppts ORDER BY ID;"})
         EXPECT_EQ(rows(QString::fromLatin1(query)), (QList<Row>{{"DR-1", renamed}, {"DR-2", "Dr. Grey"}})) << query;
     // Nothing but the name reaches an appointment.
     EXPECT_EQ(rows("SELECT DISTINCT ClinicName FROM tblAppts;"), QList<Row>{{"Old"}});
@@ -346,11 +350,12 @@ TEST_F(PhysicianUpdates, HeaderClicksSortTheColumnTextsInTurn) {
 
 TEST(PhysicianUpdateFailure, AFailingStepOfSaveEndsItWithTheErrorAndKeepsTheFields) {
     test::FakePillFactory factory;
-    factory.script->reads[QStringLiteral("LoadDoctors")] = data::Recordset::create(
-        {QStringLiteral("DocID"), QStringLiteral("DocName"), QStringLiteral("ClinicName"), QStringLiteral("Address1"),
-         QStringLiteral("City"), QStringLiteral("State")},
-        {{rt::Variant(QStringLiteral("DR-1")), rt::Variant(QStringLiteral("Dr. A")), rt::Variant(QStringLiteral("C")),
-          rt::Variant(QStringLiteral("1 Main St")), rt::Variant(QStringLiteral("Town")), rt::Variant(QStringLiteral("IL"))}});
+    factory.script->reads[QStringLiteral("LoadDoctors")] =
+        data::Recordset::create({QStringLiteral("DocID"), QStringLiteral("DocName"), QStringLiteral("ClinicName"),
+                                 QStringLiteral("Address1"), QStringLiteral("City"), QStringLiteral("State")},
+                                {{rt::Variant(QStringLiteral("DR-1")), rt::Variant(QStringLiteral("Dr. A")),
+                                  rt::Variant(QStringLiteral("C")), rt::Variant(QStringLiteral("1 Main St")),
+                                  rt::Variant(QStringLiteral("Town")), rt::Variant(QStringLiteral("IL"))}});
     factory.script->raising[QStringLiteral("UpdateDoctor")] = 3704;
     ui::ScriptedResponder responder;
     frmEditDoc form;

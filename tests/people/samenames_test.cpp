@@ -21,8 +21,10 @@ protected:
     void SetUp() override {
         FormTest::SetUp();
         // "Dr. B" twice, "Dr. C" and "DR. C"; "Ann Lee" twice.
-        const std::vector<std::pair<QString, QString>> doctors = {
-            {"DR-1", "Mercy"}, {"DR-2", "Grace"}, {"DR-3", "North"}, {"DR-4", "South"}};
+        const std::vector<std::pair<QString, QString>> doctors = {{"DR-1", "Mercy"},
+                                                                  {"DR-2", "Grace"},
+                                                                  {"DR-3", "North"},
+                                                                  {"DR-4", "South"}};
         const QStringList names = {"Dr. B", "Dr. B", "Dr. C", "DR. C"};
         for (size_t i = 0; i < doctors.size(); ++i) {
             Doctor d = doctor(doctors[i].first, names[int(i)], doctors[i].second + " City");
@@ -41,11 +43,12 @@ protected:
 
     void addAppt(const QString& id, const QString& docId, const QString& doctor, const QString& userId,
                  const QString& user) {
-        ASSERT_TRUE(exec(QStringLiteral("INSERT INTO tblAppts (ApptID, DocID, DocName, ClinicName, City, ApptDate, "
-                                        "ApptTime, UserID, UserName) VALUES (%1, %2, %3, 'Stored Clinic', 'Stored City', "
-                                        "julianday('2026-12-20'), '9:00', %4, %5);")
-                             .arg(test::sqlText(id), test::sqlText(docId), test::sqlText(doctor), test::sqlText(userId),
-                                  test::sqlText(user))));
+        ASSERT_TRUE(
+            exec(QStringLiteral("INSERT INTO tblAppts (ApptID, DocID, DocName, ClinicName, City, ApptDate, "
+                                "ApptTime, UserID, UserName) VALUES (%1, %2, %3, 'Stored Clinic', 'Stored City', "
+                                "julianday('2026-12-20'), '9:00', %4, %5);")
+                     .arg(test::sqlText(id), test::sqlText(docId), test::sqlText(doctor), test::sqlText(userId),
+                          test::sqlText(user))));
     }
 
     frmAddAppointment* openAddForm() {
@@ -76,9 +79,10 @@ TEST_F(SameNames, ANewAppointmentShowsAndStoresThePickedPhysiciansOwnDetails) {
     struct Case {
         QString docId, clinic, phone;
     };
-    const std::vector<Case> cases = {
-        {"DR-2", "Grace", "555-0102"}, {"DR-1", "Mercy", "555-0101"}, {"DR-4", "South", "555-0104"},
-        {"DR-3", "North", "555-0103"}};
+    const std::vector<Case> cases = {{"DR-2", "Grace", "555-0102"},
+                                     {"DR-1", "Mercy", "555-0101"},
+                                     {"DR-4", "South", "555-0104"},
+                                     {"DR-3", "North", "555-0103"}};
     for (const Case& c : cases) {
         stepTo(cboBox(form, 0), cboBox(form, 3), c.docId);
         EXPECT_EQ(copied(form), QStringList({c.clinic, "1 Main St", "", c.clinic + " City", c.phone, ""}))
@@ -91,8 +95,9 @@ TEST_F(SameNames, ANewAppointmentShowsAndStoresThePickedPhysiciansOwnDetails) {
     type(txtBox(form, 6), "10:00");
     responder.answer(ui::vbYes);
     click(form->cmdSave);
-    EXPECT_EQ(rows("SELECT DocID, DocName, ClinicName, City, Phone1, UserID, UserName FROM tblAppts WHERE ApptID = 'A-5';"),
-              QList<Row>({{"DR-4", "DR. C", "South", "South City", "555-0104", "User-3", "Ann Lee"}}));
+    EXPECT_EQ(
+        rows("SELECT DocID, DocName, ClinicName, City, Phone1, UserID, UserName FROM tblAppts WHERE ApptID = 'A-5';"),
+        QList<Row>({{"DR-4", "DR. C", "South", "South City", "555-0104", "User-3", "Ann Lee"}}));
     // Yes: the first physician again, with its own details.
     EXPECT_EQ(cboBox(form, 3)->text(), "DR-1");
     EXPECT_EQ(txtBox(form, 0)->text(), "Mercy");

@@ -92,8 +92,8 @@ TEST(UserIds, AFailedFetchSavesNothingAndKeepsTheNames) {
 
     // With a number the array holds last name, first name, full name and ID.
     factory.script->failing.clear();
-    factory.script->reads[QStringLiteral("FetchNewUserID")] = data::Recordset::create(
-        {QStringLiteral("NewUserID")}, {{rt::Variant(int32_t(4))}});
+    factory.script->reads[QStringLiteral("FetchNewUserID")] =
+        data::Recordset::create({QStringLiteral("NewUserID")}, {{rt::Variant(int32_t(4))}});
     form.cmdSave_Click();
     ASSERT_EQ(factory.script->arrays.size(), 1);
     EXPECT_EQ(factory.script->arrays[0], (QStringList{"Lee", "Ann", "Ann Lee", "User-5", ""}));
@@ -129,14 +129,16 @@ protected:
         Users::SetUp();
         ASSERT_TRUE(exec(insertUser("User-2", "Ann", "Lee") + insertUser("User-3", "Ann", "Lee") +
                          insertUser("User-4", "Bo", "Chen")));
-        ASSERT_TRUE(exec("INSERT INTO tblOwner (OwnerID, LName, FName, FullName, Reminder) "
-                         "VALUES ('Cvn-0', 'Owner', 'Olive', 'Olive Owner', 'NO');"));
+        ASSERT_TRUE(
+            exec("INSERT INTO tblOwner (OwnerID, LName, FName, FullName, Reminder) "
+                 "VALUES ('Cvn-0', 'Owner', 'Olive', 'Olive Owner', 'NO');"));
         // Each user's name copied into a medication, a schedule and an appointment.
         for (const char* id : {"Cvn-0", "User-2", "User-3", "User-4"})
-            ASSERT_TRUE(exec(QStringLiteral("INSERT INTO tblPills (PillID, UserID, UserName) VALUES ('M-%1', '%1', 'Old');"
-                                            "INSERT INTO tblDaily (DailyID, UserID, UserName) VALUES ('D-%1', '%1', 'Old');"
-                                            "INSERT INTO tblAppts (ApptID, UserID, UserName) VALUES ('A-%1', '%1', 'Old');")
-                                 .arg(QString::fromLatin1(id))));
+            ASSERT_TRUE(
+                exec(QStringLiteral("INSERT INTO tblPills (PillID, UserID, UserName) VALUES ('M-%1', '%1', 'Old');"
+                                    "INSERT INTO tblDaily (DailyID, UserID, UserName) VALUES ('D-%1', '%1', 'Old');"
+                                    "INSERT INTO tblAppts (ApptID, UserID, UserName) VALUES ('A-%1', '%1', 'Old');")
+                         .arg(QString::fromLatin1(id))));
         form = openUpdateForm();
         ASSERT_NE(form, nullptr);
     }
@@ -149,7 +151,8 @@ protected:
     QList<Row> copies(const QString& id) {
         QList<Row> found;
         for (const char* table : {"tblPills", "tblDaily", "tblAppts"})
-            found << rows(QStringLiteral("SELECT UserName FROM %1 WHERE UserID = '%2';").arg(QString::fromLatin1(table), id));
+            found << rows(
+                QStringLiteral("SELECT UserName FROM %1 WHERE UserID = '%2';").arg(QString::fromLatin1(table), id));
         return found;
     }
     frmUpdateUser* form = nullptr;

@@ -45,8 +45,7 @@ TEST_F(RegistryTest, StorePathFollowsOverrideThenEnvironment) {
     EXPECT_EQ(storePath(), "/tmp/elsewhere/reg.json");
     qunsetenv("CORVANE_REGISTRY");
     EXPECT_TRUE(storePath().endsWith("/corvane/registry.json")) << qPrintable(storePath());
-    if (!old.isEmpty())
-        qputenv("CORVANE_REGISTRY", old);
+    if (!old.isEmpty()) qputenv("CORVANE_REGISTRY", old);
     setStorePath(path_);
 }
 
@@ -55,7 +54,12 @@ TEST_F(RegistryTest, ValuesByKeyAndNameWithoutRegardToCase) {
     ASSERT_TRUE(writeValue(HKEY_CLASSES_ROOT, "htmlfile\\shell\\open\\command", "Extra", "x"));
     ASSERT_TRUE(writeValue(HKEY_CURRENT_USER, "htmlfile\\shell\\open\\command", "", "other hive"));
 
-    struct Case { Hive hive; const char* key; const char* name; std::optional<QString> expected; };
+    struct Case {
+        Hive hive;
+        const char* key;
+        const char* name;
+        std::optional<QString> expected;
+    };
     const std::vector<Case> cases = {
         {HKEY_CLASSES_ROOT, "htmlfile\\shell\\open\\command", "", "browser %1"},
         {HKEY_CLASSES_ROOT, "HTMLFILE\\Shell\\OPEN\\Command", "", "browser %1"},
@@ -67,8 +71,7 @@ TEST_F(RegistryTest, ValuesByKeyAndNameWithoutRegardToCase) {
         {HKEY_CURRENT_USER, "htmlfile\\shell\\open\\command", "", "other hive"},
         {HKEY_LOCAL_MACHINE, "htmlfile\\shell\\open\\command", "", std::nullopt},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(readValue(c.hive, c.key, c.name), c.expected) << c.key << " / " << c.name;
+    for (const Case& c : cases) EXPECT_EQ(readValue(c.hive, c.key, c.name), c.expected) << c.key << " / " << c.name;
 
     // Rewriting under another spelling replaces the value, it does not add a second one.
     ASSERT_TRUE(writeValue(HKEY_CLASSES_ROOT, "HTMLFILE\\SHELL\\OPEN\\COMMAND", "EXTRA", "y"));
@@ -135,7 +138,8 @@ TEST_F(RegistryTest, AFileThatIsNoRegistryIsKeptAsideAndAFreshOneWritten) {
                                   QByteArrayLiteral("\x93\x07\xff\x00\x1b random"),
                                   QByteArray("{\"HKEY_CLASSES_ROOT\": {\"K\": {\"v\": 5}}}")}) {
         SCOPED_TRACE(bad.toHex().toStdString());
-        for (const QString& old : folder.entryList({"registry.json*"}, QDir::Files)) QFile::remove(folder.filePath(old));
+        for (const QString& old : folder.entryList({"registry.json*"}, QDir::Files))
+            QFile::remove(folder.filePath(old));
         QDir().mkpath(folder.path());
         QFile f(path_);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -165,7 +169,8 @@ TEST_F(RegistryTest, AFileThatCannotBeOpenedIsNeitherReadNorReplaced) {
     EXPECT_FALSE(readValue(HKEY_CLASSES_ROOT, "K", "v").has_value());
     EXPECT_FALSE(writeValue(HKEY_CLASSES_ROOT, "K", "v", "x"));
     EXPECT_TRUE(QFileInfo(path_).isDir());
-    EXPECT_TRUE(QDir(QFileInfo(path_).absolutePath()).entryList({"registry.json.damaged-*"}, QDir::AllEntries).isEmpty());
+    EXPECT_TRUE(
+        QDir(QFileInfo(path_).absolutePath()).entryList({"registry.json.damaged-*"}, QDir::AllEntries).isEmpty());
 }
 
 // Why the store cannot be changed, naming the file: the same steps as a change, and nothing
@@ -186,24 +191,33 @@ TEST_F(RegistryTest, AStoreThatCannotBeWrittenSaysWhichFileAndWhy) {
         QString problem;
     };
     const QString file = dir_.filePath("file");
-    const std::vector<Case> cases = {
-        {"a folder in the file's place", [&] { return QFile::remove(path_) && QDir().mkpath(path_); },
-         [&] {
-             QFile back(path_);
-             return QDir(path_).removeRecursively() && back.open(QIODevice::WriteOnly) && back.write(written) == written.size();
-         },
-         "the registry file " + path_ + " is a folder"},
-        {"a file in the folder's place",
-         [&] { setStorePath(file + "/registry.json"); QFile f(file); return f.open(QIODevice::WriteOnly); },
-         [&] { setStorePath(path_); return QFile::remove(file); },
-         "the folder " + file + " of the registry file cannot be made: Not a directory"},
+    const std::vector<Case> cases =
+        {
+            {"a folder in the file's place", [&] { return QFile::remove(path_) && QDir().mkpath(path_); },
+             [&] {
+        QFile back(path_);
+        return QDir(path_).removeRecursively() && back.open(QIODevice::WriteOnly) &&
+               back.write(written) == written.size();
+             },
+             "the registry file " + path_ + " is a folder"},
+            {"a file in the folder's place",
+             [&] {
+        setStorePath(file + "/registry.json");
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly);
+             },
+             [&] {
+        setStorePath(path_);
+        return QFile::remove(file);
+            },
+            "the folder " + file + " of the registry file cannot be made: Not a directory"},
         {"a file that cannot be read", [&] { return QFile::setPermissions(path_, QFile::WriteOwner); },
          [&] { return QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner); },
          "the registry file " + path_ + " cannot be read: Permission denied"},
         {"a read-only folder", [&] { return QFile::setPermissions(folder, readOnly); },
          [&] { return QFile::setPermissions(folder, readOnly | QFile::WriteOwner); },
          "the registry's lock file " + path_ + ".lock cannot be made: Permission denied"},
-    };
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.arrange());
@@ -217,9 +231,7 @@ TEST_F(RegistryTest, AStoreThatCannotBeWrittenSaysWhichFileAndWhy) {
         EXPECT_EQ(problem.toStdString(), c.problem.toStdString());
         EXPECT_FALSE(changed);  // as the change itself finds
         ASSERT_TRUE(c.undo());
-        if (QFileInfo(path_).isFile()) {
-            EXPECT_EQ(fileBytes(), written);
-        }
+        if (QFileInfo(path_).isFile()) { EXPECT_EQ(fileBytes(), written); }
     }
 }
 

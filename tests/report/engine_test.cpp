@@ -176,7 +176,8 @@ TEST(ReportEngine, UnknownFieldIsAnErrorNotABlank) {
 }
 
 TEST(ReportEngine, NullValuesPrintEmptyAndAreLeftOutOfSums) {
-    std::vector<data::Recordset::Row> r = {{rt::Variant("A"), rt::Variant(rt::Null)}, {rt::Variant("A"), rt::Variant(4.5)}};
+    std::vector<data::Recordset::Row> r = {{rt::Variant("A"), rt::Variant(rt::Null)},
+                                           {rt::Variant("A"), rt::Variant(4.5)}};
     auto rs = data::groupRows(*data::Recordset::create({"Who", "N"}, std::move(r)), "rows", "Who");
     auto doc = layOut(smallLayout(1000), rs);
     const std::vector<Page> pages = test::pages(doc);
@@ -262,7 +263,8 @@ TEST(ReportPaint, ATextTooLongForItsBoxIsNarrowedToDrawInsideItKeepingItsAlignme
         {"one line, too long to condense", "Springfield Community Hospital Outpatient Pharmacy", {1875, 285}},
         {"a word wider than a box of several lines", "Hydroxychloroquinesulfatetablets", {2000, 900}},
         {"more lines than the box holds",
-         "Take with food. Do not crush or chew. Avoid grapefruit juice. Call the clinic if dizzy.", {2000, 600}},
+         "Take with food. Do not crush or chew. Avoid grapefruit juice. Call the clinic if dizzy.",
+         {2000, 600}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -271,7 +273,8 @@ TEST(ReportPaint, ATextTooLongForItsBoxIsNarrowedToDrawInsideItKeepingItsAlignme
             SCOPED_TRACE(int(align));
             const QRect ink = inked(paintedBox(c.text, align, c.box));
             ASSERT_FALSE(ink.isEmpty());
-            EXPECT_TRUE(box.contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height() << " in " << box.width() << "x" << box.height();
+            EXPECT_TRUE(box.contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height()
+                                           << " in " << box.width() << "x" << box.height();
             // Narrowed to the box, not cut short: the text spans most of its width.
             EXPECT_GT(ink.width(), box.width() * 0.85);
             const int before = ink.left() - box.left(), after = box.right() - ink.right();

@@ -93,17 +93,19 @@ void expectEveryTextWholeInItsBox(const Document& doc, const QString& pdf, const
             EXPECT_EQ(owners[w], 1) << "\"" << words[w].text.toStdString() << "\" lies in " << owners[w] << " boxes";
         for (size_t a = 0; a < words.size(); ++a)
             for (size_t b = a + 1; b < words.size(); ++b)
-                EXPECT_FALSE(overlap(words[a].box, words[b].box))
-                    << "\"" << words[a].text.toStdString() << "\" and \"" << words[b].text.toStdString() << "\" overlap";
+                EXPECT_FALSE(overlap(words[a].box, words[b].box)) << "\"" << words[a].text.toStdString() << "\" and \""
+                                                                  << words[b].text.toStdString() << "\" overlap";
     }
 }
 
 // ---- rows as the report commands shape them ----
 
-const QStringList kPillColumns = {"ID", "PillID", "PillName", "PillNumber", "Dosage", "Qty", "Schedule", "DocID",
-                                  "Pharmacy", "Doctor", "Refills", "Cost", "RefillDate", "UserName", "UserID", "Notes"};
-const QStringList kHourColumns = {"AM12", "AM1", "AM2", "AM3", "AM4", "AM5", "AM6", "AM7", "AM8", "AM9", "AM10", "AM11",
-                                  "PM12", "PM1", "PM2", "PM3", "PM4", "PM5", "PM6", "PM7", "PM8", "PM9", "PM10", "PM11"};
+const QStringList kPillColumns = {"ID",         "PillID",   "PillName", "PillNumber", "Dosage",  "Qty",
+                                  "Schedule",   "DocID",    "Pharmacy", "Doctor",     "Refills", "Cost",
+                                  "RefillDate", "UserName", "UserID",   "Notes"};
+const QStringList kHourColumns = {"AM12", "AM1", "AM2",  "AM3",  "AM4",  "AM5", "AM6",  "AM7",
+                                  "AM8",  "AM9", "AM10", "AM11", "PM12", "PM1", "PM2",  "PM3",
+                                  "PM4",  "PM5", "PM6",  "PM7",  "PM8",  "PM9", "PM10", "PM11"};
 
 using Values = QMap<QString, rt::Variant>;
 
@@ -132,16 +134,30 @@ const Household kLongNames[] = {
 };
 
 Values pill(const Household& h, int n) {
-    return {{"PillID", QString("M-%1").arg(n)}, {"PillName", h.medication}, {"PillNumber", "RX-0012345678"},
-            {"Dosage", h.dosage}, {"Qty", int16_t(2)}, {"Schedule", h.schedule}, {"Pharmacy", h.pharmacy},
-            {"Doctor", h.physician}, {"Refills", int16_t(11)}, {"Cost", 1234.5f},
-            {"RefillDate", rt::Date::fromYmd(2012, 12, 27)}, {"UserName", h.user}};
+    return {{"PillID", QString("M-%1").arg(n)},
+            {"PillName", h.medication},
+            {"PillNumber", "RX-0012345678"},
+            {"Dosage", h.dosage},
+            {"Qty", int16_t(2)},
+            {"Schedule", h.schedule},
+            {"Pharmacy", h.pharmacy},
+            {"Doctor", h.physician},
+            {"Refills", int16_t(11)},
+            {"Cost", 1234.5f},
+            {"RefillDate", rt::Date::fromYmd(2012, 12, 27)},
+            {"UserName", h.user}};
 }
 
 Values schedule(const Household& h, int n) {
-    Values v{{"DailyID", QString("D-%1").arg(n)}, {"UserName", h.user}, {"Med", h.medication}, {"Dosage", h.dosage},
-             {"Schedule", h.schedule}, {"Qty", int16_t(12)}, {"Pharmacy", h.pharmacy},
-             {"RefillDate", rt::Date::fromYmd(2012, 12, 27)}, {"Thu", "YES"}};
+    Values v{{"DailyID", QString("D-%1").arg(n)},
+             {"UserName", h.user},
+             {"Med", h.medication},
+             {"Dosage", h.dosage},
+             {"Schedule", h.schedule},
+             {"Qty", int16_t(12)},
+             {"Pharmacy", h.pharmacy},
+             {"RefillDate", rt::Date::fromYmd(2012, 12, 27)},
+             {"Thu", "YES"}};
     for (const QString& hour : kHourColumns) v[hour] = hour == "AM8" || hour == "PM10" ? "YES" : "NO";
     return v;
 }
@@ -261,11 +277,15 @@ TEST(FittedTexts, NarrowedNoFurtherThanTheFloorThenCutKeepingTheStart) {
     const Case cases[] = {
         {"fits", "Main Street Pharmacy", {1875, 285}, Whole},
         {"a little too wide: condensed on its line", "Springfield Community Hospital", {1875, 285}, Condensed},
-        {"too wide to condense: two lines of a smaller size", "Springfield Community Hospital Outpatient Pharmacy",
-         {1875, 285}, Smaller},
+        {"too wide to condense: two lines of a smaller size",
+         "Springfield Community Hospital Outpatient Pharmacy",
+         {1875, 285},
+         Smaller},
         {"too long for a box of several lines: smaller", longText, {3000, 600}, Smaller},
         {"too long even at the floor: cut at its end", longText, {1875, 285}, Cut},
-        {"a word too long for a line: broken across the lines", "Hydroxychloroquinesulfatetabletsextended", {1000, 285},
+        {"a word too long for a line: broken across the lines",
+         "Hydroxychloroquinesulfatetabletsextended",
+         {1000, 285},
          Broken},
         {"a word too long even at the floor", QString("Hydroxychloroquinesulfate").repeated(3), {1000, 285}, Cut},
     };
@@ -289,7 +309,8 @@ TEST(FittedTexts, NarrowedNoFurtherThanTheFloorThenCutKeepingTheStart) {
                 QString measured = w.text;
                 measured.remove(QChar(0x2026));
                 if (!measured.isEmpty())
-                    narrowest = std::min(narrowest, w.box.width() / (metrics.horizontalAdvance(measured) / 20 * size / 8.25));
+                    narrowest =
+                        std::min(narrowest, w.box.width() / (metrics.horizontalAdvance(measured) / 20 * size / 8.25));
             }
             const QString read = readBox(words);
             // Never smaller than 6 pt nor narrower than 60 %.

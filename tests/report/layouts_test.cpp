@@ -11,9 +11,9 @@
 #include "tests/report/placeditems.h"
 
 #include <QFile>
+#include <QMap>
 #include <QPageSize>
 #include <QPrinter>
-#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,22 +23,24 @@ using reports::ReportId;
 
 namespace {
 
-const QStringList kPillColumns = {"ID", "PillID", "PillName", "PillNumber", "Dosage", "Qty", "Schedule", "DocID",
-                                  "Pharmacy", "Doctor", "Refills", "Cost", "RefillDate", "UserName", "UserID", "Notes",
-                                  "Dose", "DoseTimes"};
-const QStringList kHourColumns = {"AM12", "AM1", "AM2", "AM3", "AM4", "AM5", "AM6", "AM7", "AM8", "AM9", "AM10", "AM11",
-                                  "PM12", "PM1", "PM2", "PM3", "PM4", "PM5", "PM6", "PM7", "PM8", "PM9", "PM10", "PM11"};
+const QStringList kPillColumns = {"ID",         "PillID",   "PillName", "PillNumber", "Dosage",  "Qty",
+                                  "Schedule",   "DocID",    "Pharmacy", "Doctor",     "Refills", "Cost",
+                                  "RefillDate", "UserName", "UserID",   "Notes",      "Dose",    "DoseTimes"};
+const QStringList kHourColumns = {"AM12", "AM1", "AM2",  "AM3",  "AM4",  "AM5", "AM6",  "AM7",
+                                  "AM8",  "AM9", "AM10", "AM11", "PM12", "PM1", "PM2",  "PM3",
+                                  "PM4",  "PM5", "PM6",  "PM7",  "PM8",  "PM9", "PM10", "PM11"};
 
 QStringList dailyColumns() {
-    QStringList c = {"ID", "DailyID", "UserName", "Med", "Dosage", "Schedule", "Qty", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    QStringList c = {"ID",  "DailyID", "UserName", "Med", "Dosage", "Schedule", "Qty",
+                     "Sun", "Mon",     "Tue",      "Wed", "Thu",    "Fri",      "Sat"};
     c << kHourColumns << QStringList{"DocName", "Pharmacy", "RefillDate", "DocID", "UserID", "PillID", "PillName"};
     return c;
 }
 
-const QStringList kDocColumns = {"ID", "DocID", "DocName", "ClinicName", "Address1", "Address2", "City", "State",
-                                 "Zip", "Phone1", "Phone2", "Email", "Notes", "UserName", "UserID"};
-const QStringList kApptColumns = {"ID", "ApptID", "DocName", "ClinicName", "Address1", "Address2", "DocID", "City",
-                                  "Phone1", "Phone2", "ApptDate", "ApptTime", "UserName", "UserID", "Notes"};
+const QStringList kDocColumns = {"ID",  "DocID",  "DocName", "ClinicName", "Address1", "Address2", "City",  "State",
+                                 "Zip", "Phone1", "Phone2",  "Email",      "Notes",    "UserName", "UserID"};
+const QStringList kApptColumns = {"ID",     "ApptID", "DocName",  "ClinicName", "Address1", "Address2", "DocID", "City",
+                                  "Phone1", "Phone2", "ApptDate", "ApptTime",   "UserName", "UserID",   "Notes"};
 
 using Values = QMap<QString, rt::Variant>;
 
@@ -60,15 +62,30 @@ data::RecordsetPtr shaped(const QStringList& columns, const std::vector<Values>&
 Values pill(const QString& user, const QString& doctor, float cost, rt::Date refill = rt::Date::fromYmd(2012, 3, 7)) {
     static int n = 0;
     ++n;
-    return {{"PillID", QString("M-%1").arg(n)}, {"PillName", QString("Pill %1").arg(n)}, {"PillNumber", "RX"},
-            {"Dosage", "Tablet"}, {"Qty", int16_t(2)}, {"Schedule", "Daily"}, {"Pharmacy", "Corner"},
-            {"Doctor", doctor}, {"Refills", int16_t(3)}, {"Cost", cost}, {"RefillDate", refill},
-            {"UserName", user}, {"Notes", ""}};
+    return {{"PillID", QString("M-%1").arg(n)},
+            {"PillName", QString("Pill %1").arg(n)},
+            {"PillNumber", "RX"},
+            {"Dosage", "Tablet"},
+            {"Qty", int16_t(2)},
+            {"Schedule", "Daily"},
+            {"Pharmacy", "Corner"},
+            {"Doctor", doctor},
+            {"Refills", int16_t(3)},
+            {"Cost", cost},
+            {"RefillDate", refill},
+            {"UserName", user},
+            {"Notes", ""}};
 }
 
 Values schedule(const QString& user, const QString& med, const QStringList& yesHours) {
-    Values v{{"DailyID", "D-" + med}, {"UserName", user}, {"Med", med}, {"Dosage", "Tablet"}, {"Schedule", "Twice a day"},
-             {"Qty", int16_t(1)}, {"Pharmacy", "Corner"}, {"RefillDate", rt::Date::fromYmd(2012, 3, 7)}};
+    Values v{{"DailyID", "D-" + med},
+             {"UserName", user},
+             {"Med", med},
+             {"Dosage", "Tablet"},
+             {"Schedule", "Twice a day"},
+             {"Qty", int16_t(1)},
+             {"Pharmacy", "Corner"},
+             {"RefillDate", rt::Date::fromYmd(2012, 3, 7)}};
     for (const char* day : {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}) v[QString::fromLatin1(day)] = "YES";
     for (const QString& h : kHourColumns) v[h] = yesHours.contains(h) ? "YES" : "NO";
     return v;
@@ -85,11 +102,9 @@ const PlacedItem* withText(const Page& page, const QString& text) {
 
 const rt::Date kPrintDate = rt::Date::fromYmd(2013, 1, 15);
 
-Document lay(ReportId id, const data::RecordsetPtr& rs) {
-    return layOut(reports::makeLayout(id, "Owner Name"), rs);
-}
+Document lay(ReportId id, const data::RecordsetPtr& rs) { return layOut(reports::makeLayout(id, "Owner Name"), rs); }
 
-const ReportId kDays[] = {ReportId::Sunday, ReportId::Monday, ReportId::Tuesday, ReportId::Wednesday,
+const ReportId kDays[] = {ReportId::Sunday,   ReportId::Monday, ReportId::Tuesday,  ReportId::Wednesday,
                           ReportId::Thursday, ReportId::Friday, ReportId::Saturday, ReportId::Generic};
 const char* const kDayChildren[] = {"cmdSunReminder", "cmdMonReminder", "cmdTueReminder", "cmdWedReminder",
                                     "cmdThuReminder", "cmdFriReminder", "cmdSatReminder", "cmdGenericReport"};
@@ -137,10 +152,10 @@ TEST(ReportSettings, EveryReportFitsItsPaperWithTheGivenMargins) {
 
 TEST(ReportSettings, EachReportPrintsAndExportsUnderItsOwnName) {
     // The names its menu item gives it; the owner's name stays the report title.
-    const char* const names[] = {"Medication List By User", "Medication By Physician", "Physician List",
-                                 "Appointment Schedule By User", "Sunday Schedule", "Monday Schedule",
-                                 "Tuesday Schedule", "Wednesday Schedule", "Thursday Schedule", "Friday Schedule",
-                                 "Saturday Schedule", "New Medication Schedule"};
+    const char* const names[] = {
+        "Medication List By User", "Medication By Physician", "Physician List",    "Appointment Schedule By User",
+        "Sunday Schedule",         "Monday Schedule",         "Tuesday Schedule",  "Wednesday Schedule",
+        "Thursday Schedule",       "Friday Schedule",         "Saturday Schedule", "New Medication Schedule"};
     for (int i = 0; i < reports::kReportCount; ++i) {
         const auto L = reports::makeLayout(ReportId(i), "Pat Owner");
         EXPECT_EQ(L->jobName(), names[i]);
@@ -151,9 +166,10 @@ TEST(ReportSettings, EachReportPrintsAndExportsUnderItsOwnName) {
 // ---- list reports ----
 
 TEST(ListReports, EachUserOnAPageOfTheirOwnWithCurrencyAndTotal) {
-    auto rs = shaped(kPillColumns, {pill("Ann", "Dr A", 1.5f), pill("Bob", "Dr A", 7), pill("Ann", "Dr B", 2),
-                                    pill("Ann", "Dr A", 10)},
-                     "cmdPills", "UserName");
+    auto rs =
+        shaped(kPillColumns,
+               {pill("Ann", "Dr A", 1.5f), pill("Bob", "Dr A", 7), pill("Ann", "Dr B", 2), pill("Ann", "Dr A", 10)},
+               "cmdPills", "UserName");
     const Document doc = lay(ReportId::Pills, rs);
     const std::vector<Page> pages = test::pages(doc);
     ASSERT_EQ(doc.pageCount(), 2);
@@ -189,9 +205,7 @@ TEST(ListReports, ThousandsSeparatorsParenthesesAndShortDates) {
         const Document doc = lay(c.id, shaped(kPillColumns, rows, c.child, c.by));
         const std::vector<Page> pages = test::pages(doc);
         ASSERT_EQ(doc.pageCount(), 1);
-        if (!c.detail.front().isEmpty()) {
-            EXPECT_EQ(texts(pages[0], "txtCost"), c.detail);
-        }
+        if (!c.detail.front().isEmpty()) { EXPECT_EQ(texts(pages[0], "txtCost"), c.detail); }
         EXPECT_EQ(texts(pages[0], "fncTotalCost"), QStringList{c.total});
         for (const QString& d : texts(pages[0], "txtRefillDate")) EXPECT_EQ(d, "3/7/2012");
     }
@@ -225,7 +239,9 @@ TEST(ListReports, PhysicianCountLineAndNextPhysicianOnANewPage) {
 TEST(ListReports, PhysicianBlocksAreNeverSplitAcrossPages) {
     std::vector<Values> rows;
     for (int i = 0; i < 11; ++i)
-        rows.push_back({{"DocName", QString("Dr %1").arg(i)}, {"ClinicName", "Clinic"}, {"City", "Town"},
+        rows.push_back({{"DocName", QString("Dr %1").arg(i)},
+                        {"ClinicName", "Clinic"},
+                        {"City", "Town"},
                         {"Notes", i == 3 ? rt::Variant(rt::Null) : rt::Variant("Call first")}});
     const Document doc = lay(ReportId::DocList, shaped(kDocColumns, rows, {}, {}));
     const std::vector<Page> pages = test::pages(doc);
@@ -248,14 +264,13 @@ TEST(ListReports, PhysicianBlocksAreNeverSplitAcrossPages) {
 
 TEST(ListReports, AppointmentsGroupedByUserInTheirRowOrder) {
     auto appt = [](const QString& user, const QString& doc, rt::Date d) {
-        return Values{{"DocName", doc}, {"ClinicName", "Clinic"}, {"ApptDate", d}, {"ApptTime", "9:00 AM"},
-                      {"UserName", user}, {"Notes", "Fasting"}};
+        return Values{{"DocName", doc},        {"ClinicName", "Clinic"}, {"ApptDate", d},
+                      {"ApptTime", "9:00 AM"}, {"UserName", user},       {"Notes", "Fasting"}};
     };
     // Rows as the command orders them: by physician, then date.
-    const std::vector<Values> rows = {appt("Ann", "Dr A", rt::Date::fromYmd(2012, 3, 8)),
-                                      appt("Bob", "Dr A", rt::Date::fromYmd(2012, 3, 9)),
-                                      appt("Ann", "Dr B", rt::Date::fromYmd(2012, 3, 1)),
-                                      appt("Ann", "Dr B", rt::Date::fromYmd(2012, 3, 20))};
+    const std::vector<Values> rows = {
+        appt("Ann", "Dr A", rt::Date::fromYmd(2012, 3, 8)), appt("Bob", "Dr A", rt::Date::fromYmd(2012, 3, 9)),
+        appt("Ann", "Dr B", rt::Date::fromYmd(2012, 3, 1)), appt("Ann", "Dr B", rt::Date::fromYmd(2012, 3, 20))};
     const Document doc = lay(ReportId::Appointments, shaped(kApptColumns, rows, "cmdAppts", "UserName"));
     const std::vector<Page> pages = test::pages(doc);
     ASSERT_EQ(doc.pageCount(), 2);
@@ -371,7 +386,8 @@ data::RecordsetPtr manyRows(ReportId id) {
         pills.push_back(pill(i < 25 ? "Ann" : "Bob", i < 25 ? "Dr A" : "Dr B", 1));
         days.push_back(schedule(i < 7 ? "Ann" : "Bob", QString("M%1").arg(i), {"AM8"}));
         docs.push_back({{"DocName", QString("Dr %1").arg(i)}});
-        appts.push_back({{"DocName", "Dr A"}, {"UserName", i < 20 ? "Ann" : "Bob"}, {"ApptDate", rt::Date::fromYmd(2012, 3, 8)}});
+        appts.push_back(
+            {{"DocName", "Dr A"}, {"UserName", i < 20 ? "Ann" : "Bob"}, {"ApptDate", rt::Date::fromYmd(2012, 3, 8)}});
     }
     const QString child = reports::makeLayout(id)->childCommand;
     switch (id) {
@@ -422,10 +438,13 @@ TEST(ReportPdf, DayScheduleAndListReportExportWithTheirTexts) {
         QStringList expected;
     };
     const Case cases[] = {
-        {ReportId::Sunday, shaped(dailyColumns(), {schedule("Ann Smith", "Aspirin", {"AM8", "PM8"})}, "cmdSunReminder", "UserName"),
+        {ReportId::Sunday,
+         shaped(dailyColumns(), {schedule("Ann Smith", "Aspirin", {"AM8", "PM8"})}, "cmdSunReminder", "UserName"),
          {"Sunday Medication Schedule", "Ann Smith", "Aspirin", "8:00 AM", "8:00 PM", "12:00 AM", "YES", "NO",
           "03/07/2012", "Check Applicable Circles When Taken", "Page", "of", "Corvane", reports::makerWebAddress()}},
-        {ReportId::Pills, shaped(kPillColumns, {pill("Ann Smith", "Dr Able", 1.5f), pill("Ann Smith", "Dr Able", 1234.5f)}, "cmdPills", "UserName"),
+        {ReportId::Pills,
+         shaped(kPillColumns, {pill("Ann Smith", "Dr Able", 1.5f), pill("Ann Smith", "Dr Able", 1234.5f)}, "cmdPills",
+                "UserName"),
          {"Medication List By User", "USER:", "Ann Smith", "$1.50", "$1,234.50", "1,236.00", "Total Cost:", "3/7/2012",
           "Refill Date", "Corvane"}},
     };
@@ -440,7 +459,8 @@ TEST(ReportPdf, DayScheduleAndListReportExportWithTheirTexts) {
         clock.set(laidOutOn);
         ASSERT_TRUE(QFile::exists(path));
         const QString text = pdfText(path);
-        for (const QString& e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
+        for (const QString& e : c.expected)
+            EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
         EXPECT_TRUE(text.contains(QRegularExpression("Page\\s+1\\s+of\\s+1"))) << text.toStdString();
         EXPECT_TRUE(text.contains(rt::longDateText(kPrintDate))) << text.toStdString();
         EXPECT_FALSE(text.contains(rt::longDateText(laidOutOn))) << text.toStdString();
@@ -485,10 +505,8 @@ TEST(ReportPdf, ATextTooLongForItsColumnIsNarrowedToItCentred) {
         EXPECT_GE(before, 0);
         EXPECT_GE(after, 0);
         EXPECT_NEAR(before, after, 0.5);  // centred
-        if (c.fits)
-            EXPECT_GT(before, 10);
-        else
-            EXPECT_LT(before, 2);  // narrowed to the box's width, less a blank's room
+        if (c.fits) EXPECT_GT(before, 10);
+        else EXPECT_LT(before, 2);  // narrowed to the box's width, less a blank's room
     }
 }
 
@@ -513,7 +531,8 @@ void expectTextsAtTheirPlacesAndSizes(const Document& doc, const QString& pdf) {
     for (int i = 0; i < doc.pageCount(); ++i) {
         const Page page = doc.page(i);
         for (const PlacedItem& p : page.items) {
-            if (p.kind() != ItemKind::Label && p.kind() != ItemKind::TextBox && p.kind() != ItemKind::Function) continue;
+            if (p.kind() != ItemKind::Label && p.kind() != ItemKind::TextBox && p.kind() != ItemKind::Function)
+                continue;
             const QRectF box = points(p.rect.marginsRemoved(p.item->room));
             std::vector<const test::PdfWord*> mine;
             for (const test::PdfWord& w : pages[size_t(i)])
@@ -595,7 +614,8 @@ TEST(ReportPaper, EachReportOnLetterAndA4AtItsSizeWithTheMarginsThatFit) {
             EXPECT_NEAR(pageWord->box.top(), (expected.top + 576) / 20.0, 0.05);
             const test::PdfWord* product = find(pages.back(), "Corvane");
             ASSERT_TRUE(product);
-            EXPECT_NEAR(product->box.top(), (oriented.height() - expected.bottom - L->pageFooter.height + 144) / 20.0, 0.05);
+            EXPECT_NEAR(product->box.top(), (oriented.height() - expected.bottom - L->pageFooter.height + 144) / 20.0,
+                        0.05);
             expectTextsAtTheirPlacesAndSizes(doc, path);
         }
     }
@@ -609,11 +629,16 @@ TEST(ReportPaper, PrintingLaysTheReportOutAgainOnThePrintersPaper) {
     struct Case {
         ReportId id;
         QPageSize::PageSizeId shown, printed;
-        QSizeF points;  // the printed paper, in the report's orientation
+        QSizeF points;             // the printed paper, in the report's orientation
         double pageLeft, pageTop;  // "Page", in points from the paper's corner
     };
     const Case cases[] = {
-        {ReportId::Thursday, QPageSize::Letter, QPageSize::A4, {595.276, 841.89}, (400 + 288) / 20.0, (500 + 576) / 20.0},
+        {ReportId::Thursday,
+         QPageSize::Letter,
+         QPageSize::A4,
+         {595.276, 841.89},
+         (400 + 288) / 20.0,
+         (500 + 576) / 20.0},
         {ReportId::Thursday, QPageSize::A4, QPageSize::Letter, {612, 792}, (500 + 288) / 20.0, (400 + 576) / 20.0},
         {ReportId::Pills, QPageSize::Letter, QPageSize::A4, {841.89, 595.276}, (500 + 144) / 20.0, (400 + 576) / 20.0},
     };
@@ -631,7 +656,8 @@ TEST(ReportPaper, PrintingLaysTheReportOutAgainOnThePrintersPaper) {
         EXPECT_NEAR(paper.height(), c.points.height(), 0.5);
         const std::vector<test::PdfPage> pages = test::pdfPages(path);
         ASSERT_FALSE(pages.empty());
-        const auto word = std::find_if(pages[0].begin(), pages[0].end(), [](const test::PdfWord& w) { return w.text == "Page"; });
+        const auto word =
+            std::find_if(pages[0].begin(), pages[0].end(), [](const test::PdfWord& w) { return w.text == "Page"; });
         ASSERT_NE(word, pages[0].end());
         EXPECT_NEAR(word->box.left(), c.pageLeft, 0.05);
         EXPECT_NEAR(word->box.top(), c.pageTop, 0.05);

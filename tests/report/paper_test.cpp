@@ -42,7 +42,8 @@ public:
     }
 
 private:
-    static constexpr const char* kNames[] = {"PAPERSIZE", "PAPERCONF", "XDG_CONFIG_HOME", "HOME", "LC_ALL", "LC_PAPER", "LANG"};
+    static constexpr const char* kNames[] = {"PAPERSIZE", "PAPERCONF", "XDG_CONFIG_HOME", "HOME", "LC_ALL",
+                                             "LC_PAPER",  "LANG"};
     struct Saved {
         const char* name;
         QByteArray value;
@@ -65,17 +66,19 @@ TEST(PaperNames, AsTheSystemsSettingsWriteThem) {
         const char* name;
         QPageSize::PageSizeId id;
     };
-    const Case known[] = {{"a4", QPageSize::A4},         {"A4", QPageSize::A4},         {" letter\n", QPageSize::Letter},
-                          {"Letter", QPageSize::Letter}, {"legal", QPageSize::Legal},   {"a5", QPageSize::A5},
-                          {"a3", QPageSize::A3},         {"b5", QPageSize::B5},         {"executive", QPageSize::ExecutiveStandard},
-                          {"tabloid", QPageSize::Tabloid}, {"11x17", QPageSize::Tabloid}, {"halfletter", QPageSize::Statement}};
+    const Case known[] = {
+        {"a4", QPageSize::A4},           {"A4", QPageSize::A4},         {" letter\n", QPageSize::Letter},
+        {"Letter", QPageSize::Letter},   {"legal", QPageSize::Legal},   {"a5", QPageSize::A5},
+        {"a3", QPageSize::A3},           {"b5", QPageSize::B5},         {"executive", QPageSize::ExecutiveStandard},
+        {"tabloid", QPageSize::Tabloid}, {"11x17", QPageSize::Tabloid}, {"halfletter", QPageSize::Statement}};
     for (const Case& c : known) {
         SCOPED_TRACE(c.name);
         const QPageSize paper = paperNamed(c.name);
         ASSERT_TRUE(paper.isValid());
         EXPECT_EQ(paper.id(), c.id);
     }
-    for (const char* unknown : {"", "a44", "letterhead", "210x297"}) EXPECT_FALSE(paperNamed(unknown).isValid()) << unknown;
+    for (const char* unknown : {"", "a44", "letterhead", "210x297"})
+        EXPECT_FALSE(paperNamed(unknown).isValid()) << unknown;
     // In twips, portrait, and back.
     EXPECT_EQ(paperTwips(QPageSize(QPageSize::Letter)), QSize(12240, 15840));
     EXPECT_EQ(paperTwips(QPageSize(QPageSize::A4)), QSize(11906, 16838));

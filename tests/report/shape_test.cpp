@@ -1,14 +1,14 @@
 // The data-shaping provider: the command form, Now binding and grouping.
+#include "platform/data/shape.h"
 #include "platform/data/connection.h"
 #include "platform/data/recordset.h"
-#include "platform/data/shape.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
 #include "tests/common/database.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,7 +25,8 @@ const ParseCase kGood[] = {
      "cmdPills", "UserName"},
     {" SHAPE {SELECT * FROM tblDaily WHERE Fri = 'YES' }  AS cmdFriReminder COMPUTE cmdFriReminder BY 'UserName'",
      "SELECT * FROM tblDaily WHERE Fri = 'YES'", "cmdFriReminder", "UserName"},
-    {" SHAPE {SELECT * FROM tblAppts WHERE ApptDate > (Now - 1) ORDER BY DocName,ApptDate}  AS cmdAppts COMPUTE cmdAppts BY 'UserName'",
+    {" SHAPE {SELECT * FROM tblAppts WHERE ApptDate > (Now - 1) ORDER BY DocName,ApptDate}  AS cmdAppts COMPUTE "
+     "cmdAppts BY 'UserName'",
      "SELECT * FROM tblAppts WHERE ApptDate > (Now - 1) ORDER BY DocName,ApptDate", "cmdAppts", "UserName"},
     {"shape{select 1 as x}as c compute c by \"x\"", "select 1 as x", "c", "x"},
     {"\n\tSHAPE { SELECT '}' AS b FROM t } AS [My Child] COMPUTE [my child] BY 'b'  ", "SELECT '}' AS b FROM t",
@@ -33,14 +34,14 @@ const ParseCase kGood[] = {
 };
 
 const char* const kBad[] = {
-    "SELECT * FROM tblPills",                                        // no SHAPE
-    " SHAPE Select * FROM tblPills AS c COMPUTE c BY 'UserName'",     // no braces
-    " SHAPE {Select * FROM tblPills AS c COMPUTE c BY 'UserName'",    // unclosed
-    " SHAPE {Select * FROM tblPills} AS c COMPUTE d BY 'UserName'",   // different child
-    " SHAPE {Select * FROM tblPills} AS c COMPUTE c BY UserName",     // unquoted column
-    " SHAPE {Select * FROM tblPills} AS c COMPUTE c BY 'UserName' x", // trailing text
-    " SHAPE {} AS c COMPUTE c BY 'UserName'",                         // empty inner
-    " SHAPE {Select 1} AS c APPEND c BY 'UserName'",                  // another form
+    "SELECT * FROM tblPills",                                          // no SHAPE
+    " SHAPE Select * FROM tblPills AS c COMPUTE c BY 'UserName'",      // no braces
+    " SHAPE {Select * FROM tblPills AS c COMPUTE c BY 'UserName'",     // unclosed
+    " SHAPE {Select * FROM tblPills} AS c COMPUTE d BY 'UserName'",    // different child
+    " SHAPE {Select * FROM tblPills} AS c COMPUTE c BY UserName",      // unquoted column
+    " SHAPE {Select * FROM tblPills} AS c COMPUTE c BY 'UserName' x",  // trailing text
+    " SHAPE {} AS c COMPUTE c BY 'UserName'",                          // empty inner
+    " SHAPE {Select 1} AS c APPEND c BY 'UserName'",                   // another form
     " SHAPEX {Select 1} AS c COMPUTE c BY 'x'",
     "",
 };
@@ -82,9 +83,15 @@ TEST(ShapeNow, OnlyTheBareWordBecomesABoundMoment) {
     const Case cases[] = {
         {"SELECT * FROM t WHERE d > (Now - 1)", "SELECT * FROM t WHERE d > (? - 1)", {0}},
         {"SELECT * FROM t WHERE d > now() AND e < NOW", "SELECT * FROM t WHERE d > ? AND e < ?", {0, 0}},
-        {"SELECT 'Now' , \"Now\", [Now], NowDate, KnowNow, t.Now FROM t", "SELECT 'Now' , \"Now\", [Now], NowDate, KnowNow, t.Now FROM t", {}},
-        {"SELECT * FROM t WHERE a = ? AND d > Now AND b = ?", "SELECT * FROM t WHERE a = ? AND d > ? AND b = ?", {1, 0, 2}},
-        {"SELECT * FROM t WHERE a = '?' AND d > Now AND b = ?", "SELECT * FROM t WHERE a = '?' AND d > ? AND b = ?", {0, 1}},
+        {"SELECT 'Now' , \"Now\", [Now], NowDate, KnowNow, t.Now FROM t",
+         "SELECT 'Now' , \"Now\", [Now], NowDate, KnowNow, t.Now FROM t",
+         {}},
+        {"SELECT * FROM t WHERE a = ? AND d > Now AND b = ?",
+         "SELECT * FROM t WHERE a = ? AND d > ? AND b = ?",
+         {1, 0, 2}},
+        {"SELECT * FROM t WHERE a = '?' AND d > Now AND b = ?",
+         "SELECT * FROM t WHERE a = '?' AND d > ? AND b = ?",
+         {0, 1}},
     };
     const rt::Variant moment(rt::Date::fromYmdHms(2012, 3, 7, 9, 30, 0));
     for (const Case& c : cases) {
@@ -103,15 +110,15 @@ TEST(ShapeNow, OnlyTheBareWordBecomesABoundMoment) {
 TEST(ShapeGroup, OneParentPerValueInFirstAppearanceOrderKeepingRowOrder) {
     using R = data::Recordset::Row;
     auto rows = data::Recordset::create(
-        {"UserName", "N"},
-        {R{"Bob", int32_t(1)}, R{"Ann", int32_t(2)}, R{"Bob", int32_t(3)}, R{rt::Null, int32_t(4)},
-         R{"bob", int32_t(5)}, R{"Ann", int32_t(6)}, R{rt::Null, int32_t(7)}});
+        {"UserName", "N"}, {R{"Bob", int32_t(1)}, R{"Ann", int32_t(2)}, R{"Bob", int32_t(3)}, R{rt::Null, int32_t(4)},
+                            R{"bob", int32_t(5)}, R{"Ann", int32_t(6)}, R{rt::Null, int32_t(7)}});
     auto parent = data::groupRows(*rows, "kids", "username");
     ASSERT_EQ(parent->recordCount(), 3);
     EXPECT_EQ(parent->fieldNames(), QStringList{"UserName"});
     // "bob" belongs with "Bob": texts that differ only in case are one value.
-    const std::vector<std::pair<rt::Variant, std::vector<int>>> expected = {
-        {rt::Variant("Bob"), {1, 3, 5}}, {rt::Variant("Ann"), {2, 6}}, {rt::Variant(rt::Null), {4, 7}}};
+    const std::vector<std::pair<rt::Variant, std::vector<int>>> expected = {{rt::Variant("Bob"), {1, 3, 5}},
+                                                                            {rt::Variant("Ann"), {2, 6}},
+                                                                            {rt::Variant(rt::Null), {4, 7}}};
     parent->moveFirst();
     for (const auto& [value, ns] : expected) {
         ASSERT_FALSE(parent->eof());
@@ -150,8 +157,8 @@ TEST(ShapeGroup, TextsEqualButForCaseAreOneGroupHeldAsSpeltFirst) {
 
 TEST(ShapeGroup, ChaptersShareTheRowsTheyWereGroupedFrom) {
     using R = data::Recordset::Row;
-    auto rows = data::Recordset::create({"UserName", "N"}, {R{"Bob", int32_t(1)}, R{"Ann", int32_t(2)},
-                                                            R{"Bob", int32_t(3)}, R{"ann", int32_t(4)}});
+    auto rows = data::Recordset::create(
+        {"UserName", "N"}, {R{"Bob", int32_t(1)}, R{"Ann", int32_t(2)}, R{"Bob", int32_t(3)}, R{"ann", int32_t(4)}});
     auto parent = data::groupRows(*rows, "kids", "UserName");
     // Each chapter shows the grouped rows themselves, in their order, and reads their
     // columns by the same names; no row is copied.
@@ -176,9 +183,9 @@ TEST(ShapeGroup, ChaptersShareTheRowsTheyWereGroupedFrom) {
 
 TEST(ShapeGroup, GroupingAChapterAgainPicksFromTheSameRows) {
     using R = data::Recordset::Row;
-    auto rows = data::Recordset::create({"UserName", "Doc", "N"},
-                                        {R{"Ann", "X", int32_t(1)}, R{"Bob", "Y", int32_t(2)}, R{"Ann", "Y", int32_t(3)},
-                                         R{"Ann", "X", int32_t(4)}});
+    auto rows = data::Recordset::create(
+        {"UserName", "Doc", "N"},
+        {R{"Ann", "X", int32_t(1)}, R{"Bob", "Y", int32_t(2)}, R{"Ann", "Y", int32_t(3)}, R{"Ann", "X", int32_t(4)}});
     auto users = data::groupRows(*rows, "kids", "UserName");
     users->moveFirst();
     auto docs = data::groupRows(*users->chapter("kids"), "kids", "Doc");
@@ -207,9 +214,9 @@ protected:
     void exec(const QString& sql) { ASSERT_TRUE(folder.exec(sql)); }
 
     data::RecordsetPtr run(const QString& text, std::vector<rt::Variant> params = {}) {
-        connection.setConnectionString(
-            QStringLiteral("PROVIDER=MSDataShape;DATA PROVIDER=MICROSOFT.JET.OLEDB.4.0;Data Source=%1;Persist Security Info=False;")
-                .arg(path));
+        connection.setConnectionString(QStringLiteral("PROVIDER=MSDataShape;DATA PROVIDER=MICROSOFT.JET.OLEDB.4.0;Data "
+                                                      "Source=%1;Persist Security Info=False;")
+                                           .arg(path));
         if (!connection.isOpen()) connection.open();
         return connection.query(text, params);
     }
@@ -228,8 +235,9 @@ TEST_F(ShapeQueryTest, AppointmentsOfTheLastDayByTheInjectableClock) {
                  "('A-1','Dr B',%1,'Ann'),('A-2','Dr A',%2,'Ann'),('A-3','Dr C',%3,'Bob'),('A-4','Dr A',%4,'Ann')")
              .arg(jd(noon.addDays(2)), jd(rt::Date::fromSerial(noon.serial() - 23.0 / 24)),
                   jd(rt::Date::fromSerial(noon.serial() - 25.0 / 24)), jd(noon.addDays(1))));
-    auto rs = run(" SHAPE {SELECT * FROM tblAppts WHERE ApptDate > (Now - 1) ORDER BY DocName,ApptDate}  AS cmdAppts "
-                  "COMPUTE cmdAppts BY 'UserName'");
+    auto rs =
+        run(" SHAPE {SELECT * FROM tblAppts WHERE ApptDate > (Now - 1) ORDER BY DocName,ApptDate}  AS cmdAppts "
+            "COMPUTE cmdAppts BY 'UserName'");
     ASSERT_TRUE(rs);
     ASSERT_EQ(rs->recordCount(), 1);  // Bob's only appointment is more than a day old
     rs->moveFirst();
@@ -243,7 +251,8 @@ TEST_F(ShapeQueryTest, AppointmentsOfTheLastDayByTheInjectableClock) {
 
 TEST_F(ShapeQueryTest, OneTextParameterSelectsOneSchedule) {
     exec("INSERT INTO tblDaily (DailyID, UserName, Med) VALUES ('D-1','Ann','a'),('D-2','Ann','b'),('D-3','Bob','c')");
-    const QString text = " SHAPE {SELECT * FROM tblDaily WHERE DailyID = ?}  AS cmdGenericReport COMPUTE cmdGenericReport BY 'UserName'";
+    const QString text =
+        " SHAPE {SELECT * FROM tblDaily WHERE DailyID = ?}  AS cmdGenericReport COMPUTE cmdGenericReport BY 'UserName'";
     auto rs = run(text, {rt::Variant("D-2")});
     ASSERT_TRUE(rs);
     ASSERT_EQ(rs->recordCount(), 1);

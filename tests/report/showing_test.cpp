@@ -62,10 +62,14 @@ protected:
     void exec(const QString& sql) { ASSERT_TRUE(folder.exec(sql)); }
     void addPill(const QString& user, double cost) {
         exec(QString("INSERT INTO tblPills (PillID, PillName, UserName, Doctor, Cost, RefillDate) VALUES "
-                     "('M-%1', 'Pill', '%2', 'Dr A', %3, 2455993.5)").arg(++pills).arg(user).arg(cost));
+                     "('M-%1', 'Pill', '%2', 'Dr A', %3, 2455993.5)")
+                 .arg(++pills)
+                 .arg(user)
+                 .arg(cost));
     }
     void addSchedule(const QString& id, const QString& user, const QString& day) {
-        exec(QString("INSERT INTO tblDaily (DailyID, UserName, Med, %3, AM8) VALUES ('%1', '%2', 'Aspirin', 'YES', 'YES')")
+        exec(QString(
+                 "INSERT INTO tblDaily (DailyID, UserName, Med, %3, AM8) VALUES ('%1', '%2', 'Aspirin', 'YES', 'YES')")
                  .arg(id, user, day));
     }
     QStringList fieldTexts(ReportId id, const QString& name) {
@@ -101,7 +105,8 @@ TEST_F(ShowingTest, CommandsOpenTheConnectionOnFirstUseAndLeaveTheirResultOpen) 
     env.cmdPills_Grouping();
     EXPECT_TRUE(env.conReport.isOpen());
     EXPECT_EQ(env.conReport.connectionString(),
-              "PROVIDER=MSDataShape;DATA PROVIDER=MICROSOFT.JET.OLEDB.4.0;Data Source=Med\\pills.kvn;Persist Security Info=False;");
+              "PROVIDER=MSDataShape;DATA PROVIDER=MICROSOFT.JET.OLEDB.4.0;Data Source=Med\\pills.kvn;Persist Security "
+              "Info=False;");
     ASSERT_TRUE(reports::isOpen(env.rscmdPills_Grouping));
     EXPECT_EQ(env.rscmdPills_Grouping->recordCount(), 1);
     env.cmdGenericReport_Grouping("D-2");
@@ -167,12 +172,18 @@ TEST_F(ShowingTest, ReportWindowsOpenAtTheirInsideSizeShowingThePageWidth) {
         void (*show)();
         QSize insideTwips;
     };
-    const Case cases[] = {
-        {ReportId::Pills, reports::showPillsReport, {13485, 7080}},
-        {ReportId::PillByDoc, reports::showPillByDocReport, {12105, 6570}},
-        {ReportId::DocList, reports::showDocListReport, {11070, 7200}},
-        {ReportId::Appointments, reports::showApptsReport, {13650, 8310}},
-        {ReportId::Wednesday, [] { QString day = "Wed"; ShowDaySchedule(day); }, {11700, 8400}},
+    const Case cases[] =
+        {
+            {ReportId::Pills, reports::showPillsReport, {13485, 7080}},
+            {ReportId::PillByDoc, reports::showPillByDocReport, {12105, 6570}},
+            {ReportId::DocList, reports::showDocListReport, {11070, 7200}},
+            {ReportId::Appointments, reports::showApptsReport, {13650, 8310}},
+            {ReportId::Wednesday,
+             [] {
+        QString day = "Wed";
+        ShowDaySchedule(day);
+             },
+             {11700, 8400}},
     };
     auto pixels = [](QSize twips) { return QSize(qRound(twips.width() / 15.0), qRound(twips.height() / 15.0)); };
 
@@ -240,14 +251,16 @@ TEST_F(ShowingTest, PhysicianListInTheLanguagesOrderAndOneUserWhateverTheCase) {
 TEST_F(ShowingTest, AppointmentsOlderThanADayAreLeftOut) {
     // Julian day of 7 March 2012 00:00 is 2455993.5; the clock stands at noon, so the
     // limit is 6 March noon: 3 PM that day is listed, noon itself and earlier are not.
-    exec("INSERT INTO tblAppts (ApptID, DocName, ApptDate, ApptTime, UserName) VALUES "
-         "('A-1', 'Dr B', 2455994.5, '9:00 AM', 'Ann'), ('A-2', 'Dr A', 2455993.125, '3:00 PM', 'Ann'),"
-         "('A-3', 'Dr A', 2455993.0, '12:00 PM', 'Ann'), ('A-4', 'Dr A', 2455995.5, '9:00 AM', 'Ann'),"
-         "('A-5', 'Dr C', 2455992.5, '9:00 AM', 'Bob')");
+    exec(
+        "INSERT INTO tblAppts (ApptID, DocName, ApptDate, ApptTime, UserName) VALUES "
+        "('A-1', 'Dr B', 2455994.5, '9:00 AM', 'Ann'), ('A-2', 'Dr A', 2455993.125, '3:00 PM', 'Ann'),"
+        "('A-3', 'Dr A', 2455993.0, '12:00 PM', 'Ann'), ('A-4', 'Dr A', 2455995.5, '9:00 AM', 'Ann'),"
+        "('A-5', 'Dr C', 2455992.5, '9:00 AM', 'Bob')");
     reports::showApptsReport();
     EXPECT_EQ(fieldTexts(ReportId::Appointments, "Text1"), QStringList{"Ann"});
     EXPECT_EQ(fieldTexts(ReportId::Appointments, "txtDocName"), (QStringList{"Dr A", "Dr A", "Dr B"}));
-    EXPECT_EQ(fieldTexts(ReportId::Appointments, "txtApptDate"), (QStringList{"3/6/2012 3:00:00 PM", "3/9/2012", "3/8/2012"}));
+    EXPECT_EQ(fieldTexts(ReportId::Appointments, "txtApptDate"),
+              (QStringList{"3/6/2012 3:00:00 PM", "3/9/2012", "3/8/2012"}));
 }
 
 TEST_F(ShowingTest, DayTextsSelectTheirReportAndAreEmptied) {
@@ -284,8 +297,8 @@ TEST_F(ShowingTest, TheDayReportShowsTheRowsItIsGivenNotWhatTheCheckLeftBehind) 
     EXPECT_EQ(fieldTexts(ReportId::Wednesday, "Text1"), QStringList{"Ann"});
     // Given rows of its own, the window shows those.
     QStringList columns = {"UserName", "Med", "Dosage", "Schedule", "Qty", "Pharmacy", "RefillDate"};
-    for (const char* h : {"AM1", "AM2", "AM3", "AM4", "AM5", "AM6", "AM7", "AM8", "AM9", "AM10", "AM11", "AM12", "PM1",
-                          "PM2", "PM3", "PM4", "PM5", "PM6", "PM7", "PM8", "PM9", "PM10", "PM11", "PM12"})
+    for (const char* h : {"AM1", "AM2", "AM3", "AM4", "AM5", "AM6", "AM7", "AM8", "AM9", "AM10", "AM11", "AM12",
+                          "PM1", "PM2", "PM3", "PM4", "PM5", "PM6", "PM7", "PM8", "PM9", "PM10", "PM11", "PM12"})
         columns << h;
     data::Recordset::Row row(size_t(columns.size()), rt::Variant(rt::Null));
     row[0] = rt::Variant("Bea");
@@ -428,7 +441,8 @@ TEST(ReportCommands, EachReportRunsItsOwnTextBlanksIncluded) {
         {ReportId::PillByDoc, "cmdPillByDoc_Grouping",
          " SHAPE {SELECT * FROM tblPills ORDER BY Doctor}  AS cmdPillByDoc COMPUTE cmdPillByDoc BY 'Doctor'"},
         {ReportId::Appointments, "cmdAppts_Grouping",
-         " SHAPE {SELECT * FROM tblAppts WHERE ApptDate > (Now - 1) ORDER BY DocName,ApptDate}  AS cmdAppts COMPUTE cmdAppts BY 'UserName'"},
+         " SHAPE {SELECT * FROM tblAppts WHERE ApptDate > (Now - 1) ORDER BY DocName,ApptDate}  AS cmdAppts COMPUTE "
+         "cmdAppts BY 'UserName'"},
         {ReportId::Sunday, "cmdSunReminder_Grouping",
          " SHAPE {SELECT * FROM tblDaily WHERE Sun = 'YES'}  AS cmdSunReminder COMPUTE cmdSunReminder BY 'UserName'"},
         {ReportId::Monday, "cmdMonReminder_Grouping",
@@ -445,7 +459,8 @@ TEST(ReportCommands, EachReportRunsItsOwnTextBlanksIncluded) {
         {ReportId::Saturday, "cmdSatReminder_Grouping",
          " SHAPE {SELECT * FROM tblDaily WHERE Sat = 'YES'}  AS cmdSatReminder COMPUTE cmdSatReminder BY 'UserName'"},
         {ReportId::Generic, "cmdGenericReport_Grouping",
-         " SHAPE {SELECT * FROM tblDaily WHERE DailyID = ?}  AS cmdGenericReport COMPUTE cmdGenericReport BY 'UserName'"},
+         " SHAPE {SELECT * FROM tblDaily WHERE DailyID = ?}  AS cmdGenericReport COMPUTE cmdGenericReport BY "
+         "'UserName'"},
     };
     ASSERT_EQ(std::size(cases), size_t(reports::kReportCount));
     for (const Case& c : cases) {

@@ -11,8 +11,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
-#include <QTextEdit>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -41,8 +41,11 @@ protected:
         oldFolder = QDir::currentPath();
         QDir::setCurrent(folder.path());
         reports::install();
-        ASSERT_TRUE(exec("INSERT INTO tblDaily (DailyID, UserName, Med, Thu, AM8) VALUES ('D-1', 'Ann', 'Aspirin', 'YES', 'YES');"));
-        ASSERT_TRUE(exec("INSERT INTO tblPills (PillID, PillName, UserName, Doctor, Cost) VALUES ('M-1', 'Aspirin', 'Ann', 'Dr A', 2);"));
+        ASSERT_TRUE(exec(
+            "INSERT INTO tblDaily (DailyID, UserName, Med, Thu, AM8) VALUES ('D-1', 'Ann', 'Aspirin', 'YES', 'YES');"));
+        ASSERT_TRUE(
+            exec("INSERT INTO tblPills (PillID, PillName, UserName, Doctor, Cost) VALUES ('M-1', 'Aspirin', 'Ann', 'Dr "
+                 "A', 2);"));
         ASSERT_TRUE(exec("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-1', 'Dr A');"));
     }
     void TearDown() override {
@@ -101,7 +104,8 @@ TEST_F(ReportWindows, ControlF6AndControlTabGoToTheNextChildControlF4ClosesIt) {
     const QStringList order = {"rptThursdayWindow", "rptPillsWindow", "frmAddDocWindow"};
     ASSERT_EQ(active(), "frmAddDocWindow");
     // Forward through the children as the Window menu lists them, round to the first again.
-    for (const auto& [key, modifiers] : {std::pair{Qt::Key_F6, Qt::ControlModifier}, std::pair{Qt::Key_Tab, Qt::ControlModifier}}) {
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_F6, Qt::ControlModifier}, std::pair{Qt::Key_Tab, Qt::ControlModifier}}) {
         for (int i = 0; i < 3; ++i) {
             press(key, modifiers);
             EXPECT_EQ(active(), order[i]) << QKeySequence(key | modifiers).toString().toStdString();

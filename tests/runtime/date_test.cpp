@@ -1,6 +1,6 @@
 // Date values: the clock, arithmetic at month and year ends, the stored form, reading dates.
-#include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/datetext.h"
 
 #include <gtest/gtest.h>
@@ -33,18 +33,15 @@ TEST_F(FixedClock, ClockCanBeRestored) {
 }
 
 TEST(DateArithmetic, AddDaysAcrossMonthAndYearEnds) {
-    const struct { QDate from; int days; QDate to; } cases[] = {
-        {{2012, 12, 31}, 1, {2013, 1, 1}},
-        {{2013, 1, 1}, -1, {2012, 12, 31}},
-        {{2011, 2, 28}, 1, {2011, 3, 1}},
-        {{2012, 2, 28}, 1, {2012, 2, 29}},
-        {{2012, 2, 29}, 1, {2012, 3, 1}},
-        {{2000, 2, 28}, 1, {2000, 2, 29}},
-        {{1900, 2, 28}, 1, {1900, 3, 1}},
-        {{2012, 4, 30}, 1, {2012, 5, 1}},
-        {{2012, 1, 31}, 30, {2012, 3, 1}},
-        {{2012, 3, 7}, 365, {2013, 3, 7}},
-        {{2012, 3, 7}, 0, {2012, 3, 7}},
+    const struct {
+        QDate from;
+        int days;
+        QDate to;
+    } cases[] = {
+        {{2012, 12, 31}, 1, {2013, 1, 1}}, {{2013, 1, 1}, -1, {2012, 12, 31}}, {{2011, 2, 28}, 1, {2011, 3, 1}},
+        {{2012, 2, 28}, 1, {2012, 2, 29}}, {{2012, 2, 29}, 1, {2012, 3, 1}},   {{2000, 2, 28}, 1, {2000, 2, 29}},
+        {{1900, 2, 28}, 1, {1900, 3, 1}},  {{2012, 4, 30}, 1, {2012, 5, 1}},   {{2012, 1, 31}, 30, {2012, 3, 1}},
+        {{2012, 3, 7}, 365, {2013, 3, 7}}, {{2012, 3, 7}, 0, {2012, 3, 7}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from.toString(Qt::ISODate).toStdString() + " + " + std::to_string(c.days));
@@ -58,11 +55,12 @@ TEST(DateArithmetic, AddDaysAcrossMonthAndYearEnds) {
 }
 
 TEST(DateArithmetic, PartsAndWeekday) {
-    const struct { QDate date; int weekday; } cases[] = {
-        {{2012, 3, 4}, 1},   // Sunday
-        {{2012, 3, 5}, 2},
-        {{2012, 3, 7}, 4},
-        {{2012, 3, 10}, 7},  // Saturday
+    const struct {
+        QDate date;
+        int weekday;
+    } cases[] = {
+        {{2012, 3, 4}, 1},                                           // Sunday
+        {{2012, 3, 5}, 2},   {{2012, 3, 7}, 4}, {{2012, 3, 10}, 7},  // Saturday
         {{1899, 12, 30}, 7},
     };
     for (const auto& c : cases) {
@@ -171,10 +169,8 @@ TEST(ParseDate, ByTheShortDateRules) {
         SCOPED_TRACE(c.text);
         Date got = Date::fromSerial(-1);
         EXPECT_EQ(rt::parseDate(QString::fromUtf8(c.text), &got), c.ok);
-        if (c.ok)
-            EXPECT_EQ(got, c.expected) << rt::dateText(got).toStdString();
-        else
-            EXPECT_EQ(got, Date::fromSerial(-1));  // untouched on failure
+        if (c.ok) EXPECT_EQ(got, c.expected) << rt::dateText(got).toStdString();
+        else EXPECT_EQ(got, Date::fromSerial(-1));  // untouched on failure
     }
 }
 

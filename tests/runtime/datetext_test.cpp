@@ -63,8 +63,8 @@ TEST(SystemFormats, DateAndTimeTexts) {
         {kEvening, "3/7/2012", "Wednesday, March 7, 2012", "6:05:09 PM", "3/7/2012 6:05:09 PM"},
         {rt::Date::fromYmdHms(2013, 1, 1, 0, 0, 1), "1/1/2013", "Tuesday, January 1, 2013", "12:00:01 AM",
          "1/1/2013 12:00:01 AM"},
-        {rt::Date::fromYmdHms(2012, 12, 31, 12, 30, 0), "12/31/2012", "Monday, December 31, 2012",
-         "12:30:00 PM", "12/31/2012 12:30:00 PM"},
+        {rt::Date::fromYmdHms(2012, 12, 31, 12, 30, 0), "12/31/2012", "Monday, December 31, 2012", "12:30:00 PM",
+         "12/31/2012 12:30:00 PM"},
         // 2:30 on the spring-forward night does not exist on the local clock; a date value has no zone
         {rt::Date::fromYmdHms(2012, 3, 11, 2, 30, 0), "3/11/2012", "Sunday, March 11, 2012", "2:30:00 AM",
          "3/11/2012 2:30:00 AM"},

@@ -1,6 +1,6 @@
 // Number conversions the forms use, and the numeric test.
-#include "platform/runtime/error.h"
 #include "platform/runtime/numbers.h"
+#include "platform/runtime/error.h"
 #include "tests/common/errors.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +19,12 @@ namespace {
 using test::errorNumber;
 
 TEST(CInt, RoundsHalfToEven) {
-    const struct { double in; int16_t out; } cases[] = {
-        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {1.5, 2}, {0.5, 0}, {-0.5, 0},
-        {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {0.0, 0}, {7.0, 7},
+    const struct {
+        double in;
+        int16_t out;
+    } cases[] = {
+        {2.5, 2},         {3.5, 4},           {-2.5, -2},       {-3.5, -4},         {1.5, 2}, {0.5, 0},
+        {-0.5, 0},        {2.4999, 2},        {2.5001, 3},      {-2.6, -3},         {0.0, 0}, {7.0, 7},
         {32767.0, 32767}, {-32768.0, -32768}, {32767.4, 32767}, {-32768.5, -32768},
     };
     for (const auto& c : cases) {
@@ -39,72 +42,89 @@ TEST(CInt, OverflowsOutsideSixteenBits) {
 
 struct TextConversion {
     const char* text;
-    int error;      // 0, 6 or 13
-    double value;   // when error is 0
+    int error;     // 0, 6 or 13
+    double value;  // when error is 0
 };
 
 TEST(CInt, FromText) {
     const TextConversion cases[] = {
-        {"12", 0, 12}, {"-3", 0, -3}, {"2.5", 0, 2}, {"3.5", 0, 4}, {" 7 ", 0, 7},
-        {"1,234", 0, 1234}, {"+5", 0, 5}, {"32767", 0, 32767},
-        {"32768", rt::errOverflow, 0}, {"-40000", rt::errOverflow, 0},
-        {"", rt::errTypeMismatch, 0}, {"abc", rt::errTypeMismatch, 0}, {"12abc", rt::errTypeMismatch, 0},
+        {"12", 0, 12},
+        {"-3", 0, -3},
+        {"2.5", 0, 2},
+        {"3.5", 0, 4},
+        {" 7 ", 0, 7},
+        {"1,234", 0, 1234},
+        {"+5", 0, 5},
+        {"32767", 0, 32767},
+        {"32768", rt::errOverflow, 0},
+        {"-40000", rt::errOverflow, 0},
+        {"", rt::errTypeMismatch, 0},
+        {"abc", rt::errTypeMismatch, 0},
+        {"12abc", rt::errTypeMismatch, 0},
         {"1.2.3", rt::errTypeMismatch, 0},
     };
     for (const TextConversion& c : cases) {
         SCOPED_TRACE(c.text);
         int16_t got = -999;
         EXPECT_EQ(errorNumber([&] { got = rt::cInt(QString::fromUtf8(c.text)); }), c.error);
-        if (c.error == 0) {
-            EXPECT_EQ(got, int16_t(c.value));
-        }
+        if (c.error == 0) { EXPECT_EQ(got, int16_t(c.value)); }
         EXPECT_EQ(rt::cIntOrZero(QString::fromUtf8(c.text)), c.error ? 0 : int16_t(c.value));
     }
 }
 
 TEST(CSng, FromText) {
     const TextConversion cases[] = {
-        {"12.75", 0, 12.75}, {"1,234.50", 0, 1234.5}, {"-0.5", 0, -0.5}, {"0", 0, 0}, {"3e2", 0, 300},
-        {"1e39", rt::errOverflow, 0}, {"", rt::errTypeMismatch, 0}, {"$5", rt::errTypeMismatch, 0},
+        {"12.75", 0, 12.75},
+        {"1,234.50", 0, 1234.5},
+        {"-0.5", 0, -0.5},
+        {"0", 0, 0},
+        {"3e2", 0, 300},
+        {"1e39", rt::errOverflow, 0},
+        {"", rt::errTypeMismatch, 0},
+        {"$5", rt::errTypeMismatch, 0},
         {"5 5", rt::errTypeMismatch, 0},
     };
     for (const TextConversion& c : cases) {
         SCOPED_TRACE(c.text);
         float got = -999;
         EXPECT_EQ(errorNumber([&] { got = rt::cSng(QString::fromUtf8(c.text)); }), c.error);
-        if (c.error == 0) {
-            EXPECT_FLOAT_EQ(got, float(c.value));
-        }
+        if (c.error == 0) { EXPECT_FLOAT_EQ(got, float(c.value)); }
         EXPECT_FLOAT_EQ(rt::cSngOrZero(QString::fromUtf8(c.text)), c.error ? 0.f : float(c.value));
     }
     EXPECT_EQ(errorNumber([] { rt::cSng(double(FLT_MAX) * 2); }), rt::errOverflow);
 }
 
 TEST(Numeric, ByTheLocaleRules) {
-    const struct { const char* text; bool numeric; double value; } cases[] = {
-        {"12", true, 12}, {"-3", true, -3}, {"1.5", true, 1.5}, {"1,234.50", true, 1234.5},
-        {" 7 ", true, 7}, {".5", true, 0.5}, {"5.", true, 5}, {"1,234,567", true, 1234567},
-        {"1E3", true, 1000},
-        {"abc", false, 0}, {"", false, 0}, {"   ", false, 0}, {"1.2.3", false, 0}, {"12abc", false, 0},
-        {",5", false, 0}, {"5,", false, 0}, {"1,,2", false, 0}, {"1.5,0", false, 0}, {"-", false, 0},
-        {".", false, 0}, {"1e", false, 0}, {"inf", false, 0}, {"nan", false, 0}, {"1e400", false, 0},
-        {"0x10", false, 0}, {"- 3", false, 0},
+    const struct {
+        const char* text;
+        bool numeric;
+        double value;
+    } cases[] = {
+        {"12", true, 12},    {"-3", true, -3},    {"1.5", true, 1.5}, {"1,234.50", true, 1234.5},
+        {" 7 ", true, 7},    {".5", true, 0.5},   {"5.", true, 5},    {"1,234,567", true, 1234567},
+        {"1E3", true, 1000}, {"abc", false, 0},   {"", false, 0},     {"   ", false, 0},
+        {"1.2.3", false, 0}, {"12abc", false, 0}, {",5", false, 0},   {"5,", false, 0},
+        {"1,,2", false, 0},  {"1.5,0", false, 0}, {"-", false, 0},    {".", false, 0},
+        {"1e", false, 0},    {"inf", false, 0},   {"nan", false, 0},  {"1e400", false, 0},
+        {"0x10", false, 0},  {"- 3", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         double got = -1;
         EXPECT_EQ(rt::isNumeric(QString::fromUtf8(c.text)), c.numeric);
         EXPECT_EQ(rt::parseNumber(QString::fromUtf8(c.text), &got), c.numeric);
-        if (c.numeric) {
-            EXPECT_DOUBLE_EQ(got, c.value);
-        }
+        if (c.numeric) { EXPECT_DOUBLE_EQ(got, c.value); }
     }
 }
 
 TEST(NumberText, ShortestWithinTheDigits) {
-    const struct { double value; int digits; const char* text; } cases[] = {
-        {1.5, 15, "1.5"}, {10, 15, "10"}, {0.1, 15, "0.1"}, {0.1 + 0.2, 15, "0.3"}, {-2.25, 15, "-2.25"},
-        {double(0.1f), 7, "0.1"}, {1e20, 15, "1E+20"}, {0.0, 15, "0"}, {-0.0, 15, "0"},
+    const struct {
+        double value;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {1.5, 15, "1.5"},         {10, 15, "10"},      {0.1, 15, "0.1"}, {0.1 + 0.2, 15, "0.3"}, {-2.25, 15, "-2.25"},
+        {double(0.1f), 7, "0.1"}, {1e20, 15, "1E+20"}, {0.0, 15, "0"},   {-0.0, 15, "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -113,7 +133,10 @@ TEST(NumberText, ShortestWithinTheDigits) {
 }
 
 TEST(Errors, StandardDescriptions) {
-    const struct { int32_t number; const char* text; } cases[] = {
+    const struct {
+        int32_t number;
+        const char* text;
+    } cases[] = {
         {5, "Invalid procedure call or argument"},
         {6, "Overflow"},
         {7, "Out of memory"},
@@ -200,7 +223,8 @@ TEST(Errors, AStepPassedOverIsLoggedWithItsNumberTextAndPlace) {
         EXPECT_EQ(m.category, QLatin1String(c.name));
         EXPECT_TRUE(m.text.contains(QLatin1String(c.expected))) << m.text.toStdString();
         // The place is the repository's path of the file that ran the step, and its line.
-        EXPECT_TRUE(m.text.endsWith(QStringLiteral("tests/runtime/numbers_test.cpp:%1").arg(line))) << m.text.toStdString();
+        EXPECT_TRUE(m.text.endsWith(QStringLiteral("tests/runtime/numbers_test.cpp:%1").arg(line)))
+            << m.text.toStdString();
         EXPECT_FALSE(m.text.contains(QLatin1String(CORVANE_SOURCE_DIR))) << m.text.toStdString();
     }
 }

@@ -36,9 +36,13 @@ TEST(SurrogatePairs, CutsKeepPairsWholeAndLoneHalvesBecomeReplacementCharacters)
     const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
     ASSERT_EQ(smile.size(), 2);
     const QChar high(0xD83D), low(0xDE00), fffd(QChar::ReplacementCharacter);
-    struct Cut { QString text; int length; QString left; };
+    struct Cut {
+        QString text;
+        int length;
+        QString left;
+    };
     const Cut cuts[] = {
-        {"ab" + smile, 3, "ab"},            // the pair would be split: left out
+        {"ab" + smile, 3, "ab"},  // the pair would be split: left out
         {"ab" + smile, 4, "ab" + smile},
         {"ab" + smile, 9, "ab" + smile},
         {smile + "cd", 1, ""},
@@ -47,7 +51,10 @@ TEST(SurrogatePairs, CutsKeepPairsWholeAndLoneHalvesBecomeReplacementCharacters)
     };
     for (const Cut& c : cuts) EXPECT_EQ(rt::leftWhole(c.text, c.length), c.left) << c.length;
 
-    struct Lone { QString text; QString stored; };
+    struct Lone {
+        QString text;
+        QString stored;
+    };
     const Lone lones[] = {
         {QString("bad") + high + "x", QString("bad") + fffd + "x"},
         {QString("x") + low + high, QString("x") + fffd + fffd},

@@ -18,9 +18,7 @@ protected:
     QTemporaryDir dir;
     QString path() const { return dir.filePath("error.log"); }
     const QStringList heading{"%---%", "  Title", "%---%"};
-    static QStringList entry(bool created) {
-        return {created ? " first" : "again", "label"};
-    }
+    static QStringList entry(bool created) { return {created ? " first" : "again", "label"}; }
 };
 
 TEST_F(TextLog, HeadingOnlyWhenTheFileIsCreated) {

@@ -46,6 +46,7 @@ int sign(int v) { return (v > 0) - (v < 0); }
 // Texts that sit close together in some order: case, digits, accents and their combining
 // forms, punctuation, blanks and control characters, empty, other scripts, characters
 // beyond the basic plane (pairs) and half pairs.
+// clang-format off
 const QStringList kTricky = {
     "", " ", "  ", "\t", "\n", "\r\n", "a", "A", "b", "B", "z", "Z", "aa", "Aa", "AA", "ab", "aB", "a b", "a-b",
     "a_b", "a.b", "a,b", "a'b", "a\"b", "ab ", " ab", "abc", "ABC", "abd", "abcd", "Ann", "ann", "ANN", "Anna",
@@ -64,16 +65,18 @@ const QStringList kTricky = {
     QString(QChar(1)), QString("a") + QChar(1) + "b", QString("a") + QChar(0x7f), QString(QChar(0)) + "a",
     "ab\x1f", "a\x0b" "b", "a\x0c" "b",
 };
+// clang-format on
 
 // Random texts, most of them plain ASCII (the shortcut's ground), the others with a
 // character from beyond it somewhere; many share a start so that the difference comes late.
 QStringList randomTexts(int count, uint32_t seed) {
-    const QString ascii = QString::fromLatin1(" \t!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
-                                              "abcdefghijklmnopqrstuvwxyz{|}~");
-    const QStringList other = {QString::fromUtf8("é"), QString::fromUtf8("Ä"), QString::fromUtf8("ß"),
-                               QString::fromUtf8("\u0301"), QString::fromUtf8("И"), QString::fromUtf8("李"),
-                               QString::fromUtf8("😀"), QString(QChar(0xD800)), QString(QChar(1)),
-                               QString(QChar(0x7f)), QString::fromUtf8("\u00a0")};
+    const QString ascii = QString::fromLatin1(
+        " \t!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+        "abcdefghijklmnopqrstuvwxyz{|}~");
+    const QStringList other = {QString::fromUtf8("é"),      QString::fromUtf8("Ä"),     QString::fromUtf8("ß"),
+                               QString::fromUtf8("\u0301"), QString::fromUtf8("И"),     QString::fromUtf8("李"),
+                               QString::fromUtf8("😀"),      QString(QChar(0xD800)),     QString(QChar(1)),
+                               QString(QChar(0x7f)),        QString::fromUtf8("\u00a0")};
     const QStringList starts = {"", "a", "Ann ", "M-1", "User ", "ab-", "10"};
     uint32_t state = seed;
     auto next = [&state](uint32_t n) {
@@ -153,9 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Locales, TextOrderShortcuts,
                          ::testing::Values(QLocale(QLocale::English, QLocale::UnitedStates),
                                            QLocale(QLocale::German, QLocale::Germany), QLocale::c()),
                          [](const ::testing::TestParamInfo<QLocale>& locale) {
-                             return locale.param.language() == QLocale::C ? std::string("C")
-                                                                          : locale.param.name().toStdString();
-                         });
+    return locale.param.language() == QLocale::C ? std::string("C") : locale.param.name().toStdString();
+});
 
 TEST(TextOrder, ALanguageWithRulesForPlainLettersKeepsThem) {
     // Danish sorts "aa" as its letter å, after z: plain ASCII is not ordered by single

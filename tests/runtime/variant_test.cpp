@@ -1,7 +1,7 @@
 // The Variant: its kinds, Null against the empty text, conversions.
+#include "platform/runtime/variant.h"
 #include "platform/runtime/error.h"
 #include "tests/common/errors.h"
-#include "platform/runtime/variant.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,10 @@ using Type = Variant::Type;
 using test::errorNumber;
 
 TEST(VariantKinds, EachValueKeepsItsKind) {
-    const struct { Variant v; Type type; } cases[] = {
+    const struct {
+        Variant v;
+        Type type;
+    } cases[] = {
         {Variant(), Type::Empty},
         {Variant(rt::Null), Type::Null},
         {Variant::boolean(true), Type::Boolean},
@@ -55,7 +58,10 @@ TEST(VariantKinds, NullIsNeverAnEmptyText) {
 }
 
 TEST(VariantConversions, ToText) {
-    const struct { Variant v; const char* text; } cases[] = {
+    const struct {
+        Variant v;
+        const char* text;
+    } cases[] = {
         {Variant::boolean(true), "True"},
         {Variant::boolean(false), "False"},
         {Variant(int16_t(-32768)), "-32768"},

@@ -10,13 +10,13 @@
 #include "tests/common/controls.h"
 
 #include <QApplication>
-#include <functional>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
+#include <functional>
 
 using namespace test::controls;
 
@@ -94,9 +94,15 @@ TEST_P(OwnerFormTest, SavesTrimmedValuesWithCaseChangesAndTheFullName) {
     form->cmdSave_Click();
 
     ASSERT_EQ(writes().size(), 1u);
-    QStringList expected = {"O'Hara", "Mary", "4 Bay Road", "Halifax", "NS", "B3H 1A1", "mary@example.com", "Mary O'Hara"};
-    if (GetParam() == Kind::Add) expected << "Cvn-0" << "NO" << "";
-    else expected << "NO" << "";
+    QStringList expected = {"O'Hara", "Mary",    "4 Bay Road",       "Halifax",
+                            "NS",     "B3H 1A1", "mary@example.com", "Mary O'Hara"};
+    if (GetParam() == Kind::Add)
+        expected << "Cvn-0"
+                 << "NO"
+                 << "";
+    else
+        expected << "NO"
+                 << "";
     EXPECT_EQ(writes()[0], expected);
     EXPECT_EQ(strOwnerName, QStringLiteral("Mary O'Hara"));
     EXPECT_FALSE(blnDailyReminder);
@@ -167,8 +173,8 @@ TEST_P(OwnerFormTest, FilledByTheKeyboardAndSavedByOneMoreEnter) {
     EXPECT_TRUE(writes().empty());
     QTest::keyClick(form->cmdSave, Qt::Key_Return);
     ASSERT_EQ(writes().size(), 1u);
-    EXPECT_EQ(writes()[0].mid(0, 8), (QStringList{"Lee", "Ann", "12 Elm Street", "Springfield", "IL", "62701",
-                                                 "ann@example.com", "Ann Lee"}));
+    EXPECT_EQ(writes()[0].mid(0, 8),
+              (QStringList{"Lee", "Ann", "12 Elm Street", "Springfield", "IL", "62701", "ann@example.com", "Ann Lee"}));
     ASSERT_EQ(responder.boxes().size(), 1u);
     EXPECT_EQ(responder.boxes()[0].prompt, QStringLiteral("Owner Information Saved! "));
 }
@@ -298,7 +304,10 @@ TEST_F(AboutTest, MakerButtonStartsTheBrowserWithTheAddress) {
     const std::vector<Case> cases = {
         {nullptr, nullptr, "xdg-open", {"http://www.quenmark.com"}},
         {"  firefox  ", nullptr, "firefox", {"http://www.quenmark.com"}},
-        {"firefox --new-window", "https://example.org/corvane", "firefox", {"--new-window", "https://example.org/corvane"}},
+        {"firefox --new-window",
+         "https://example.org/corvane",
+         "firefox",
+         {"--new-window", "https://example.org/corvane"}},
     };
     std::unique_ptr<frmAboutCorvane> about(frmAboutCorvane::create());
     ASSERT_TRUE(about);
@@ -308,8 +317,8 @@ TEST_F(AboutTest, MakerButtonStartsTheBrowserWithTheAddress) {
         reg::deleteKey(reg::HKEY_CLASSES_ROOT, QStringLiteral("htmlfile"));
         reg::deleteKey(reg::HKEY_CURRENT_USER, QStringLiteral("Software\\Quenmark"));
         if (c.command) {
-            ASSERT_TRUE(reg::writeValue(reg::HKEY_CLASSES_ROOT, QStringLiteral("htmlfile\\shell\\open\\command"), QString(),
-                                        QString::fromLatin1(c.command)));
+            ASSERT_TRUE(reg::writeValue(reg::HKEY_CLASSES_ROOT, QStringLiteral("htmlfile\\shell\\open\\command"),
+                                        QString(), QString::fromLatin1(c.command)));
         }
         if (c.site) {
             ASSERT_TRUE(reg::writeValue(reg::HKEY_CURRENT_USER, QStringLiteral("Software\\Quenmark\\Corvane"),
@@ -386,7 +395,8 @@ TEST_F(StartupTest, HelpSaysWhereTheHelpPageIsWhenTheDesktopCannotOpenIt) {
     main.show();
     ASSERT_TRUE(writeFile(path(QStringLiteral("Help/corvane help.html")), "<html>help</html>"));
     expectPageBoxes(
-        responder, [&] { main.menuItem(QStringLiteral("mnuHelpShowHelp"))->trigger(); }, QStringLiteral("The help page"),
+        responder, [&] { main.menuItem(QStringLiteral("mnuHelpShowHelp"))->trigger(); },
+        QStringLiteral("The help page"),
         QStringLiteral("It is the file ") + path(QStringLiteral("Help/corvane help.html")));
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("Help/corvane help.html"))));
     responder.clear();
@@ -407,9 +417,10 @@ TEST_F(AboutTest, OkClosesTheWindow) {
 
 TEST_F(AboutTest, EnterAltOAndEscapeCloseItFromWhereItOpens) {
     // Keys sent to whatever has the focus when the window opens, as a keyboard user does.
-    const std::vector<std::pair<int, Qt::KeyboardModifiers>> keys = {
-        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier},
-        {Qt::Key_O, Qt::AltModifier}, {Qt::Key_Escape, Qt::NoModifier}};
+    const std::vector<std::pair<int, Qt::KeyboardModifiers>> keys = {{Qt::Key_Return, Qt::NoModifier},
+                                                                     {Qt::Key_Enter, Qt::KeypadModifier},
+                                                                     {Qt::Key_O, Qt::AltModifier},
+                                                                     {Qt::Key_Escape, Qt::NoModifier}};
     for (const auto& [key, modifiers] : keys) {
         QPointer<frmAboutCorvane> about = frmAboutCorvane::create();
         ASSERT_TRUE(about);
@@ -420,12 +431,13 @@ TEST_F(AboutTest, EnterAltOAndEscapeCloseItFromWhereItOpens) {
         ASSERT_TRUE(focus && about->isAncestorOf(focus));
         QTest::keyClick(focus, Qt::Key(key), modifiers);
         // An access key presses its button the way a click looks, a moment later.
-        (void)QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor(
+            [&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return !about;
-        }, 1000);
-        EXPECT_FALSE(about) << "key " << key << " left it open, the focus on "
-                            << focus->objectName().toStdString();
+            },
+            1000);
+        EXPECT_FALSE(about) << "key " << key << " left it open, the focus on " << focus->objectName().toStdString();
         delete about.data();
     }
 }

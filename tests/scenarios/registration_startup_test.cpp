@@ -22,8 +22,8 @@ const QString kBuilt = QStringLiteral(CORVANE_PROGRAM_DIR);
 
 struct Start {
     startup::State state;
-    QString owner;     // strOwnerName when start-up had ended
-    int ownerForms;    // first-use forms shown
+    QString owner;   // strOwnerName when start-up had ended
+    int ownerForms;  // first-use forms shown
     QStringList prompts;
 };
 
@@ -50,14 +50,13 @@ protected:
     // database. The record store library is a copy, a file of the folder's own, as an
     // installation has; the rest may share the built files.
     static void layOut(const QString& dir) {
-        for (const QString& name : QDir(kBuilt).entryList({QStringLiteral("*.so"), QStringLiteral("regsvr32")}, QDir::Files)) {
+        for (const QString& name :
+             QDir(kBuilt).entryList({QStringLiteral("*.so"), QStringLiteral("regsvr32")}, QDir::Files)) {
             const QString from = kBuilt + QLatin1Char('/') + name;
             const QString to = dir + QLatin1Char('/') + name;
             const bool shared = name != QStringLiteral("pills.so") &&
                                 ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-            if (!shared) {
-                ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
-            }
+            if (!shared) { ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString(); }
         }
         if (!QFileInfo::exists(dir + QStringLiteral("/med/pills.kvn"))) {
             ASSERT_TRUE(test::makeDatabase(dir + QStringLiteral("/med/pills.kvn")));
@@ -65,7 +64,8 @@ protected:
         for (const char* file : {"images/RX.png", "images/quenmark.ico", "sounds/drumroll.wav"}) {
             const QString to = dir + QLatin1Char('/') + QString::fromLatin1(file);
             if (!QFileInfo::exists(to)) {
-                ASSERT_TRUE(writeFile(to, readFile(QStringLiteral(CORVANE_SOURCE_DIR "/resources/") + QString::fromLatin1(file))));
+                ASSERT_TRUE(writeFile(
+                    to, readFile(QStringLiteral(CORVANE_SOURCE_DIR "/resources/") + QString::fromLatin1(file))));
             }
         }
     }
@@ -86,7 +86,8 @@ protected:
             auto* form = qobject_cast<frmAddOwner*>(findWindow(QStringLiteral("frmAddOwner")));
             if (!form || !form->isVisible() || form->saved()) return;
             ++forms;
-            const QString values[] = {lastName, QStringLiteral("Kim"), QStringLiteral("1 Elm St"), QStringLiteral("Truro")};
+            const QString values[] = {lastName, QStringLiteral("Kim"), QStringLiteral("1 Elm St"),
+                                      QStringLiteral("Truro")};
             for (int i = 0; i < 4; ++i) QTest::keyClicks(txtBox(form, i), values[i]);
             QTest::keyClicks(txtBox(form, 4), QStringLiteral("NS"));
             QTest::mouseClick(form->cmdSave, Qt::LeftButton);
@@ -105,17 +106,19 @@ protected:
     static QStringList owners(const QString& dir) {
         const QString database = dir + QStringLiteral("/med/pills.kvn");
         QStringList names;
-        for (const test::Row& row : test::queryRows(database, QStringLiteral("SELECT FullName FROM tblOwner ORDER BY rowid")))
-            names << row.value(0);
         for (const test::Row& row :
-             test::queryRows(database, QStringLiteral("SELECT FullName FROM tblUsers WHERE UserID = 'Cvn-0' ORDER BY ID")))
+             test::queryRows(database, QStringLiteral("SELECT FullName FROM tblOwner ORDER BY rowid")))
+            names << row.value(0);
+        for (const test::Row& row : test::queryRows(
+                 database, QStringLiteral("SELECT FullName FROM tblUsers WHERE UserID = 'Cvn-0' ORDER BY ID")))
             names << QStringLiteral("user ") + row.value(0);
         return names;
     }
 
     static QString registeredLibrary() {
         return reg::readValue(reg::HKEY_CLASSES_ROOT,
-                              QStringLiteral("CLSID\\{4CE4C3EE-433A-434D-8154-FC47681EDB93}\\InprocServer32"), QString())
+                              QStringLiteral("CLSID\\{4CE4C3EE-433A-434D-8154-FC47681EDB93}\\InprocServer32"),
+                              QString())
             .value_or(QString());
     }
 
@@ -166,7 +169,8 @@ TEST_F(OwnRegistration, WithoutItsOwnRegistrationAStartNeverUsesAnotherFoldersLi
     EXPECT_EQ(start.state, startup::State::Ended);
     EXPECT_EQ(start.ownerForms, 0);
     ASSERT_FALSE(start.prompts.isEmpty());
-    EXPECT_TRUE(start.prompts.last().startsWith(QStringLiteral("ERROR #429\r\n\r\nActiveX component can't create object")))
+    EXPECT_TRUE(
+        start.prompts.last().startsWith(QStringLiteral("ERROR #429\r\n\r\nActiveX component can't create object")))
         << start.prompts.last().toStdString();
     EXPECT_TRUE(owners(folder).isEmpty());
     EXPECT_EQ(owners(second), (QStringList{"Kim Birch", "user Kim Birch"}));
@@ -182,7 +186,8 @@ TEST_F(OwnRegistration, ARegistryOfRandomBytesIsKeptAsideAndTheStartGoesThrough)
 
     EXPECT_EQ(start.state, startup::State::Running) << start.prompts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(registeredLibrary(), folder + QStringLiteral("/pills.so"));
-    const QStringList aside = QDir(registryDir.path()).entryList({QStringLiteral("registry.json.damaged-*")}, QDir::Files);
+    const QStringList aside =
+        QDir(registryDir.path()).entryList({QStringLiteral("registry.json.damaged-*")}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(readFile(registryDir.filePath(aside[0])), noise);
 }
@@ -205,7 +210,8 @@ TEST_F(OwnRegistration, TheSilentRegistrationOfEveryStartLoadsNoWindowSystem) {
         EXPECT_TRUE(loaded.contains(QStringLiteral("file=") + path(QStringLiteral("pills.so"))))
             << loaded.toStdString();
         for (const char* library : {"libQt6Gui", "libQt6Widgets", "corvane_boxes", "libcorvane_msgbox"})
-            EXPECT_FALSE(loaded.contains(QRegularExpression(QStringLiteral("file=\\S*") + QString::fromLatin1(library))))
+            EXPECT_FALSE(
+                loaded.contains(QRegularExpression(QStringLiteral("file=\\S*") + QString::fromLatin1(library))))
                 << library;
         EXPECT_EQ(registeredLibrary(), folder + QStringLiteral("/pills.so"));
     }
@@ -224,7 +230,8 @@ TEST_F(OwnRegistration, ARegistryThatCannotBeWrittenEndsTheStartSayingWhichFileA
         {"a folder in the registry file's place", registry, [&] { return QDir().mkpath(registry); },
          QStringLiteral("the registry file ") + registry + QStringLiteral(" is a folder")},
         {"a file in its folder's place", file + QStringLiteral("/registry.json"), [&] { return writeFile(file, "x"); },
-         QStringLiteral("the folder ") + file + QStringLiteral(" of the registry file cannot be made: Not a directory")},
+         QStringLiteral("the folder ") + file +
+             QStringLiteral(" of the registry file cannot be made: Not a directory")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,7 +243,8 @@ TEST_F(OwnRegistration, ARegistryThatCannotBeWrittenEndsTheStartSayingWhichFileA
 
         EXPECT_EQ(start.state, startup::State::Ended);
         EXPECT_EQ(start.ownerForms, 0);
-        const QString description = QStringLiteral("The record store cannot be registered: ") + c.problem + QStringLiteral(". ");
+        const QString description =
+            QStringLiteral("The record store cannot be registered: ") + c.problem + QStringLiteral(". ");
         ASSERT_FALSE(start.prompts.isEmpty());
         EXPECT_EQ(start.prompts.last().toStdString(),
                   (QStringLiteral("ERROR #429\r\n\r\n") + description +

@@ -75,7 +75,8 @@ public:
 
     // Whether the opener was started, and then waits a little for what it may say.
     bool ran() const {
-        const bool started = QTest::qWaitFor([this] { return QFileInfo::exists(bin_.filePath(QStringLiteral("xdg-open.ran"))); }, 5000);
+        const bool started =
+            QTest::qWaitFor([this] { return QFileInfo::exists(bin_.filePath(QStringLiteral("xdg-open.ran"))); }, 5000);
         QTest::qWait(200);
         return started;
     }
@@ -94,9 +95,12 @@ protected:
         ui::setProgramFolder(folder);
         const QString resources = QStringLiteral(CORVANE_SOURCE_DIR "/resources");
         for (const char* file : {"images/RX.png", "images/quenmark.ico", "sounds/drumroll.wav", "text/About.rtf"})
-            ASSERT_TRUE(writeFile(path(QString::fromLatin1(file)), readFile(resources + QLatin1Char('/') + QString::fromLatin1(file))));
+            ASSERT_TRUE(writeFile(path(QString::fromLatin1(file)),
+                                  readFile(resources + QLatin1Char('/') + QString::fromLatin1(file))));
         ASSERT_TRUE(test::makeDatabase(path(QStringLiteral("med/pills.kvn"))));
-        ASSERT_TRUE(test::execSql(path(QStringLiteral("med/pills.kvn")), QStringLiteral("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-1', ") + markerSql + QStringLiteral(");")));
+        ASSERT_TRUE(test::execSql(path(QStringLiteral("med/pills.kvn")),
+                                  QStringLiteral("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-1', ") + markerSql +
+                                      QStringLiteral(");")));
 
         store = std::make_shared<test::FakeStore>();
         store->setOwner(QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("NO"));
@@ -153,9 +157,7 @@ protected:
     bool runMain() {
         try {
             Main();
-        } catch (const ProgramEnded&) {
-            return true;
-        }
+        } catch (const ProgramEnded&) { return true; }
         return false;
     }
 

@@ -2,8 +2,8 @@
 #include "app/frame/frmAddOwner.h"
 #include "app/frame/frmMain.h"
 #include "app/frame/frmSplash.h"
-#include "platform/runtime/error.h"
 #include "platform/data/backup.h"
+#include "platform/runtime/error.h"
 #include "platform/ui/pointer.h"
 #include "scenario.h"
 #include "tests/common/controls.h"
@@ -12,8 +12,8 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QMainWindow>
+#include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTest>
@@ -38,8 +38,9 @@ const QString kTomorrowAlarm = QStringLiteral(
 
 QString backupDone(const QString& folder) {
     return QStringLiteral("A copy of your database has been placed in the ") + folder +
-           QStringLiteral("/DataBackup folder \r\n\r\nRefer to the help file for instructions on restoring this "
-                          "database in case your current database is lost or damaged. ");
+           QStringLiteral(
+               "/DataBackup folder \r\n\r\nRefer to the help file for instructions on restoring this "
+               "database in case your current database is lost or damaged. ");
 }
 
 }  // namespace
@@ -57,7 +58,8 @@ TEST_F(StartupTest, RunsThroughToTheMainWindowWithSplashAndRegistration) {
         if (seen != splash) {
             seen = splash;
             barValues.push_back(splash->proBar->value());
-            QObject::connect(splash->proBar, &QProgressBar::valueChanged, [&](int value) { barValues.push_back(value); });
+            QObject::connect(splash->proBar, &QProgressBar::valueChanged,
+                             [&](int value) { barValues.push_back(value); });
         }
         splashOwner = splash->lblOwnerName->caption();
         splashVersion = splash->lblVersion->caption();
@@ -168,8 +170,8 @@ TEST_F(StartupTest, MissingDatabaseEndsTheProgramWithoutTheBackupQuestion) {
     EXPECT_EQ(box.icon(), ui::vbCritical);
     EXPECT_EQ(box.title, QStringLiteral(" ERROR - DATABASE NOT FOUND"));
     EXPECT_EQ(endProgramCalls, 1);
-    EXPECT_EQ(store->pillsCreated, 1);        // the record store object came first
-    EXPECT_TRUE(store->calls.isEmpty());      // no owner read
+    EXPECT_EQ(store->pillsCreated, 1);    // the record store object came first
+    EXPECT_TRUE(store->calls.isEmpty());  // no owner read
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("DataBackup"))));
     EXPECT_EQ(mainWindow(), nullptr);
     EXPECT_EQ(QDir::currentPath(), folder);
@@ -200,12 +202,8 @@ class BackupTest : public StartupTest, public ::testing::WithParamInterface<Back
 TEST_P(BackupTest, OffersAndMakesTheCopy) {
     const BackupCase& c = GetParam();
     const QString backup = path(QStringLiteral("DataBackup/pills.kvn"));
-    if (c.folderBefore) {
-        ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("DataBackup")));
-    }
-    if (c.backupBefore) {
-        ASSERT_TRUE(writeFile(backup, c.backupBefore));
-    }
+    if (c.folderBefore) { ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("DataBackup"))); }
+    if (c.backupBefore) { ASSERT_TRUE(writeFile(backup, c.backupBefore)); }
     responder.answer(c.answerYes ? ui::vbYes : ui::vbNo);
 
     EXPECT_FALSE(runMain());
@@ -231,7 +229,9 @@ TEST_P(BackupTest, OffersAndMakesTheCopy) {
         EXPECT_TRUE(files.removeOne(QStringLiteral("pills.kvn")));
         if (c.backupBefore) {
             ASSERT_EQ(files.size(), 1);
-            EXPECT_TRUE(QRegularExpression(QStringLiteral("^pills-\\d{4}-\\d\\d-\\d\\d-\\d{6}\\.kvn$")).match(files[0]).hasMatch())
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^pills-\\d{4}-\\d\\d-\\d\\d-\\d{6}\\.kvn$"))
+                            .match(files[0])
+                            .hasMatch())
                 << files[0].toStdString();
             EXPECT_EQ(readFile(path(QStringLiteral("DataBackup/")) + files[0]), QByteArray(c.backupBefore));
         } else {
@@ -254,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackupTest,
 
 QString backupRefused(const QString& folder, const QString& why, const QString& reason) {
     return QStringLiteral("No copy of your database was made: ") + why + QStringLiteral(". \r\n\r\nReason: ") + reason +
-           QStringLiteral("\r\n\r\nThe earlier copy in the ") + folder + QStringLiteral("/DataBackup folder was kept. ");
+           QStringLiteral("\r\n\r\nThe earlier copy in the ") + folder +
+           QStringLiteral("/DataBackup folder was kept. ");
 }
 
 // A database that cannot be copied whole and sound never replaces the backup that is there,
@@ -271,19 +272,20 @@ TEST_F(StartupTest, BackupOfADatabaseThatIsNotSoundKeepsTheOldCopyAndSaysSo) {
         std::function<void()> damage;
         QString why;
         QString reason;
-    } cases[] = {
-        {"random bytes", [&] { ASSERT_TRUE(writeFile(database, noise)); }, unreadable,
-         QStringLiteral("file is not a database")},
-        {"truncated", [&] { ASSERT_TRUE(writeFile(database, good.left(good.size() / 2))); }, damaged,
-         QStringLiteral("database disk image is malformed")},
-        {"random bytes after a sound header", [&] { ASSERT_TRUE(writeFile(database, good.left(100) + noise)); },
-         damaged, QStringLiteral("database disk image is malformed")},
-        {"a folder in its place",
-         [&] {
-             ASSERT_TRUE(QFile::remove(database));
-             ASSERT_TRUE(QDir().mkpath(database));
-         },
-         unreadable, QStringLiteral("File not found")},
+    } cases[] =
+        {
+            {"random bytes", [&] { ASSERT_TRUE(writeFile(database, noise)); }, unreadable,
+             QStringLiteral("file is not a database")},
+            {"truncated", [&] { ASSERT_TRUE(writeFile(database, good.left(good.size() / 2))); }, damaged,
+             QStringLiteral("database disk image is malformed")},
+            {"random bytes after a sound header", [&] { ASSERT_TRUE(writeFile(database, good.left(100) + noise)); },
+             damaged, QStringLiteral("database disk image is malformed")},
+            {"a folder in its place",
+             [&] {
+        ASSERT_TRUE(QFile::remove(database));
+        ASSERT_TRUE(QDir().mkpath(database));
+             },
+             unreadable, QStringLiteral("File not found")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -322,8 +324,9 @@ TEST_F(StartupTest, BackupOfAFileThatIsNotACorvaneDatabaseKeepsTheOldCopyAndSays
         {"another program's database", QString(),
          QStringLiteral("it has no tables tblAppts, tblDaily, tblDocs, tblOwner, tblPills, tblUsers")},
         {"an owner table without its last columns",
-         QStringLiteral("DROP TABLE tblOwner; CREATE TABLE tblOwner (OwnerID TEXT, LName TEXT, FName TEXT, Address TEXT, "
-                        "City TEXT, State TEXT, Zip TEXT, Email TEXT, FullName TEXT, Reminder TEXT);"),
+         QStringLiteral(
+             "DROP TABLE tblOwner; CREATE TABLE tblOwner (OwnerID TEXT, LName TEXT, FName TEXT, Address TEXT, "
+             "City TEXT, State TEXT, Zip TEXT, Email TEXT, FullName TEXT, Reminder TEXT);"),
          QStringLiteral("its table tblOwner lacks the columns AddDate, ModDate")},
         {"two tables gone, a column of a third",
          QStringLiteral("DROP TABLE tblAppts; DROP TABLE tblUsers; ALTER TABLE tblDaily DROP COLUMN PM11;"),
@@ -340,11 +343,13 @@ TEST_F(StartupTest, BackupOfAFileThatIsNotACorvaneDatabaseKeepsTheOldCopyAndSays
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(QFile::remove(database));
         if (c.sql.isNull()) {
-            ASSERT_TRUE(test::execSql(database, QStringLiteral("CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('x');")));
+            ASSERT_TRUE(test::execSql(
+                database, QStringLiteral("CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('x');")));
         } else {
             ASSERT_TRUE(test::makeDatabase(database));
-            ASSERT_TRUE(test::execSql(database, QStringLiteral("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-1', ") +
-                                                    markerSql + QStringLiteral(");") + c.sql));
+            ASSERT_TRUE(
+                test::execSql(database, QStringLiteral("INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-1', ") +
+                                            markerSql + QStringLiteral(");") + c.sql));
         }
         QDir(path(QStringLiteral("DataBackup"))).removeRecursively();
         ASSERT_TRUE(writeFile(backup, "the backup that was there"));
@@ -376,14 +381,16 @@ TEST_F(StartupTest, BackupsKeepTheFiveCopiesBeforeTheNewest) {
     // Seven backups a day apart, each of the database as it was that day.
     for (int day = 1; day <= 7; ++day) {
         ASSERT_TRUE(test::execSql(database, QStringLiteral("DELETE FROM tblDocs; INSERT INTO tblDocs (DocID, DocName) "
-                                                           "VALUES ('DR-1', 'day %1');").arg(day)));
+                                                           "VALUES ('DR-1', 'day %1');")
+                                                .arg(day)));
         responder.clear();
         responder.answer(ui::vbYes);
         OfferBackup();
         ASSERT_EQ(prompts().value(1), backupDone(folder)) << day;
         QFile made(backup);
         ASSERT_TRUE(made.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(made.setFileTime(QDateTime(QDate(2024, 3, day), QTime(9, 30, 5)), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(
+            made.setFileTime(QDateTime(QDate(2024, 3, day), QTime(9, 30, 5)), QFileDevice::FileModificationTime));
     }
     const QStringList expected = {"pills-2024-03-06-093005.kvn", "pills-2024-03-05-093005.kvn",
                                   "pills-2024-03-04-093005.kvn", "pills-2024-03-03-093005.kvn",
@@ -394,7 +401,8 @@ TEST_F(StartupTest, BackupsKeepTheFiveCopiesBeforeTheNewest) {
     EXPECT_EQ(kept, expected);
     EXPECT_EQ(test::queryRows(backup, QStringLiteral("SELECT DocName FROM tblDocs")), (QList<test::Row>{{"day 7"}}));
     for (int i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(test::queryRows(path(QStringLiteral("DataBackup/")) + expected[i], QStringLiteral("SELECT DocName FROM tblDocs")),
+        EXPECT_EQ(test::queryRows(path(QStringLiteral("DataBackup/")) + expected[i],
+                                  QStringLiteral("SELECT DocName FROM tblDocs")),
                   (QList<test::Row>{{QStringLiteral("day %1").arg(6 - i)}}))
             << expected[i].toStdString();
     }
@@ -438,16 +446,17 @@ TEST_F(StartupTest, BackupThatCannotBeWrittenSaysWhy) {
     EXPECT_EQ(backupWithReadOnly(folder),
               (QStringLiteral("No copy of your database was made: ") + written +
                QStringLiteral(". \r\n\r\nReason: the folder ") + backupFolder +
-               QStringLiteral(" could not be made: Permission denied\r\n\r\nThere is no earlier copy in the ") + folder +
-               QStringLiteral("/DataBackup folder. "))
+               QStringLiteral(" could not be made: Permission denied\r\n\r\nThere is no earlier copy in the ") +
+               folder + QStringLiteral("/DataBackup folder. "))
                   .toStdString());
     EXPECT_FALSE(QFileInfo::exists(backupFolder));
 
     // A backup folder that is read-only: the copy in it is kept.
     ASSERT_TRUE(writeFile(backupFolder + QStringLiteral("/pills.kvn"), "the backup that was there"));
     EXPECT_EQ(backupWithReadOnly(backupFolder),
-              backupRefused(folder, written, QStringLiteral("the folder ") + backupFolder +
-                                                 QStringLiteral(" cannot be written: Permission denied"))
+              backupRefused(folder, written,
+                            QStringLiteral("the folder ") + backupFolder +
+                                QStringLiteral(" cannot be written: Permission denied"))
                   .toStdString());
     EXPECT_EQ(readFile(backupFolder + QStringLiteral("/pills.kvn")), QByteArray("the backup that was there"));
 }
@@ -455,16 +464,19 @@ TEST_F(StartupTest, BackupThatCannotBeWrittenSaysWhy) {
 // The Help names the earlier copies as the backup names them, and every link in it leads to
 // a section of it.
 TEST(Help, NamesTheBackupCopiesAsTheyAreMadeAndEveryLinkLeadsSomewhere) {
-    const QString help = QString::fromUtf8(readFile(QStringLiteral(CORVANE_SOURCE_DIR "/resources/Help/corvane help.html")));
+    const QString help =
+        QString::fromUtf8(readFile(QStringLiteral(CORVANE_SOURCE_DIR "/resources/Help/corvane help.html")));
     const QRegularExpressionMatch example =
         QRegularExpression(QStringLiteral("<code>(pills-[0-9-]+\\.kvn)</code>")).match(help);
     ASSERT_TRUE(example.hasMatch());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid() && writeFile(dir.filePath(example.captured(1)), "a copy"));
-    EXPECT_EQ(data::earlierCopies(dir.filePath(QStringLiteral("pills.kvn"))), QStringList{dir.filePath(example.captured(1))});
+    EXPECT_EQ(data::earlierCopies(dir.filePath(QStringLiteral("pills.kvn"))),
+              QStringList{dir.filePath(example.captured(1))});
 
     QStringList broken;
-    for (const QRegularExpressionMatch& link : QRegularExpression(QStringLiteral("href=\"#([^\"]+)\"")).globalMatch(help))
+    for (const QRegularExpressionMatch& link :
+         QRegularExpression(QStringLiteral("href=\"#([^\"]+)\"")).globalMatch(help))
         if (!help.contains(QStringLiteral("id=\"") + link.captured(1) + QLatin1Char('"'))) broken << link.captured(1);
     EXPECT_TRUE(broken.isEmpty()) << broken.join(QLatin1Char(' ')).toStdString();
 }
@@ -569,9 +581,8 @@ TEST_F(StartupTest, FirstUseAsksForTheOwnerBeforeTheSplash) {
     EXPECT_TRUE(blnDailyReminder);
     EXPECT_EQ(schedulesShown, 1);
     ASSERT_EQ(store->addOwnerCalls.size(), 1u);
-    EXPECT_EQ(store->addOwnerCalls[0],
-              (QStringList{"O'Hara", "Mary", "4 Bay Road", "Halifax", "NS", "B3H 1A1", "mary@example.com",
-                           "Mary O'Hara", "Cvn-0", "YES", ""}));
+    EXPECT_EQ(store->addOwnerCalls[0], (QStringList{"O'Hara", "Mary", "4 Bay Road", "Halifax", "NS", "B3H 1A1",
+                                                    "mary@example.com", "Mary O'Hara", "Cvn-0", "YES", ""}));
     EXPECT_EQ(prompts(), (QStringList{kBackupQuestion, QStringLiteral("Owner Information Saved! ")}));
     EXPECT_EQ(startup::state(), startup::State::Running);
 
@@ -604,10 +615,11 @@ TEST_F(StartupTest, OwnerReadThatFailsEndsTheProgramWithoutTheOwnerForm) {
     ASSERT_EQ(responder.boxes().size(), 2u);
     const ui::ShownBox& box = responder.boxes()[1];
     // This store object records no reason of its own.
-    EXPECT_EQ(box.prompt, QStringLiteral("The database cannot be read now. \r\n\r\nReason: the owner profile could not "
-                                         "be read\r\n\r\nAnother program may be using it, or it may be damaged. If "
-                                         "closing other programs does not help, refer to the help file for instructions "
-                                         "on restoring your backup copy. "));
+    EXPECT_EQ(box.prompt,
+              QStringLiteral("The database cannot be read now. \r\n\r\nReason: the owner profile could not "
+                             "be read\r\n\r\nAnother program may be using it, or it may be damaged. If "
+                             "closing other programs does not help, refer to the help file for instructions "
+                             "on restoring your backup copy. "));
     EXPECT_EQ(box.icon(), ui::vbCritical);
     EXPECT_EQ(box.buttonSet(), ui::vbOKOnly);
     EXPECT_EQ(box.title, QStringLiteral(" ERROR - DATABASE CANNOT BE READ"));
@@ -636,11 +648,12 @@ TEST_F(StartupTest, ExitAnsweredNoKeepsTheFormAndItsValues) {
     EXPECT_FALSE(runMain());
 
     EXPECT_TRUE(visibleAfterNo);
-    EXPECT_EQ(valuesAfterNo, (QStringList{"O'Hara", "Mary", "4 Bay Road", "Halifax", "ns", "b3h 1a1",
-                                          "Mary@Example.COM"}));
+    EXPECT_EQ(valuesAfterNo,
+              (QStringList{"O'Hara", "Mary", "4 Bay Road", "Halifax", "ns", "b3h 1a1", "Mary@Example.COM"}));
     ASSERT_EQ(responder.boxes().size(), 4u);
     const QString question = QStringLiteral(
-        "This form must be completed before Corvane can continue! \r\n\r\nDo you want to close the Corvane program now? ");
+        "This form must be completed before Corvane can continue! \r\n\r\nDo you want to close the Corvane program "
+        "now? ");
     for (int i : {1, 2}) {
         EXPECT_EQ(responder.boxes()[i].prompt, question);
         EXPECT_EQ(responder.boxes()[i].title, QStringLiteral("Continue or Exit"));
@@ -659,8 +672,8 @@ TEST_F(StartupTest, ExitAnsweredYesEndsTheProgramWritingNothing) {
         {
             store->owner.reset();
             setEndProgramExit([this] {
-                std::fprintf(stderr, "ended: owner rows written %d, main window %s\n",
-                             int(store->addOwnerCalls.size()), mainWindow() ? "loaded" : "absent");
+                std::fprintf(stderr, "ended: owner rows written %d, main window %s\n", int(store->addOwnerCalls.size()),
+                             mainWindow() ? "loaded" : "absent");
             });
             responder.answer(ui::vbNo);   // no backup
             responder.answer(ui::vbYes);  // close the program
@@ -787,7 +800,8 @@ TEST_P(FailureTest, LogsShowsItsBoxAndLeavesNoWindow) {
 
     const QString frame = QStringLiteral("%---------------------------------------------------%");
     const QString blank = QStringLiteral("%                                                   %");
-    const QStringList lines = QString::fromLocal8Bit(readFile(path(QStringLiteral("error.log")))).split(QStringLiteral("\r\n"));
+    const QStringList lines =
+        QString::fromLocal8Bit(readFile(path(QStringLiteral("error.log")))).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 10) << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(lines[0], frame);
     EXPECT_EQ(lines[1], QStringLiteral("               Corvane - Error Log"));
@@ -796,7 +810,8 @@ TEST_P(FailureTest, LogsShowsItsBoxAndLeavesNoWindow) {
     const QRegularExpression stamp(QStringLiteral("^3/14/2024\\d{1,2}:\\d\\d:\\d\\d (AM|PM)") +
                                    QRegularExpression::escape(QString::fromLatin1(c.item)) + QStringLiteral("$"));
     EXPECT_TRUE(stamp.match(lines[4]).hasMatch()) << lines[4].toStdString();
-    EXPECT_EQ(lines.mid(5), (QStringList{"SubMain Load Procedure", "---", "Method 'Show' of object failed", frame, ""}));
+    EXPECT_EQ(lines.mid(5),
+              (QStringList{"SubMain Load Procedure", "---", "Method 'Show' of object failed", frame, ""}));
 
     // No window of the program is left, loaded or shown.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -812,7 +827,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailureTest,
 TEST_F(StartupTest, SecondFailureAppendsWithoutHeading) {
     ASSERT_TRUE(startup::appendStartupLogEntry(7, QStringLiteral("Out of memory")));
     ASSERT_TRUE(startup::appendStartupLogEntry(-5, QStringLiteral("Automation error")));
-    const QStringList lines = QString::fromLocal8Bit(readFile(path(QStringLiteral("error.log")))).split(QStringLiteral("\r\n"));
+    const QStringList lines =
+        QString::fromLocal8Bit(readFile(path(QStringLiteral("error.log")))).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 16);
     EXPECT_EQ(lines.filter(QStringLiteral("Error Log")).size(), 1);
     EXPECT_TRUE(lines[4].endsWith(QStringLiteral("Error: 7")));

@@ -40,8 +40,9 @@ protected:
 
 TEST_F(OnStore, FirstUseWritesTheOwnerAndTheNextStartFindsIt) {
     // A schedule whose medication is due for refill tomorrow (the clock says 14 March 2024).
-    ASSERT_TRUE(exec(QStringLiteral("INSERT INTO tblDaily (DailyID, PillID, PillName, RefillDate) "
-                                    "VALUES ('D-1', 'M-1', 'Amoxicillin', julianday('2024-03-15'));")));
+    ASSERT_TRUE(
+        exec(QStringLiteral("INSERT INTO tblDaily (DailyID, PillID, PillName, RefillDate) "
+                            "VALUES ('D-1', 'M-1', 'Amoxicillin', julianday('2024-03-15'));")));
     responder.answer(ui::vbNo);  // no backup
     int formsShown = 0;
     QTimer timer;
@@ -62,7 +63,8 @@ TEST_F(OnStore, FirstUseWritesTheOwnerAndTheNextStartFindsIt) {
     EXPECT_EQ(formsShown, 1);
     EXPECT_EQ(rows(QStringLiteral("SELECT OwnerID, FullName, State, Reminder FROM tblOwner")),
               QStringList{QStringLiteral("Cvn-0|Mary O'Hara|NS|NO")});
-    EXPECT_EQ(rows(QStringLiteral("SELECT UserID, FullName FROM tblUsers")), QStringList{QStringLiteral("Cvn-0|Mary O'Hara")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT UserID, FullName FROM tblUsers")),
+              QStringList{QStringLiteral("Cvn-0|Mary O'Hara")});
     EXPECT_EQ(prompts().mid(1, 1), QStringList{QStringLiteral("Owner Information Saved! ")});
     ASSERT_EQ(responder.boxes().size(), 3u);
     EXPECT_TRUE(responder.boxes()[2].prompt.contains(QStringLiteral("for tomomorrow!  Friday, March 15, 2024.  ")));
@@ -82,8 +84,9 @@ TEST_F(OnStore, FirstUseWritesTheOwnerAndTheNextStartFindsIt) {
     EXPECT_EQ(formsShown, 1);
     EXPECT_EQ(strOwnerName, QStringLiteral("Mary O'Hara"));
     EXPECT_FALSE(blnDailyReminder);
-    EXPECT_EQ(test::queryRows(path(QStringLiteral("DataBackup/pills.kvn")), QStringLiteral("SELECT FullName FROM tblOwner")),
-              QList<test::Row>{{QStringLiteral("Mary O'Hara")}});
+    EXPECT_EQ(
+        test::queryRows(path(QStringLiteral("DataBackup/pills.kvn")), QStringLiteral("SELECT FullName FROM tblOwner")),
+        QList<test::Row>{{QStringLiteral("Mary O'Hara")}});
     ASSERT_NE(mainWindow(), nullptr);
     EXPECT_TRUE(mainWindow()->windowTitle().endsWith(QStringLiteral("Mary O'Hara")));
 }

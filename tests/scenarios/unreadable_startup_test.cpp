@@ -23,8 +23,9 @@ const QString kCannotBeRead = QStringLiteral(
 QString refused(const QString& folder, const QString& why, const QString& reason, bool earlier) {
     return QStringLiteral("No copy of your database was made: ") + why + QStringLiteral(". \r\n\r\nReason: ") + reason +
            QStringLiteral("\r\n\r\n") +
-           (earlier ? QStringLiteral("The earlier copy in the ") + folder + QStringLiteral("/DataBackup folder was kept. ")
-                    : QStringLiteral("There is no earlier copy in the ") + folder + QStringLiteral("/DataBackup folder. "));
+           (earlier
+                ? QStringLiteral("The earlier copy in the ") + folder + QStringLiteral("/DataBackup folder was kept. ")
+                : QStringLiteral("There is no earlier copy in the ") + folder + QStringLiteral("/DataBackup folder. "));
 }
 
 // Boxes shown, one a line, as a failure prints them.
@@ -35,9 +36,10 @@ protected:
     void SetUp() override {
         StartupTest::SetUp();
         setPillFactory([this] { return pills::createPillIn(folder); });
-        ASSERT_TRUE(test::execSql(database(), QStringLiteral(
-            "INSERT INTO tblOwner (OwnerID, FullName, Reminder) VALUES ('Cvn-0', 'Ann Lee', 'NO');"
-            "INSERT INTO tblUsers (UserID, FullName) VALUES ('Cvn-0', 'Ann Lee');")));
+        ASSERT_TRUE(test::execSql(
+            database(),
+            QStringLiteral("INSERT INTO tblOwner (OwnerID, FullName, Reminder) VALUES ('Cvn-0', 'Ann Lee', 'NO');"
+                           "INSERT INTO tblUsers (UserID, FullName) VALUES ('Cvn-0', 'Ann Lee');")));
         data::Connection::setBusyTimeout(200);
     }
     void TearDown() override {
@@ -180,15 +182,14 @@ TEST_F(Unreadable, DatabaseFailingItsCheckIsNotCopiedAndTheStartGoesOn) {
     for (const bool earlier : {true, false}) {
         SCOPED_TRACE(earlier ? "with an earlier copy" : "first backup");
         QDir(path(QStringLiteral("DataBackup"))).removeRecursively();
-        if (earlier) {
-            ASSERT_TRUE(writeFile(backup(), "the earlier copy"));
-        }
+        if (earlier) { ASSERT_TRUE(writeFile(backup(), "the earlier copy")); }
         ASSERT_TRUE(test::makeDatabase(database() + QStringLiteral(".new")));
         QFile::remove(database());
         ASSERT_TRUE(QFile::rename(database() + QStringLiteral(".new"), database()));
-        ASSERT_TRUE(test::execSql(database(), QStringLiteral(
-            "INSERT INTO tblOwner (OwnerID, FullName, Reminder) VALUES ('Cvn-0', 'Ann Lee', 'NO');"
-            "INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-1', 'Dr. One');")));
+        ASSERT_TRUE(test::execSql(
+            database(),
+            QStringLiteral("INSERT INTO tblOwner (OwnerID, FullName, Reminder) VALUES ('Cvn-0', 'Ann Lee', 'NO');"
+                           "INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-1', 'Dr. One');")));
         QByteArray damaged = readFile(database());
         const int page = rootPage(QStringLiteral("tblDocs"));
         ASSERT_GT(page, 1);

@@ -57,14 +57,14 @@ const QByteArray kTitle = "              The Corvane - Error Log\r\n";
 const QByteArray kShortTitle = "             The Corvane - Error Log\r\n";
 
 TEST_F(StoreErrorLog, MemberEntriesInANewAndAnExistingFile) {
-    pills::appendErrorLog(folder.path(), "AddPill - DLL Function", 19, "constraint failed", pills::LogEntryKind::Member);
+    pills::appendErrorLog(folder.path(), "AddPill - DLL Function", 19, "constraint failed",
+                          pills::LogEntryKind::Member);
     pills::appendErrorLog(folder.path(), "AddAppt - DLL Function", -2147467259, "Unspecified error",
                           pills::LogEntryKind::Member);
-    const QByteArray expected = kFrame + kTitle + kFrame +
-                                kBlank + "3/5/20262:07:09 PM Error: 19\r\n" + "AddPill - DLL Function\r\n" + kFrame +
-                                "constraint failed\r\n" + kFrame +
-                                kBlank + "3/5/20262:07:09 PMError: -2147467259\r\n" + "AddAppt - DLL Function\r\n" +
-                                kFrame + "Unspecified error\r\n" + kFrame;
+    const QByteArray expected = kFrame + kTitle + kFrame + kBlank + "3/5/20262:07:09 PM Error: 19\r\n" +
+                                "AddPill - DLL Function\r\n" + kFrame + "constraint failed\r\n" + kFrame + kBlank +
+                                "3/5/20262:07:09 PMError: -2147467259\r\n" + "AddAppt - DLL Function\r\n" + kFrame +
+                                "Unspecified error\r\n" + kFrame;
     EXPECT_EQ(folder.log(), expected);
 }
 
@@ -82,10 +82,9 @@ TEST_F(StoreErrorLog, CreationEntryCarriesInformationLineOnlyInAnExistingFile) {
                           pills::LogEntryKind::Creation);
     pills::appendErrorLog(folder.path(), "Initialize Database Connection", 429, "ActiveX component can't create object",
                           pills::LogEntryKind::Creation);
-    const QByteArray entryTail = "Initialize Database Connection\r\n" + kFrame +
-                                 "ActiveX component can't create object\r\n" + kShortFrame;
-    const QByteArray expected = kFrame + kTitle + kFrame +
-                                kBlank + "3/5/20262:07:09 PM Error: 429\r\n" + entryTail +
+    const QByteArray entryTail =
+        "Initialize Database Connection\r\n" + kFrame + "ActiveX component can't create object\r\n" + kShortFrame;
+    const QByteArray expected = kFrame + kTitle + kFrame + kBlank + "3/5/20262:07:09 PM Error: 429\r\n" + entryTail +
                                 kBlank + kInfo + "3/5/20262:07:09 PMError: 429\r\n" + entryTail;
     EXPECT_EQ(folder.log(), expected);
     EXPECT_EQ(kShortFrame.size(), 35 + 2);
@@ -110,10 +109,9 @@ TEST_F(StoreErrorLog, FailingMembersWriteTheirEntriesWithTheirTitles) {
     ASSERT_EQ(responder.boxes().size(), 2u);
     auto part = [&](int box, int line) { return responder.boxes()[size_t(box)].prompt.split("\r\n")[line]; };
     const QByteArray number0 = part(0, 0).mid(8).toUtf8(), number1 = part(1, 0).mid(8).toUtf8();
-    const QByteArray expected = kFrame + kShortTitle + kFrame +
-                                kBlank + "3/5/20262:07:09 PM Error: " + number0 + "\r\n" +
-                                "UpdateOwner - DLL Function\r\n" + kFrame + part(0, 2).toUtf8() + "\r\n" + kFrame +
-                                kBlank + "3/5/20262:07:09 PMError: " + number1 + "\r\n" +
+    const QByteArray expected = kFrame + kShortTitle + kFrame + kBlank + "3/5/20262:07:09 PM Error: " + number0 +
+                                "\r\n" + "UpdateOwner - DLL Function\r\n" + kFrame + part(0, 2).toUtf8() + "\r\n" +
+                                kFrame + kBlank + "3/5/20262:07:09 PMError: " + number1 + "\r\n" +
                                 "AddUser - DLL Function\r\n" + kFrame + part(1, 2).toUtf8() + "\r\n" + kFrame;
     EXPECT_EQ(folder.log(), expected);
     EXPECT_FALSE(number0.isEmpty());
@@ -123,15 +121,15 @@ TEST(StoreSetUp, FailedConnectionObjectShowsBoxLogsAndLeavesAWorkingInstance) {
     fixClock();
     Folder folder;
     ui::ScriptedResponder responder;
-    const pills::PillPtr pill = pills::createPillIn(folder.path(), []() -> pills::ConnectionPtr {
-        throw rt::Error(429, "ActiveX component can't create object");
-    });
+    const pills::PillPtr pill = pills::createPillIn(
+        folder.path(), []() -> pills::ConnectionPtr { throw rt::Error(429, "ActiveX component can't create object"); });
     ASSERT_TRUE(pill);
     EXPECT_FALSE(pill->conDataBase());
     ASSERT_EQ(responder.boxes().size(), 1u);
     const ui::ShownBox& box = responder.boxes()[0];
-    EXPECT_EQ(box.prompt, "The database cannot be found!  If the database has been \r\n"
-                          "moved it must be relocated back to the original folder! ");
+    EXPECT_EQ(box.prompt,
+              "The database cannot be found!  If the database has been \r\n"
+              "moved it must be relocated back to the original folder! ");
     EXPECT_EQ(box.icon(), ui::vbCritical);
     EXPECT_EQ(box.buttonSet(), ui::vbOKOnly);
     EXPECT_EQ(box.title, "Pills");

@@ -5,8 +5,8 @@
 
 #include "platform/data/recordset.h"
 
-#include <functional>
 #include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
@@ -157,7 +157,8 @@ protected:
         folder.exec("INSERT INTO tblUsers (UserID, FullName) VALUES ('User-1', 'Ann New')");
         folder.exec("INSERT INTO tblUsers (UserID, FullName) VALUES ('User-2', 'Bo Lee')");
         folder.exec("INSERT INTO tblUsers (UserID, FullName) VALUES ('User-3', 'Bo Lee')");
-        folder.exec("INSERT INTO tblPills (PillID, PillName, DocID, UserID) VALUES ('M-1', 'Aspirin New', 'DR-1', 'User-1')");
+        folder.exec(
+            "INSERT INTO tblPills (PillID, PillName, DocID, UserID) VALUES ('M-1', 'Aspirin New', 'DR-1', 'User-1')");
         folder.exec("INSERT INTO tblDaily (DailyID, PillID) VALUES ('D-1', 'M-1')");
         folder.exec("INSERT INTO tblAppts (ApptID) VALUES ('A-1')");
     }
@@ -243,8 +244,8 @@ TEST_F(CopiedNames, AreTheNamesTheKeysHaveAtTheWrite) {
         {"keys no record has: the form's text", {"DR-9", "Dr. Gone", "User-9", "Cy Gone"}, {"Dr. Gone", "Cy Gone"}},
         {"no keys: the form's text", {"", "Dr. Typed", "", "Di Typed"}, {"Dr. Typed", "Di Typed"}},
     };
-    const char* const members[] = {"AddPill", "UpdatePill", "UpdatePill's schedules", "AddReminder", "AddAppt",
-                                   "UpdateAppt"};
+    const char* const members[] = {"AddPill",     "UpdatePill", "UpdatePill's schedules",
+                                   "AddReminder", "AddAppt",    "UpdateAppt"};
     for (const Case& c : cases) {
         const std::vector<Stored> got = storedBy(c.sent);
         ASSERT_EQ(got.size(), std::size(members)) << c.what;

@@ -24,7 +24,7 @@ struct Column {
 struct StoreCase {
     const char* member;
     int size;
-    const char* seed;   // a row to update, keyed by "?" = element `keyIndex`
+    const char* seed;  // a row to update, keyed by "?" = element `keyIndex`
     int keyIndex;
     std::function<rt::Boolean(_Pill&, const pills::FieldArray&)> call;
     const char* table;
@@ -36,6 +36,7 @@ const int16_t kRefills = 4, kQty = -2;
 const float kCost = 19.95f;
 constexpr Kind C = Kind::Cleaned, F = Kind::NulFree, U = Kind::Unaltered;
 
+// clang-format off
 const StoreCase kStores[] = {
     {"AddPill", 12, nullptr, 0,
      [](_Pill& p, const pills::FieldArray& f) { return p.AddPill(f, kDay, kRefills, kQty, kCost); }, "tblPills",
@@ -97,6 +98,7 @@ const StoreCase kStores[] = {
      [](_Pill& p, const pills::FieldArray& f) { return p.UpdateOwner(f); }, "tblUsers", "UserID = 'Cvn-0'",
      {{"LName", F, 0}, {"FName", F, 1}, {"FullName", F, 7}, {"Reminder", U, 8}}},
 };
+// clang-format on
 
 QString expected(const pills::FieldArray& f, const Column& c) {
     switch (c.kind) {
@@ -130,10 +132,10 @@ TEST(StoreMembers, StoreEachTextAsItsKindAndLeaveTheCallersArrayAlone) {
 
 TEST(StoreMembers, ScheduleStoresEveryElementUnalteredInItsColumn) {
     static const char* const kColumns[42] = {
-        "UserName", "Med", "Dosage", "Schedule", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat",
-        "AM12", "AM1", "AM2", "AM3", "AM4", "AM5", "AM6", "AM7", "AM8", "AM9", "AM10", "AM11",
-        "PM12", "PM1", "PM2", "PM3", "PM4", "PM5", "PM6", "PM7", "PM8", "PM9", "PM10", "PM11",
-        "DocName", "Pharmacy", nullptr, "DailyID", "PillID", "UserID", "DocID"};
+        "UserName", "Med",  "Dosage",  "Schedule", "Sun",   "Mon",     "Tue",    "Wed",    "Thu",  "Fri", "Sat",
+        "AM12",     "AM1",  "AM2",     "AM3",      "AM4",   "AM5",     "AM6",    "AM7",    "AM8",  "AM9", "AM10",
+        "AM11",     "PM12", "PM1",     "PM2",      "PM3",   "PM4",     "PM5",    "PM6",    "PM7",  "PM8", "PM9",
+        "PM10",     "PM11", "DocName", "Pharmacy", nullptr, "DailyID", "PillID", "UserID", "DocID"};
     Folder folder;
     pills::FieldArray f = awkwardFields(42);
     f[37] = "3/9/2026";
@@ -253,10 +255,13 @@ TEST(StoreCopies, RenamingAUserReachesItsRowsByKeyOnly) {
 TEST(StoreCopies, UpdatingAMedicationReachesItsSchedulesButNotTheirKeys) {
     Folder folder;
     folder.exec("INSERT INTO tblPills (PillID, DocID, UserID) VALUES ('M-1', 'DR-1', 'User-1')");
-    folder.exec("INSERT INTO tblDaily (DailyID, PillID, DocID, UserID, Med) VALUES ('D-1', 'M-1', 'DR-8', 'User-8', 'Old')");
-    folder.exec("INSERT INTO tblDaily (DailyID, PillID, DocID, UserID, Med) VALUES ('D-2', 'M-2', 'DR-1', 'User-1', 'Old')");
+    folder.exec(
+        "INSERT INTO tblDaily (DailyID, PillID, DocID, UserID, Med) VALUES ('D-1', 'M-1', 'DR-8', 'User-8', 'Old')");
+    folder.exec(
+        "INSERT INTO tblDaily (DailyID, PillID, DocID, UserID, Med) VALUES ('D-2', 'M-2', 'DR-1', 'User-1', 'Old')");
     const pills::PillPtr pill = folder.pill();
-    const pills::FieldArray f{"M-1", "Aspirin ", "RX1", "Tablet", "Daily", "Corner", "Dr. B", "", "Ann", "User-3", "DR-3", ""};
+    const pills::FieldArray f{"M-1",   "Aspirin ", "RX1", "Tablet", "Daily", "Corner",
+                              "Dr. B", "",         "Ann", "User-3", "DR-3",  ""};
     ASSERT_EQ(pill->UpdatePill(f, rt::Date::fromYmd(2026, 5, 1), 2, 1, 3.0f), rt::True);
     EXPECT_EQ(folder.text("SELECT Med FROM tblDaily WHERE DailyID = 'D-1'"), "Aspirin ");
     EXPECT_EQ(folder.text("SELECT DocName FROM tblDaily WHERE DailyID = 'D-1'"), "Dr. B");
@@ -328,7 +333,8 @@ TEST(StoreReads, RefillsAreFoundByDayTodayAndTomorrow) {
         add("today with a time", rt::Date::fromSerial(rt::Date::fromQDate(c.today).serial() + 0.5));
         add("tomorrow", rt::Date::fromQDate(c.tomorrow));
         add("yesterday", rt::Date::fromQDate(c.today).addDays(-1));
-        EXPECT_EQ(column(pill->RefreshRefillsToday(), "PillID"), QStringList({"today"})) << c.today.toString().toStdString();
+        EXPECT_EQ(column(pill->RefreshRefillsToday(), "PillID"), QStringList({"today"}))
+            << c.today.toString().toStdString();
         EXPECT_EQ(column(pill->RefreshRefillsTomorrow(), "PillID"), QStringList({"tomorrow"}));
     }
     restoreClock();
@@ -363,8 +369,8 @@ TEST(StoreReads, ResultsCarryTheirColumnsAndStayReadableAfterTheCall) {
     const pills::PillPtr pill = folder.pill();
     EXPECT_EQ(column(pill->LoadApptDocs("Dr. O'Hara"), "ClinicName"), QStringList({"North", "South"}));
     EXPECT_EQ(column(pill->LoadApptDocs("Nobody"), "ClinicName"), QStringList());
-    EXPECT_EQ(pill->LoadApptDocs("x")->fieldNames(),
-              QStringList({"ClinicName", "Address1", "Address2", "City", "Phone1", "Phone2", "UserName", "UserID", "DocID"}));
+    EXPECT_EQ(pill->LoadApptDocs("x")->fieldNames(), QStringList({"ClinicName", "Address1", "Address2", "City",
+                                                                  "Phone1", "Phone2", "UserName", "UserID", "DocID"}));
     EXPECT_EQ(pill->LoadMedications()->fieldNames(),
               QStringList({"UserName", "PillName", "PillID", "Doctor", "Dosage", "Qty", "Dose", "DoseTimes",
                            "RefillDate", "Schedule", "Pharmacy", "DocID"}));

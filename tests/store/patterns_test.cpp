@@ -91,12 +91,12 @@ struct DeleteCase {
 const DeleteCase kDeletes[] = {
     {"DeletePill", [](_Pill& p, const QString& id) { return p.DeletePill(id); }, "Delete this Medication Record?",
      "tblPills", "PillID"},
-    {"DeleteSchedule", [](_Pill& p, const QString& id) { return p.DeleteSchedule(id); },
-     "Delete this Schedule Record?", "tblDaily", "DailyID"},
+    {"DeleteSchedule", [](_Pill& p, const QString& id) { return p.DeleteSchedule(id); }, "Delete this Schedule Record?",
+     "tblDaily", "DailyID"},
     {"DeleteDoctor", [](_Pill& p, const QString& id) { return p.DeleteDoctor(id); }, "Delete this Physician Record?",
      "tblDocs", "DocID"},
-    {"DeleteUser", [](_Pill& p, const QString& id) { return p.DeleteUser(id); }, "Delete this User Record?",
-     "tblUsers", "UserID"},
+    {"DeleteUser", [](_Pill& p, const QString& id) { return p.DeleteUser(id); }, "Delete this User Record?", "tblUsers",
+     "UserID"},
     {"DeleteAppt", [](_Pill& p, const QString& id) { return p.DeleteAppt(id); }, "Delete this Appointment Record?",
      "tblAppts", "ApptID"},
 };
@@ -158,9 +158,7 @@ TEST_P(BrokenDatabase, WritesLogShowTheirBoxAndReturnFalse) {
         EXPECT_TRUE(settled(pill)) << c.name;
         if (c.logs) ++entries;
         EXPECT_EQ(folder.logEntries(), entries) << c.name;
-        if (c.logs) {
-            EXPECT_TRUE(folder.log().contains(QByteArray(c.name) + " - DLL Function\r\n")) << c.name;
-        }
+        if (c.logs) { EXPECT_TRUE(folder.log().contains(QByteArray(c.name) + " - DLL Function\r\n")) << c.name; }
         if (c.box == Box::None) {
             EXPECT_TRUE(responder.boxes().empty()) << c.name;
             continue;
@@ -205,7 +203,7 @@ struct MidCallCase {
     const char* seed;     // rows the call would change
     const char* trigger;  // aborts a later statement of the call
     WriteFn call;
-    const char* check;    // a value the earlier statement would have changed
+    const char* check;  // a value the earlier statement would have changed
     const char* before;
     Box box;
 };
@@ -217,38 +215,51 @@ pills::FieldArray plain(std::initializer_list<const char*> items, int size) {
     return f;
 }
 
-const MidCallCase kMidCall[] = {
-    {"UpdatePill",
-     "INSERT INTO tblPills (PillID, PillName) VALUES ('M-1', 'Old'); "
-     "INSERT INTO tblDaily (DailyID, PillID, Med) VALUES ('D-1', 'M-1', 'Old');",
-     "CREATE TRIGGER t BEFORE UPDATE ON tblDaily BEGIN SELECT RAISE(ABORT, 'second statement refused'); END;",
-     [](_Pill& p) { return p.UpdatePill(plain({"M-1", "New"}, 12), kDay, kTwo, kThree, kCost); },
-     "SELECT PillName FROM tblPills WHERE PillID = 'M-1'", "Old", Box::None},
-    {"UpdateDoctor",
-     "INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-1', 'Old'); "
-     "INSERT INTO tblPills (PillID, DocID, Doctor) VALUES ('M-1', 'DR-1', 'Old'); "
-     "INSERT INTO tblAppts (ApptID, DocID, DocName) VALUES ('A-1', 'DR-1', 'Old');",
-     "CREATE TRIGGER t BEFORE UPDATE ON tblAppts BEGIN SELECT RAISE(ABORT, 'fourth statement refused'); END;",
-     [](_Pill& p) { return p.UpdateDoctor(plain({"DR-1", "New"}, 13)); },
-     "SELECT DocName FROM tblDocs WHERE DocID = 'DR-1' UNION ALL SELECT Doctor FROM tblPills", "Old", Box::Detail},
+const MidCallCase
+    kMidCall[] =
+        {
+            {"UpdatePill",
+             "INSERT INTO tblPills (PillID, PillName) VALUES ('M-1', 'Old'); "
+             "INSERT INTO tblDaily (DailyID, PillID, Med) VALUES ('D-1', 'M-1', 'Old');",
+             "CREATE TRIGGER t BEFORE UPDATE ON tblDaily BEGIN SELECT RAISE(ABORT, 'second statement refused'); END;",
+             [](_Pill& p) {
+    return p.UpdatePill(plain({"M-1", "New"}, 12), kDay, kTwo, kThree, kCost);
+             },
+             "SELECT PillName FROM tblPills WHERE PillID = 'M-1'", "Old", Box::None},
+            {"UpdateDoctor",
+             "INSERT INTO tblDocs (DocID, DocName) VALUES ('DR-1', 'Old'); "
+             "INSERT INTO tblPills (PillID, DocID, Doctor) VALUES ('M-1', 'DR-1', 'Old'); "
+             "INSERT INTO tblAppts (ApptID, DocID, DocName) VALUES ('A-1', 'DR-1', 'Old');",
+             "CREATE TRIGGER t BEFORE UPDATE ON tblAppts BEGIN SELECT RAISE(ABORT, 'fourth statement refused'); END;",
+             [](_Pill& p) {
+    return p.UpdateDoctor(plain({"DR-1", "New"}, 13));
+             },
+             "SELECT DocName FROM tblDocs WHERE DocID = 'DR-1' UNION ALL SELECT Doctor FROM tblPills", "Old",
+             Box::Detail},
     {"UpdateUser",
      "INSERT INTO tblUsers (UserID, FullName) VALUES ('User-1', 'Old'); "
      "INSERT INTO tblDaily (DailyID, UserID, UserName) VALUES ('D-1', 'User-1', 'Old'); "
      "INSERT INTO tblPills (PillID, UserID, UserName) VALUES ('M-1', 'User-1', 'Old');",
      "CREATE TRIGGER t BEFORE UPDATE ON tblPills BEGIN SELECT RAISE(ABORT, 'fourth statement refused'); END;",
-     [](_Pill& p) { return p.UpdateUser(plain({"L", "F", "New", "User-1"}, 5)); },
+     [](_Pill& p) {
+    return p.UpdateUser(plain({"L", "F", "New", "User-1"}, 5));
+     },
      "SELECT FullName FROM tblUsers UNION ALL SELECT UserName FROM tblDaily", "Old", Box::Library},
     {"AddOwner", "",
      "CREATE TRIGGER t BEFORE INSERT ON tblUsers BEGIN SELECT RAISE(ABORT, 'second insert refused'); END;",
-     [](_Pill& p) { return p.AddOwner(plain({"L", "F", "", "", "", "", "", "F L", "Cvn-0", "YES"}, 11)); },
+     [](_Pill& p) {
+    return p.AddOwner(plain({"L", "F", "", "", "", "", "", "F L", "Cvn-0", "YES"}, 11));
+     },
      "SELECT COUNT(*) || '' FROM tblOwner", "0", Box::Library},
     {"UpdateOwner",
      "INSERT INTO tblOwner (OwnerID, FullName) VALUES ('Cvn-0', 'Old'); "
      "INSERT INTO tblUsers (UserID, FullName) VALUES ('Cvn-0', 'Old');",
      "CREATE TRIGGER t BEFORE UPDATE ON tblUsers BEGIN SELECT RAISE(ABORT, 'second update refused'); END;",
-     [](_Pill& p) { return p.UpdateOwner(plain({"L", "F", "", "", "", "", "", "New", "NO"}, 10)); },
+     [](_Pill& p) {
+    return p.UpdateOwner(plain({"L", "F", "", "", "", "", "", "New", "NO"}, 10));
+     },
      "SELECT FullName FROM tblOwner", "Old", Box::Library},
-};
+    };
 
 void execAll(const Folder& folder, const QString& script) {
     for (const QString& s : script.split(';', Qt::SkipEmptyParts))
@@ -269,9 +280,7 @@ TEST(StoreMidCallFailure, UndoesTheEarlierStatementsLogsAndReturnsFalse) {
         const QString description = QString::fromUtf8(folder.log()).section("\r\n", -3, -3);
         EXPECT_TRUE(description.contains("refused")) << c.name << ": " << description.toStdString();
         ASSERT_EQ(responder.boxes().size(), c.box == Box::None ? 0u : 1u) << c.name;
-        if (c.box != Box::None) {
-            EXPECT_TRUE(responder.boxes()[0].prompt.contains(description)) << c.name;
-        }
+        if (c.box != Box::None) { EXPECT_TRUE(responder.boxes()[0].prompt.contains(description)) << c.name; }
     }
 }
 

@@ -97,9 +97,7 @@ int Folder::count(const QString& table, const QString& where, const QStringList&
     return int(cell(sql, texts).number);
 }
 
-Lock::Lock(const QString& file) : db_(openDb(file)) {
-    sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-}
+Lock::Lock(const QString& file) : db_(openDb(file)) { sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr); }
 
 Lock::~Lock() {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -47,7 +47,7 @@ TEST(ComboBox, SortedListPlacesItemsAndKeepsSelection) {
     for (int i = 0; i < list.listCount(); ++i) items << list.list(i);
     EXPECT_EQ(items, QStringList({"adams", "Baker", "baker", "Miller", "Zane"}));
 
-    list.setListIndex(3);  // Miller
+    list.setListIndex(3);   // Miller
     list.addItem("Aaron");  // before it: the selection follows the item
     EXPECT_EQ(list.listIndex(), 4);
     EXPECT_EQ(list.text(), "Miller");
@@ -159,7 +159,7 @@ TEST(ComboBox, ListOnlyTextMustBeAnItem) {
     list.setListIndex(0);
     EXPECT_EQ(errorNumber([&] { list.setText("Nobody"); }), 383);
     EXPECT_EQ(list.text(), "Dr. Who");  // the selection stays
-    list.setText("dr. who");  // case ignored
+    list.setText("dr. who");            // case ignored
     EXPECT_EQ(list.listIndex(), 0);
 }
 

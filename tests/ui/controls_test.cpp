@@ -28,15 +28,15 @@ using test::errorNumber;
 // ---- colours and twips
 
 TEST(Units, WindowsColourValues) {
-    struct Case { uint32_t value; QColor expected; };
+    struct Case {
+        uint32_t value;
+        QColor expected;
+    };
     const Case cases[] = {
         {0x00FF8080, QColor(0x80, 0x80, 0xFF)},  // the splash background: blue FF, green 80, red 80
-        {0x0000FF00, QColor(0, 255, 0)},
-        {0x0000FFFF, QColor(255, 255, 0)},
-        {0x000080FF, QColor(255, 128, 0)},
-        {0x000000FF, QColor(255, 0, 0)},
-        {0x00E0E0E0, QColor(0xE0, 0xE0, 0xE0)},
-        {0x00FFFFFF, QColor(255, 255, 255)},
+        {0x0000FF00, QColor(0, 255, 0)},        {0x0000FFFF, QColor(255, 255, 0)},
+        {0x000080FF, QColor(255, 128, 0)},      {0x000000FF, QColor(255, 0, 0)},
+        {0x00E0E0E0, QColor(0xE0, 0xE0, 0xE0)}, {0x00FFFFFF, QColor(255, 255, 255)},
         {0x00000000, QColor(0, 0, 0)},
     };
     for (const Case& c : cases) EXPECT_EQ(ui::color(c.value), c.expected) << std::hex << c.value;
@@ -134,11 +134,8 @@ TEST(GraphicalButton, FocusedButtonIsPressedByEnterAndSpaceAlike) {
         int presses;
     };
     const Case cases[] = {
-        {Qt::Key_Return, Qt::NoModifier, 1},
-        {Qt::Key_Enter, Qt::KeypadModifier, 1},
-        {Qt::Key_Space, Qt::NoModifier, 1},
-        {Qt::Key_A, Qt::NoModifier, 0},
-        {Qt::Key_Tab, Qt::NoModifier, 0},
+        {Qt::Key_Return, Qt::NoModifier, 1}, {Qt::Key_Enter, Qt::KeypadModifier, 1}, {Qt::Key_Space, Qt::NoModifier, 1},
+        {Qt::Key_A, Qt::NoModifier, 0},      {Qt::Key_Tab, Qt::NoModifier, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
@@ -203,9 +200,14 @@ TEST(Events, EnterSwallowedOrPassedThrough) {
     auto* notes = new ui::RichTextBox(&form);
     std::vector<int> seen;
     ui::onKeyPress(text, [&](int& key) { seen.push_back(key); });  // passes through
-    ui::onKeyPress(combo, [&](int& key) { seen.push_back(key); if (key == 13) key = 0; });
+    ui::onKeyPress(combo, [&](int& key) {
+        seen.push_back(key);
+        if (key == 13) key = 0;
+    });
     ui::onKeyPress(picker, [&](int& key) { seen.push_back(key); });
-    ui::onKeyPress(notes, [&](int& key) { if (key == 13) key = 0; });
+    ui::onKeyPress(notes, [&](int& key) {
+        if (key == 13) key = 0;
+    });
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 

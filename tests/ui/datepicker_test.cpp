@@ -1,10 +1,10 @@
 // Dates typed into the date picker as it shows them, key by key, in the locales a user may
 // have: month first (en_US), day first (en_GB, de_DE) and the C locale the program falls back
 // to where the user's locale is not set (its short date names the month: "15 Dec 2026").
+#include "platform/ui/datepicker.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
 #include "platform/runtime/datetext.h"
-#include "platform/ui/datepicker.h"
 #include "platform/ui/datetyping.h"
 #include "platform/ui/textbox.h"
 #include "tests/common/locale.h"
@@ -17,9 +17,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <ostream>
 
 namespace {
@@ -55,7 +55,11 @@ bool refusedShown(const ui::DatePicker* picker) {
 
 TEST(TypedDate, TheLocalesShowTheirShortDates) {
     // The table below types dates in these forms.
-    const struct { const char* locale; const char* format; const char* shown; } cases[] = {
+    const struct {
+        const char* locale;
+        const char* format;
+        const char* shown;
+    } cases[] = {
         {"en_US", "M/d/yyyy", "4/5/2027"},
         {"en_GB", "dd/MM/yyyy", "05/04/2027"},
         {"de_DE", "dd.MM.yyyy", "05.04.2027"},
@@ -103,56 +107,44 @@ TEST_P(TypedDates, GiveExactlyTheDateTyped) {
 
 const QDate kFeb10(2027, 2, 10);  // a month of 28 days on show
 
-INSTANTIATE_TEST_SUITE_P(MonthFirst, TypedDates, ::testing::Values(
-    Typed{"en_US", "4/15/2027", {2027, 4, 15}},   // the month moves on by itself after 4; the / then skips nothing
-    Typed{"en_US", "04/15/2027", {2027, 4, 15}},
-    Typed{"en_US", "4/5/2027", {2027, 4, 5}},
-    Typed{"en_US", "04/05/2027", {2027, 4, 5}},
-    Typed{"en_US", "1/5/2027", {2027, 1, 5}},     // 1 may still become 10 to 12: the / moves on
-    Typed{"en_US", "12/5/2027", {2027, 12, 5}},
-    Typed{"en_US", "11/30/2027", {2027, 11, 30}},
-    Typed{"en_US", "12/31/2027", {2027, 12, 31}},
-    Typed{"en_US", "1/1/2027", {2027, 1, 1}},
-    Typed{"en_US", "4152027", {2027, 4, 15}},     // digits alone
-    Typed{"en_US", "01012027", {2027, 1, 1}},
-    Typed{"en_US", "2/29/2028", {2028, 2, 29}},   // a day the year on show lacks
-    Typed{"en_US", "4/30/2027", {2027, 4, 30}, kFeb10}));
+INSTANTIATE_TEST_SUITE_P(
+    MonthFirst, TypedDates,
+    ::testing::Values(
+        Typed{"en_US", "4/15/2027", {2027, 4, 15}},  // the month moves on by itself after 4; the / then skips nothing
+        Typed{"en_US", "04/15/2027", {2027, 4, 15}}, Typed{"en_US", "4/5/2027", {2027, 4, 5}},
+        Typed{"en_US", "04/05/2027", {2027, 4, 5}},
+        Typed{"en_US", "1/5/2027", {2027, 1, 5}},  // 1 may still become 10 to 12: the / moves on
+        Typed{"en_US", "12/5/2027", {2027, 12, 5}}, Typed{"en_US", "11/30/2027", {2027, 11, 30}},
+        Typed{"en_US", "12/31/2027", {2027, 12, 31}}, Typed{"en_US", "1/1/2027", {2027, 1, 1}},
+        Typed{"en_US", "4152027", {2027, 4, 15}},  // digits alone
+        Typed{"en_US", "01012027", {2027, 1, 1}},
+        Typed{"en_US", "2/29/2028", {2028, 2, 29}},  // a day the year on show lacks
+        Typed{"en_US", "4/30/2027", {2027, 4, 30}, kFeb10}));
 
-INSTANTIATE_TEST_SUITE_P(DayFirst, TypedDates, ::testing::Values(
-    Typed{"en_GB", "15/04/2027", {2027, 4, 15}},
-    Typed{"en_GB", "15/4/2027", {2027, 4, 15}},
-    Typed{"en_GB", "5/4/2027", {2027, 4, 5}},
-    Typed{"en_GB", "05/04/2027", {2027, 4, 5}},
-    Typed{"en_GB", "1/1/2027", {2027, 1, 1}},
-    Typed{"en_GB", "31/12/2027", {2027, 12, 31}},
-    Typed{"en_GB", "15042027", {2027, 4, 15}},
-    Typed{"en_GB", "29/02/2028", {2028, 2, 29}},
-    Typed{"en_GB", "30/04/2027", {2027, 4, 30}, kFeb10},  // a day the month on show lacks
-    Typed{"en_GB", "31/03/2027", {2027, 3, 31}, kFeb10},
-    Typed{"de_DE", "15.04.2027", {2027, 4, 15}},
-    Typed{"de_DE", "15.4.2027", {2027, 4, 15}},
-    Typed{"de_DE", "1.4.2027", {2027, 4, 1}},
-    Typed{"de_DE", "01.04.2027", {2027, 4, 1}},
-    Typed{"de_DE", "5.4.2027", {2027, 4, 5}},
-    Typed{"de_DE", "05.04.2027", {2027, 4, 5}},
-    Typed{"de_DE", "31.12.2027", {2027, 12, 31}},
-    Typed{"de_DE", "15042027", {2027, 4, 15}},
-    Typed{"de_DE", "29.2.2028", {2028, 2, 29}},
-    Typed{"de_DE", "30.04.2027", {2027, 4, 30}, kFeb10},
-    Typed{"de_DE", "31.01.2027", {2027, 1, 31}, kFeb10}));
+INSTANTIATE_TEST_SUITE_P(
+    DayFirst, TypedDates,
+    ::testing::Values(Typed{"en_GB", "15/04/2027", {2027, 4, 15}}, Typed{"en_GB", "15/4/2027", {2027, 4, 15}},
+                      Typed{"en_GB", "5/4/2027", {2027, 4, 5}}, Typed{"en_GB", "05/04/2027", {2027, 4, 5}},
+                      Typed{"en_GB", "1/1/2027", {2027, 1, 1}}, Typed{"en_GB", "31/12/2027", {2027, 12, 31}},
+                      Typed{"en_GB", "15042027", {2027, 4, 15}}, Typed{"en_GB", "29/02/2028", {2028, 2, 29}},
+                      Typed{"en_GB", "30/04/2027", {2027, 4, 30}, kFeb10},  // a day the month on show lacks
+                      Typed{"en_GB", "31/03/2027", {2027, 3, 31}, kFeb10}, Typed{"de_DE", "15.04.2027", {2027, 4, 15}},
+                      Typed{"de_DE", "15.4.2027", {2027, 4, 15}}, Typed{"de_DE", "1.4.2027", {2027, 4, 1}},
+                      Typed{"de_DE", "01.04.2027", {2027, 4, 1}}, Typed{"de_DE", "5.4.2027", {2027, 4, 5}},
+                      Typed{"de_DE", "05.04.2027", {2027, 4, 5}}, Typed{"de_DE", "31.12.2027", {2027, 12, 31}},
+                      Typed{"de_DE", "15042027", {2027, 4, 15}}, Typed{"de_DE", "29.2.2028", {2028, 2, 29}},
+                      Typed{"de_DE", "30.04.2027", {2027, 4, 30}, kFeb10},
+                      Typed{"de_DE", "31.01.2027", {2027, 1, 31}, kFeb10}));
 
-INSTANTIATE_TEST_SUITE_P(CLocale, TypedDates, ::testing::Values(
-    Typed{"C", "15 Apr 2027", {2027, 4, 15}},
-    Typed{"C", "15 apr 2027", {2027, 4, 15}},
-    Typed{"C", "1 Apr 2027", {2027, 4, 1}},
-    Typed{"C", "05 Apr 2027", {2027, 4, 5}},
-    Typed{"C", "5 Jan 2027", {2027, 1, 5}},
-    Typed{"C", "15 Jun 2027", {2027, 6, 15}},     // "Ju" is June or July until the third letter
-    Typed{"C", "15 Jul 2027", {2027, 7, 15}},
-    Typed{"C", "15 May 2027", {2027, 5, 15}},
-    Typed{"C", "15 4 2027", {2027, 4, 15}},       // the month by its number
-    Typed{"C", "15 12 2027", {2027, 12, 15}},
-    Typed{"C", "30 Apr 2027", {2027, 4, 30}, kFeb10}));
+INSTANTIATE_TEST_SUITE_P(
+    CLocale, TypedDates,
+    ::testing::Values(Typed{"C", "15 Apr 2027", {2027, 4, 15}}, Typed{"C", "15 apr 2027", {2027, 4, 15}},
+                      Typed{"C", "1 Apr 2027", {2027, 4, 1}}, Typed{"C", "05 Apr 2027", {2027, 4, 5}},
+                      Typed{"C", "5 Jan 2027", {2027, 1, 5}},
+                      Typed{"C", "15 Jun 2027", {2027, 6, 15}},  // "Ju" is June or July until the third letter
+                      Typed{"C", "15 Jul 2027", {2027, 7, 15}}, Typed{"C", "15 May 2027", {2027, 5, 15}},
+                      Typed{"C", "15 4 2027", {2027, 4, 15}},  // the month by its number
+                      Typed{"C", "15 12 2027", {2027, 12, 15}}, Typed{"C", "30 Apr 2027", {2027, 4, 30}, kFeb10}));
 
 TEST(TypedDate, ASeparatorRightAfterAPartMovedOnSkipsNothing) {
     LocaleFor locale("de_DE");
@@ -174,11 +166,14 @@ TEST(TypedDate, ASeparatorRightAfterAPartMovedOnSkipsNothing) {
 TEST(TypedDate, ShiftPressedForASeparatorOrACapitalKeepsWhatIsBeingTyped) {
     // As a keyboard sends them: Shift goes down on its own before a shifted key (the German
     // keyboard's "/", a capital), and up after it.
-    const struct { const char* locale; const char* keys; const char* shifted; QDate expected; } cases[] = {
-        {"en_US", "4/15/2027", "/", {2027, 4, 15}},
-        {"de_DE", "15/04/2027", "/", {2027, 4, 15}},
-        {"en_GB", "15/04/2027", "/", {2027, 4, 15}},
-        {"C", "15 Apr 2027", "A", {2027, 4, 15}},
+    const struct {
+        const char* locale;
+        const char* keys;
+        const char* shifted;
+        QDate expected;
+    } cases[] = {
+        {"en_US", "4/15/2027", "/", {2027, 4, 15}},  {"de_DE", "15/04/2027", "/", {2027, 4, 15}},
+        {"en_GB", "15/04/2027", "/", {2027, 4, 15}}, {"C", "15 Apr 2027", "A", {2027, 4, 15}},
         {"en_US", "2:15:2027", ":", {2027, 2, 15}},
     };
     for (const auto& c : cases) {
@@ -212,18 +207,14 @@ TEST(TypedDate, ReachedBackwardsWithShiftTabTheDateIsTypedFromItsFirstPart) {
 }
 
 TEST(TypedDate, AYearOfOneOrTwoDigitsIsOneOfTheHundredYearsAroundThisOneWithinTheRange) {
-    const struct { int digits, thisYear, first, last, year; } cases[] = {
-        {26, 2026, 2007, 9999, 2026},
-        {76, 2026, 2007, 9999, 2076},
-        {99, 2026, 2007, 9999, 2099},
-        {7, 2026, 2007, 9999, 2007},
-        {6, 2026, 2007, 9999, 2106},  // 2006 lies before the range
-        {0, 2026, 2007, 9999, 2100},
-        {31, 2080, 2007, 9999, 2031},  // the hundred years move with this year
-        {30, 2080, 2007, 9999, 2130},
-        {99, 9990, 2007, 9999, 9999},  // and stop at the range's end
-        {0, 9990, 2007, 9999, 9900},
-        {19, 2026, 2020, 2030, 2119},  // a range shorter than a hundred years misses some
+    const struct {
+        int digits, thisYear, first, last, year;
+    } cases[] = {
+        {26, 2026, 2007, 9999, 2026}, {76, 2026, 2007, 9999, 2076}, {99, 2026, 2007, 9999, 2099},
+        {7, 2026, 2007, 9999, 2007},  {6, 2026, 2007, 9999, 2106},   // 2006 lies before the range
+        {0, 2026, 2007, 9999, 2100},  {31, 2080, 2007, 9999, 2031},  // the hundred years move with this year
+        {30, 2080, 2007, 9999, 2130}, {99, 9990, 2007, 9999, 9999},  // and stop at the range's end
+        {0, 9990, 2007, 9999, 9900},  {19, 2026, 2020, 2030, 2119},  // a range shorter than a hundred years misses some
     };
     for (const auto& c : cases)
         EXPECT_EQ(ui::DateTyping::fullYear(c.digits, c.thisYear, c.first, c.last), c.year)
@@ -232,15 +223,15 @@ TEST(TypedDate, AYearOfOneOrTwoDigitsIsOneOfTheHundredYearsAroundThisOneWithinTh
 
 TEST(TypedDate, AYearOfTwoDigitsIsTheDateAtOnceAndShownWholeOnLeaving) {
     rt::setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 30)); });
-    const struct { const char* locale; const char* keys; QDate expected; } cases[] = {
-        {"en_US", "4/15/27", {2027, 4, 15}},
-        {"de_DE", "15.04.27", {2027, 4, 15}},
-        {"en_GB", "1/2/29", {2029, 2, 1}},
-        {"C", "15 Apr 27", {2027, 4, 15}},
-        {"en_US", "12/20/26", {2026, 12, 20}},
-        {"en_US", "1/15/30", {2030, 1, 15}},  // not 1930, before the range
-        {"en_US", "1/15/99", {2099, 1, 15}},
-        {"en_GB", "15/04/06", {2106, 4, 15}},
+    const struct {
+        const char* locale;
+        const char* keys;
+        QDate expected;
+    } cases[] = {
+        {"en_US", "4/15/27", {2027, 4, 15}},   {"de_DE", "15.04.27", {2027, 4, 15}},
+        {"en_GB", "1/2/29", {2029, 2, 1}},     {"C", "15 Apr 27", {2027, 4, 15}},
+        {"en_US", "12/20/26", {2026, 12, 20}}, {"en_US", "1/15/30", {2030, 1, 15}},  // not 1930, before the range
+        {"en_US", "1/15/99", {2099, 1, 15}},   {"en_GB", "15/04/06", {2106, 4, 15}},
         {"en_US", "1/15/7", {2007, 1, 15}},
     };
     for (const auto& c : cases) {
@@ -265,14 +256,12 @@ TEST(TypedDate, WhatThePickerCannotHoldStaysAsTypedAndRefused) {
         bool atOnce;  // refused as soon as typed; else once the typing ends
     } cases[] = {
         {"en_US", "1/15/1999", "1/15/1999", true},  // before the range
-        {"en_GB", "15/04/2006", "15/04/2006", true},
-        {"C", "15 Apr 2006", "15 Apr 2006", true},
+        {"en_GB", "15/04/2006", "15/04/2006", true}, {"C", "15 Apr 2006", "15 Apr 2006", true},
         {"en_US", "2/29/2027", "2/29/2027", true},  // a day the month lacks
-        {"de_DE", "31.04.2027", "31.04.2027", true},
-        {"C", "31 Apr 2027", "31 Apr 2027", true},
-        {"en_US", "1/15/199", "1/15/199", true},  // no fourth digit makes a year of the range
+        {"de_DE", "31.04.2027", "31.04.2027", true}, {"C", "31 Apr 2027", "31 Apr 2027", true},
+        {"en_US", "1/15/199", "1/15/199", true},   // no fourth digit makes a year of the range
         {"en_US", "1/15/202", "1/15/202", false},  // a year not typed whole
-        {"de_DE", "15.0", "15.0.2026", false},      // nor a month
+        {"de_DE", "15.0", "15.0.2026", false},     // nor a month
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.keys);
@@ -331,24 +320,28 @@ TEST(TypedDate, ADateChosenInTheCalendarReplacesARefusedOne) {
 // the first part, not in the year where the last one ended.
 TEST(TypedDate, TypingStartsAgainAtTheFirstPartAfterEachWayTheTypingEnds) {
     QWidget other;  // a box or another window
-    const struct { const char* name; std::function<void(Form&)> end; } ways[] = {
-        {"Enter", [](Form& f) { QTest::keyClick(f.picker, Qt::Key_Return); }},
-        {"Alt+letter", [](Form& f) { QTest::keyClick(f.picker, Qt::Key_X, Qt::AltModifier); }},
-        {"another window activated and left",
-         [&other](Form& f) {
-             other.show();
-             QApplication::setActiveWindow(&other);
-             QApplication::processEvents();
-             other.hide();
-             QApplication::setActiveWindow(&f.window);
-             QApplication::processEvents();
-         }},
-        {"focus put back by the program",
-         [](Form& f) {
-             f.after->setFocus(Qt::MouseFocusReason);
-             f.picker->setFocus(Qt::OtherFocusReason);
-         }},
-    };
+    const struct {
+        const char* name;
+        std::function<void(Form&)> end;
+    } ways[] =
+        {
+            {"Enter", [](Form& f) { QTest::keyClick(f.picker, Qt::Key_Return); }},
+            {"Alt+letter", [](Form& f) { QTest::keyClick(f.picker, Qt::Key_X, Qt::AltModifier); }},
+            {"another window activated and left",
+             [&other](Form& f) {
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QApplication::processEvents();
+        other.hide();
+        QApplication::setActiveWindow(&f.window);
+        QApplication::processEvents();
+             }},
+            {"focus put back by the program",
+             [](Form& f) {
+        f.after->setFocus(Qt::MouseFocusReason);
+        f.picker->setFocus(Qt::OtherFocusReason);
+             }},
+      };
     for (const char* name : {"en_US", "de_DE"}) {
         LocaleFor locale(name);
         const bool us = std::string(name) == "en_US";
@@ -433,7 +426,7 @@ TEST(TypedDate, TypingAfterChoosingAPartChangesThatPartOnly) {
 TEST(TypedDate, WhatIsNoPartOfADateChangesNothing) {
     LocaleFor locale("en_US");
     Form form(QDate(2027, 4, 15));
-    QTest::keyClicks(form.picker, "x");  // letters into a month by number
+    QTest::keyClicks(form.picker, "x");   // letters into a month by number
     QTest::keyClicks(form.picker, "13");  // no thirteenth month: the 3 is refused
     EXPECT_EQ(form.picker->currentSection(), QDateTimeEdit::MonthSection);
     QTest::keyClick(form.picker, Qt::Key_Tab);
@@ -448,11 +441,14 @@ TEST(DatePicker, RangeAndDatesWithoutTime) {
     EXPECT_EQ(picker.maximumDate(), QDate(9999, 12, 31));
     EXPECT_TRUE(picker.calendarPopup());
     EXPECT_EQ(picker.displayFormat(), rt::shortDateFormat());  // dates look as the lists show them
-    struct Case { rt::Date in; QDate expected; };
+    struct Case {
+        rt::Date in;
+        QDate expected;
+    };
     const Case cases[] = {
         {rt::Date::fromYmd(2020, 2, 29), QDate(2020, 2, 29)},
         {rt::Date::fromYmdHms(2021, 6, 1, 18, 30, 5), QDate(2021, 6, 1)},
-        {rt::Date::fromYmd(2006, 12, 31), QDate(2007, 1, 1)},    // before the range: its first day
+        {rt::Date::fromYmd(2006, 12, 31), QDate(2007, 1, 1)},  // before the range: its first day
         {rt::Date::fromYmd(1899, 12, 30), QDate(2007, 1, 1)},
         {rt::Date::fromYmd(2007, 1, 1), QDate(2007, 1, 1)},
         {rt::Date::fromYmd(9999, 12, 31), QDate(9999, 12, 31)},

@@ -1,6 +1,6 @@
 // The list view in report view: columns, rows with keys and sub-items, sorting, events.
-#include "platform/runtime/error.h"
 #include "platform/ui/listview.h"
+#include "platform/runtime/error.h"
 #include "platform/ui/units.h"
 
 #include <QApplication>
@@ -25,8 +25,10 @@ protected:
 
     void fill() {
         list.clear();
-        const std::tuple<const char*, const char*, const char*> rows[] = {
-            {"DR-2", "smith", "9"}, {"DR-10", "Adams", "10"}, {"DR-1", "jones", "100"}, {"DR-3", "Baker", "9"}};
+        const std::tuple<const char*, const char*, const char*> rows[] = {{"DR-2", "smith", "9"},
+                                                                          {"DR-10", "Adams", "10"},
+                                                                          {"DR-1", "jones", "100"},
+                                                                          {"DR-3", "Baker", "9"}};
         for (auto [key, name, quantity] : rows) {
             ui::ListItem* item = list.addItem(key, key);
             item->setSubItem(1, name);
@@ -81,9 +83,7 @@ TEST_F(ListViewTest, DuplicateKeyIsRefused) {
     try {
         list.addItem("DR-2", "again");
         FAIL() << "no error";
-    } catch (const rt::Error& e) {
-        EXPECT_EQ(e.number(), 35602);
-    }
+    } catch (const rt::Error& e) { EXPECT_EQ(e.number(), 35602); }
     EXPECT_EQ(list.itemCount(), 4);
     list.addItem("", "no key");
     list.addItem("", "no key either");  // empty keys are not compared
@@ -97,11 +97,11 @@ TEST_F(ListViewTest, SortsByTextInBothOrders) {
         QStringList expectedKeys;
     };
     const Case cases[] = {
-        {0, ui::ListView::lvwAscending, {"DR-1", "DR-10", "DR-2", "DR-3"}},   // DR-10 before DR-2
+        {0, ui::ListView::lvwAscending, {"DR-1", "DR-10", "DR-2", "DR-3"}},  // DR-10 before DR-2
         {0, ui::ListView::lvwDescending, {"DR-3", "DR-2", "DR-10", "DR-1"}},
-        {2, ui::ListView::lvwAscending, {"DR-10", "DR-1", "DR-2", "DR-3"}},   // "10" < "100" < "9"; ties keep order
+        {2, ui::ListView::lvwAscending, {"DR-10", "DR-1", "DR-2", "DR-3"}},  // "10" < "100" < "9"; ties keep order
         {2, ui::ListView::lvwDescending, {"DR-2", "DR-3", "DR-1", "DR-10"}},
-        {1, ui::ListView::lvwAscending, {"DR-10", "DR-3", "DR-1", "DR-2"}},   // case ignored
+        {1, ui::ListView::lvwAscending, {"DR-10", "DR-3", "DR-1", "DR-2"}},  // case ignored
         {1, ui::ListView::lvwDescending, {"DR-2", "DR-1", "DR-3", "DR-10"}},
     };
     for (const Case& c : cases) {
@@ -164,7 +164,8 @@ TEST(ListViewOrder, NamesSortInTheLanguagesOrderCaseIgnored) {
     list.addColumn("ID", 900);
     list.addColumn("Name", 2400);
     const QStringList names = {"Dr. Zhou", "Émile Roy", "de Souza", "10", "Bob", "ann", "Eve Park", "9", "ANN"};
-    for (int i = 0; i < names.size(); ++i) list.addItem(QString("DR-%1").arg(i), QString("DR-%1").arg(i))->setSubItem(1, names[i]);
+    for (int i = 0; i < names.size(); ++i)
+        list.addItem(QString("DR-%1").arg(i), QString("DR-%1").arg(i))->setSubItem(1, names[i]);
     auto sorted = [&](ui::ListView::SortOrder order) {
         list.setSortKey(1);
         list.setSortOrder(order);
@@ -188,9 +189,7 @@ TEST_F(ListViewTest, ABatchPutsItsRowsInAtOnce) {
     auto refused = [](const std::function<void()>& f) {
         try {
             f();
-        } catch (const rt::Error& e) {
-            return e.number() == 35602;
-        }
+        } catch (const rt::Error& e) { return e.number() == 35602; }
         return false;
     };
     QSignalSpy inserted(list.model(), &QAbstractItemModel::rowsInserted);
@@ -201,7 +200,7 @@ TEST_F(ListViewTest, ABatchPutsItsRowsInAtOnce) {
         made = batch.addItem("DR-7", "DR-7");
         made->setSubItem(1, "Zhou");
         made->setSubItem(2, "7");
-        EXPECT_EQ(list.itemCount(), 4);  // nothing in the list yet
+        EXPECT_EQ(list.itemCount(), 4);                                 // nothing in the list yet
         EXPECT_TRUE(refused([&] { batch.addItem("DR-2", "again"); }));  // a key of the list
         EXPECT_TRUE(refused([&] { batch.addItem("DR-7", "again"); }));  // a key of the batch
         batch.addItem("", "no key");

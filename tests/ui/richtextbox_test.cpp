@@ -40,7 +40,11 @@ TEST(RichTextBox, TypingBeyondMaximumIsRefused) {
 }
 
 TEST(RichTextBox, PastingBeyondMaximumKeepsWhatFits) {
-    struct Case { int existing; QString pasted; int expectedLength; };
+    struct Case {
+        int existing;
+        QString pasted;
+        int expectedLength;
+    };
     const Case cases[] = {
         {0, QString(300, 'p'), 254},
         {250, "123456", 254},
@@ -60,7 +64,12 @@ TEST(RichTextBox, PastingBeyondMaximumKeepsWhatFits) {
 }
 
 TEST(RichTextBox, LengthLimitNeverSplitsACharacterPair) {
-    struct Case { const char* what; Arrives how; QString input; QString added; };
+    struct Case {
+        const char* what;
+        Arrives how;
+        QString input;
+        QString added;
+    };
     const Case cases[] = {
         {"typed", Arrives::Typed, kSmile, ""},
         {"pasted", Arrives::Pasted, "x" + kSmile, "x"},

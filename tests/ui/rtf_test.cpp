@@ -38,8 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"plain", R"({\rtf1\ansi Hello world})", u"Hello world"},
         TextCase{"delimiter space eaten", R"({\rtf1 \b bold\b0  plain})", u"bold plain"},
         TextCase{"par makes paragraphs", R"({\rtf1 one\par two\par three})", u"one\ntwo\nthree"},
-        TextCase{"line break", R"({\rtf1 one\line two})", u"one\ntwo"},
-        TextCase{"tab", R"({\rtf1 a\tab b})", u"a\tb"},
+        TextCase{"line break", R"({\rtf1 one\line two})", u"one\ntwo"}, TextCase{"tab", R"({\rtf1 a\tab b})", u"a\tb"},
         TextCase{"table cells and rows", R"({\rtf1\trowd a\cell b\cell\row c\page d})", u"a\tb\t\nc\nd"},
         TextCase{"raw line ends ignored", "{\\rtf1 one\r\ntwo\ntogether}", u"onetwotogether"},
         TextCase{"escaped braces and backslash", R"({\rtf1 \{x\} \\ y})", u"{x} \\ y"},
@@ -52,8 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"surrogate pair", R"({\rtf1 \u-10179?\u-8704?})", u"\U0001F600"},
         TextCase{"font table not text", R"({\rtf1{\fonttbl{\f0\fswiss Arial;}{\f1 Comic Sans MS;}}\f0 Hi})", u"Hi"},
         TextCase{"colour table not text", R"({\rtf1{\colortbl ;\red255\green0\blue0;}\cf1 Red})", u"Red"},
-        TextCase{"ignorable destination skipped", R"({\rtf1{\*\generator Riched20;}{\*\unknownthing abc {nested}}ok})", u"ok"},
-        TextCase{"info and stylesheet skipped", R"({\rtf1{\info{\title T}{\author A}}{\stylesheet{\s0 Normal;}}body})", u"body"},
+        TextCase{"ignorable destination skipped", R"({\rtf1{\*\generator Riched20;}{\*\unknownthing abc {nested}}ok})",
+                 u"ok"},
+        TextCase{"info and stylesheet skipped", R"({\rtf1{\info{\title T}{\author A}}{\stylesheet{\s0 Normal;}}body})",
+                 u"body"},
         TextCase{"unknown words ignored", R"({\rtf1\viewkind4\sl276\slmult1\lang9\foo12 text})", u"text"},
         TextCase{"field result kept, instruction dropped",
                  R"({\rtf1{\field{\*\fldinst HYPERLINK "http://x"}{\fldrslt site}}})", u"site"},
@@ -64,19 +65,21 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"unbalanced closing brace", R"({\rtf1 a}} b)", u"a b"},
         TextCase{"truncated file", R"({\rtf1 {\b half)", u"half"}),
     [](const auto& textCase) {
-        std::string name = textCase.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
+    std::string name = textCase.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
     });
 
 TEST(RtfFormat, CharacterFormatting) {
     QTextDocument document;
-    ui::loadRtf(&document, QByteArray(
-        R"({\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Arial;}{\f1\fnil Comic Sans MS;}})"
-        R"({\colortbl ;\red255\green0\blue0;\red0\green0\blue255;})"
-        R"(\fs20 normal \b bold\b0  \i italic\i0  \ul under\ulnone  \ul under2\ul0  )"
-        R"(\f1\fs36 comic\f0\fs20  \cf1 red\cf2  blue\cf0  auto {\b grouped} after \b\i\fs40 both\plain  reset})"));
+    ui::loadRtf(
+        &document,
+        QByteArray(
+            R"({\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Arial;}{\f1\fnil Comic Sans MS;}})"
+            R"({\colortbl ;\red255\green0\blue0;\red0\green0\blue255;})"
+            R"(\fs20 normal \b bold\b0  \i italic\i0  \ul under\ulnone  \ul under2\ul0  )"
+            R"(\f1\fs36 comic\f0\fs20  \cf1 red\cf2  blue\cf0  auto {\b grouped} after \b\i\fs40 both\plain  reset})"));
     struct Expect {
         const char* word;
         bool bold, italic, underline;
@@ -110,7 +113,7 @@ TEST(RtfFormat, ParagraphAlignment) {
     ui::loadRtf(&document, QByteArray(R"({\rtf1\pard\qc Centre\par\pard\qr Right\par\pard Left\par\qc\ql AlsoLeft\par)"
                                       R"({\pard\qj Justified\par}\qc Last})"));
     const std::pair<const char*, Qt::Alignment> expected[] = {
-        {"Centre", Qt::AlignHCenter}, {"Right", Qt::AlignRight},   {"Left", Qt::AlignLeft},
+        {"Centre", Qt::AlignHCenter}, {"Right", Qt::AlignRight},       {"Left", Qt::AlignLeft},
         {"AlsoLeft", Qt::AlignLeft},  {"Justified", Qt::AlignJustify}, {"Last", Qt::AlignHCenter},
     };
     ASSERT_EQ(document.blockCount(), 6);

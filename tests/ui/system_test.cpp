@@ -1,7 +1,7 @@
 // Pictures, clipboard, starting programs, sound and the single-instance test.
+#include "platform/ui/system.h"
 #include "platform/runtime/error.h"
 #include "tests/common/errors.h"
-#include "platform/ui/system.h"
 #include "tests/common/permissions.h"
 
 #include <QApplication>
@@ -16,9 +16,9 @@
 #include <QTest>
 #include <QThread>
 #include <QWidget>
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <optional>
 #include <signal.h>
 #include <sys/file.h>
@@ -111,7 +111,12 @@ TEST_F(ProgramFolderTest, PictureFound) {
     writeFile(path("images/only.wmf"), "\xD7\xCD\xC6\x9A metafile bytes");
     writePicture(path("images/both.png"), Qt::blue);
     writeFile(path("images/both.wmf"), "\xD7\xCD\xC6\x9A");
-    struct Case { const char* name; QString file; int error; QColor color; };
+    struct Case {
+        const char* name;
+        QString file;
+        int error;
+        QColor color;
+    };
     const Case cases[] = {
         {"exact", path("images/RX.png"), 0, Qt::red},
         {"metafile name finds the shipped stem", path("images/RX.wmf"), 0, Qt::red},
@@ -149,7 +154,11 @@ TEST(Clipboard, Cleared) {
 
 TEST_F(ProgramFolderTest, ShellStartsCommandLines) {
     ui::LaunchRecorder recorder;
-    struct Case { QString commandLine; QString program; QStringList arguments; };
+    struct Case {
+        QString commandLine;
+        QString program;
+        QStringList arguments;
+    };
     const Case cases[] = {
         {"regsvr32.exe /s pills.dll", path("regsvr32"), {"/s", "pills.dll"}},
         {"REGSVR32.EXE /s pills.dll", path("regsvr32"), {"/s", "pills.dll"}},
@@ -182,7 +191,8 @@ TEST(Shell, RealStartDoesNotWait) {
     EXPECT_LT(took, 5000);  // a start that waited for its program would take 30 s
     EXPECT_TRUE(ui::programRunning(id));
     for (int fd : {0, 1, 2}) {
-        EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/fd/%2").arg(id).arg(fd)).symLinkTarget(), QStringLiteral("/dev/null"))
+        EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/fd/%2").arg(id).arg(fd)).symLinkTarget(),
+                  QStringLiteral("/dev/null"))
             << "descriptor " << fd;
     }
     ::kill(pid_t(id), SIGTERM);
@@ -299,11 +309,12 @@ TEST_F(ProgramFolderTest, AWatchedStartHearsOfAnOpenerThatFails) {
         QStringList heard;
         bool returned = false;
         bool heardInTheCall = false;
-        EXPECT_EQ(ui::shellExecute("open", "hh.exe", chm, "", ui::SW_SHOWNORMAL,
-                                   [&](const QString& reason) {
-                                       heard << reason;
-                                       heardInTheCall = !returned;
-                                   }),
+        EXPECT_EQ(ui::shellExecute(
+                      "open", "hh.exe", chm, "", ui::SW_SHOWNORMAL,
+                      [&](const QString& reason) {
+            heard << reason;
+            heardInTheCall = !returned;
+                      }),
                   c.result);
         returned = true;
         if (c.heard.isEmpty()) {
@@ -328,7 +339,8 @@ TEST_F(ProgramFolderTest, AWatchedStartHearsOfAnOpenerThatFails) {
     // A stand-in launcher's failed start is heard of too.
     ui::LaunchRecorder recorder(0);
     heard.clear();
-    EXPECT_EQ(ui::shellExecute("open", "hh.exe", chm, "", ui::SW_SHOWNORMAL, [&](const QString& r) { heard << r; }), 31);
+    EXPECT_EQ(ui::shellExecute("open", "hh.exe", chm, "", ui::SW_SHOWNORMAL, [&](const QString& r) { heard << r; }),
+              31);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !heard.isEmpty(); }, 5000));
     EXPECT_EQ(heard.join('|').toStdString(), "xdg-open could not be started");
 }
@@ -350,12 +362,23 @@ TEST_F(ProgramFolderTest, SoundRequestsAreRecorded) {
 QByteArray wav() {
     const int rate = 8000, samples = 800;
     QByteArray data;
-    auto put32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) data.append(char((v >> (8 * i)) & 0xFF)); };
-    auto put16 = [&](quint16 v) { data.append(char(v & 0xFF)); data.append(char(v >> 8)); };
+    auto put32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i) data.append(char((v >> (8 * i)) & 0xFF));
+    };
+    auto put16 = [&](quint16 v) {
+        data.append(char(v & 0xFF));
+        data.append(char(v >> 8));
+    };
     data.append("RIFF");
     put32(36 + samples * 2);
     data.append("WAVEfmt ");
-    put32(16); put16(1); put16(1); put32(rate); put32(rate * 2); put16(2); put16(16);
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(rate);
+    put32(rate * 2);
+    put16(2);
+    put16(16);
     data.append("data");
     put32(samples * 2);
     for (int i = 0; i < samples; ++i) put16(quint16((i % 20 < 10) ? 8000 : -8000));
@@ -406,7 +429,9 @@ FileState stateOf(const QString& path) {
 }
 
 bool setAccess(const QString& path, mode_t mode) { return ::chmod(QFile::encodeName(path).constData(), mode) == 0; }
-bool setOwner(const QString& path, uid_t owner) { return ::lchown(QFile::encodeName(path).constData(), owner, owner) == 0; }
+bool setOwner(const QString& path, uid_t owner) {
+    return ::lchown(QFile::encodeName(path).constData(), owner, owner) == 0;
+}
 
 // The runtime folder and the program folder of this account, and the lock's key, each the
 // test's own; the lock released before and after.
@@ -438,8 +463,12 @@ protected:
         else qunsetenv("XDG_RUNTIME_DIR");
     }
 
-    QString lockIn(const QString& folder) const { return folder + QLatin1Char('/') + key + QStringLiteral(".instance.lock"); }
-    QString socketIn(const QString& folder) const { return folder + QLatin1Char('/') + key + QStringLiteral(".instance.socket"); }
+    QString lockIn(const QString& folder) const {
+        return folder + QLatin1Char('/') + key + QStringLiteral(".instance.lock");
+    }
+    QString socketIn(const QString& folder) const {
+        return folder + QLatin1Char('/') + key + QStringLiteral(".instance.socket");
+    }
 
     // Starts another start of the program (as another account when `as` is set, with another
     // runtime folder when one is given) and returns it.
@@ -465,7 +494,8 @@ protected:
     static QString nextLine(QProcess* p) {
         QElapsedTimer waited;
         waited.start();
-        while (!p->canReadLine() && waited.elapsed() < 10000 && p->state() != QProcess::NotRunning) p->waitForReadyRead(100);
+        while (!p->canReadLine() && waited.elapsed() < 10000 && p->state() != QProcess::NotRunning)
+            p->waitForReadyRead(100);
         return QString::fromLocal8Bit(p->readLine()).trimmed();
     }
     QProcess* startInstance(const QString& folder) {
@@ -551,37 +581,60 @@ TEST_F(InstanceLockTest, ALockOnlyWhereNoOtherAccountCanWrite) {
         std::function<bool()> arrange;  // false: the case cannot be set up by this account
         QString expected;               // the lock's path
     };
-    const std::vector<Case> cases = {
-        {"the runtime folder, private", [] { return true; }, lockIn(runtime)},
-        {"the runtime folder open to the group", [&] { return setAccess(runtime, 0750); }, lockIn(program)},
-        {"the runtime folder open to all", [&] { return setAccess(runtime, 0777); }, lockIn(program)},
-        {"the shared temporary folder", [&] { qputenv("XDG_RUNTIME_DIR", "/tmp"); return true; }, lockIn(program)},
-        {"a runtime folder of another account",
-         [&] { return canBeAnotherAccount() && setOwner(runtime, kOtherAccount); }, lockIn(program)},
-        {"a file for the runtime folder", [&] { qputenv("XDG_RUNTIME_DIR", QFile::encodeName(file)); return true; },
+    const std::vector<Case> cases =
+        {
+            {"the runtime folder, private", [] { return true; }, lockIn(runtime)},
+            {"the runtime folder open to the group", [&] { return setAccess(runtime, 0750); }, lockIn(program)},
+            {"the runtime folder open to all", [&] { return setAccess(runtime, 0777); }, lockIn(program)},
+            {"the shared temporary folder",
+             [&] {
+        qputenv("XDG_RUNTIME_DIR", "/tmp");
+        return true;
+             },
+             lockIn(program)},
+            {"a runtime folder of another account",
+             [&] { return canBeAnotherAccount() && setOwner(runtime, kOtherAccount); }, lockIn(program)},
+            {"a file for the runtime folder",
+             [&] {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(file));
+        return true;
+             },
+             lockIn(program)},
+                            {"a relative runtime folder",
+                             [&] {
+        qputenv("XDG_RUNTIME_DIR", "run");
+        return true;
+                             },
+                             lockIn(program)},
+        {"no runtime folder",
+         [&] {
+        qunsetenv("XDG_RUNTIME_DIR");
+        return true;
+         },
          lockIn(program)},
-        {"a relative runtime folder", [&] { qputenv("XDG_RUNTIME_DIR", "run"); return true; }, lockIn(program)},
-        {"no runtime folder", [&] { qunsetenv("XDG_RUNTIME_DIR"); return true; }, lockIn(program)},
         {"no runtime folder, a program folder others may write in",
-         [&] { qunsetenv("XDG_RUNTIME_DIR"); return setAccess(program, 0775); }, QString()},
-        {"no runtime folder, a program folder of another account",
-         [&] { qunsetenv("XDG_RUNTIME_DIR"); return canBeAnotherAccount() && setOwner(program, kOtherAccount); },
+         [&] {
+        qunsetenv("XDG_RUNTIME_DIR");
+        return setAccess(program, 0775);
+         },
          QString()},
-    };
+        {"no runtime folder, a program folder of another account",
+         [&] {
+        qunsetenv("XDG_RUNTIME_DIR");
+        return canBeAnotherAccount() && setOwner(program, kOtherAccount);
+         },
+         QString()},
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
         ASSERT_TRUE(setAccess(runtime, 0700) && setAccess(program, 0755));
-        if (canBeAnotherAccount()) {
-            ASSERT_TRUE(setOwner(runtime, ::geteuid()) && setOwner(program, ::geteuid()));
-        }
+        if (canBeAnotherAccount()) { ASSERT_TRUE(setOwner(runtime, ::geteuid()) && setOwner(program, ::geteuid())); }
         if (!c.arrange()) continue;
         EXPECT_EQ(ui::instanceLockPath(), c.expected);
         ui::releaseInstanceLock();
         EXPECT_FALSE(ui::isPrevInstance());
-        if (!c.expected.isEmpty()) {
-            EXPECT_EQ(stateOf(c.expected).access, mode_t(0600));
-        }
+        if (!c.expected.isEmpty()) { EXPECT_EQ(stateOf(c.expected).access, mode_t(0600)); }
         ui::releaseInstanceLock();
         QFile::remove(lockIn(runtime));
         QFile::remove(lockIn(program));
@@ -602,27 +655,31 @@ TEST_F(InstanceLockTest, WhatIsFoundAtTheLocksNameIsRefusedUnlessItIsTheAccounts
         const char* what;
         std::function<bool()> plant;
     };
-    const std::vector<Case> cases = {
-        {"a link to another file",
-         [&] { writeFile(target, "someone's file"); return QFile::link(target, lock); }},
-        {"a link to nothing", [&] { return QFile::link(elsewhere.filePath(QStringLiteral("none")), lock); }},
-        {"an empty folder", [&] { return QDir().mkdir(lock); }},
-        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; }},
-        {"a file others may read, held locked by one of them",
-         [&] {
-             writeFile(lock, "");
-             held = ::open(QFile::encodeName(lock).constData(), O_RDONLY);
-             return setAccess(lock, 0644) && held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) == 0;
-         }},
-        {"a file of another account, held locked",
-         [&] {
-             if (!canBeAnotherAccount()) return false;
-             writeFile(lock, "");
-             held = ::open(QFile::encodeName(lock).constData(), O_RDONLY);
-             return setAccess(lock, 0600) && setOwner(lock, kOtherAccount) && held >= 0 &&
-                    ::flock(held, LOCK_EX | LOCK_NB) == 0;
-         }},
-    };
+    const std::vector<Case> cases =
+        {
+            {"a link to another file",
+             [&] {
+        writeFile(target, "someone's file");
+        return QFile::link(target, lock);
+             }},
+            {"a link to nothing", [&] { return QFile::link(elsewhere.filePath(QStringLiteral("none")), lock); }},
+            {"an empty folder", [&] { return QDir().mkdir(lock); }},
+            {"a pipe", [&] { return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; }},
+            {"a file others may read, held locked by one of them",
+             [&] {
+        writeFile(lock, "");
+        held = ::open(QFile::encodeName(lock).constData(), O_RDONLY);
+        return setAccess(lock, 0644) && held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) == 0;
+             }},
+                            {"a file of another account, held locked",
+                             [&] {
+        if (!canBeAnotherAccount()) return false;
+        writeFile(lock, "");
+        held = ::open(QFile::encodeName(lock).constData(), O_RDONLY);
+        return setAccess(lock, 0600) && setOwner(lock, kOtherAccount) && held >= 0 &&
+               ::flock(held, LOCK_EX | LOCK_NB) == 0;
+                             }},
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ui::releaseInstanceLock();

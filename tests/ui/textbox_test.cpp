@@ -55,7 +55,15 @@ TEST(TextBox, TextSetInCodeIsKeptWholeWhileTypingStaysWithinTheLimit) {
 }
 
 TEST(TextBox, LengthLimitNeverSplitsACharacterPair) {
-    struct Case { const char* what; Arrives how; int max; QString before; int cursor; QString input; QString after; };
+    struct Case {
+        const char* what;
+        Arrives how;
+        int max;
+        QString before;
+        int cursor;
+        QString input;
+        QString after;
+    };
     const Case cases[] = {
         {"typed, one unit left", Arrives::Typed, 4, "abc", 3, kSmile, "abc"},
         {"typed, room for it", Arrives::Typed, 5, "abc", 3, kSmile, "abc" + kSmile},

@@ -137,8 +137,8 @@ TEST_F(MdiTest, TilingMovesFixedChildrenWithoutStretchingThem) {
             EXPECT_EQ(children.at(i)->widget()->size(), QSize(300, 200)) << i;
             EXPECT_EQ(children.at(i)->pos(), c.stacked ? QPoint(0, i * band) : QPoint(i * band, 0)) << i;
         }
-        EXPECT_EQ(resizable->geometry(), c.stacked ? QRect(0, 3 * band, space.width(), band)
-                                                   : QRect(3 * band, 0, band, space.height()));
+        EXPECT_EQ(resizable->geometry(),
+                  c.stacked ? QRect(0, 3 * band, space.width(), band) : QRect(3 * band, 0, band, space.height()));
     }
 }
 
@@ -220,8 +220,9 @@ TEST(Pointer, ScreenPointerReplacesNeverStacks) {
 TEST(Pointer, WindowPointer) {
     QWidget form;
     EXPECT_EQ(ui::pointer(&form), ui::vbDefault);
-    const std::pair<int, Qt::CursorShape> cases[] = {
-        {ui::vbHourglass, Qt::WaitCursor}, {ui::vbArrow, Qt::ArrowCursor}, {ui::vbIbeam, Qt::IBeamCursor}};
+    const std::pair<int, Qt::CursorShape> cases[] = {{ui::vbHourglass, Qt::WaitCursor},
+                                                     {ui::vbArrow, Qt::ArrowCursor},
+                                                     {ui::vbIbeam, Qt::IBeamCursor}};
     for (auto [pointer, shape] : cases) {
         ui::setPointer(&form, pointer);
         EXPECT_EQ(ui::pointer(&form), pointer);

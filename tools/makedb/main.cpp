@@ -34,8 +34,7 @@ bool readFile(const fs::path& path, std::string* text) {
 // Builds the database in a temporary file beside the target; the caller puts it in place.
 bool buildDatabase(const fs::path& file, const std::string& schema, std::string* error) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         *error = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
         return false;

@@ -17,24 +17,25 @@ namespace regsvr {
 namespace {
 
 const QString kTitle = QStringLiteral("RegSvr32");
-const QString kUsage = QStringLiteral("Usage: regsvr32 [/s] [/u] <library>\n\n"
-                                      "/s  silent: show no message\n"
-                                      "/u  unregister the library");
+const QString kUsage = QStringLiteral(
+    "Usage: regsvr32 [/s] [/u] <library>\n\n"
+    "/s  silent: show no message\n"
+    "/u  unregister the library");
 
 bool endsWithDll(const QString& name) { return name.endsWith(QStringLiteral(".dll"), Qt::CaseInsensitive); }
 
-QString hex(com::HRESULT hr) { return QStringLiteral("0x%1").arg(uint32_t(hr), 8, 16, QChar(u'0')).toUpper().replace(u'X', u'x'); }
+QString hex(com::HRESULT hr) {
+    return QStringLiteral("0x%1").arg(uint32_t(hr), 8, 16, QChar(u'0')).toUpper().replace(u'X', u'x');
+}
 
 }  // namespace
 
 QString findLibrary(const QString& name, const QString& toolDir) {
     QString given = name.trimmed();
     given.replace(u'\\', u'/');
-    if (given.isEmpty())
-        return {};
+    if (given.isEmpty()) return {};
     QStringList forms;
-    if (endsWithDll(given))
-        forms << given.left(given.size() - 4) + QStringLiteral(".so");
+    if (endsWithDll(given)) forms << given.left(given.size() - 4) + QStringLiteral(".so");
     forms << given;
 
     // A bare name is looked for beside the tool first, as the system's loader looks in
@@ -43,18 +44,14 @@ QString findLibrary(const QString& name, const QString& toolDir) {
     const bool bare = !given.contains(u'/');
     QStringList candidates;
     if (bare && !toolDir.isEmpty())
-        for (const QString& f : forms)
-            candidates << QDir(toolDir).filePath(f);
+        for (const QString& f : forms) candidates << QDir(toolDir).filePath(f);
     candidates << forms;
-    for (const QString& f : forms)
-        candidates << QDir::current().filePath(QFileInfo(f).fileName());
+    for (const QString& f : forms) candidates << QDir::current().filePath(QFileInfo(f).fileName());
     if (!bare && !toolDir.isEmpty())
-        for (const QString& f : forms)
-            candidates << QDir(toolDir).filePath(QFileInfo(f).fileName());
+        for (const QString& f : forms) candidates << QDir(toolDir).filePath(QFileInfo(f).fileName());
     for (const QString& c : candidates) {
         const QFileInfo info(c);
-        if (info.isFile())
-            return info.absoluteFilePath();
+        if (info.isFile()) return info.absoluteFilePath();
     }
     return {};
 }
@@ -75,12 +72,9 @@ int run(const QStringList& args, const QString& toolDir) {
         // "/s" is an option, "/home/x/pills.so" a library.
         if (a.size() == 2 && (a.startsWith(u'/') || a.startsWith(u'-'))) {
             const QString opt = a.mid(1).toLower();
-            if (opt == u's')
-                silent = true;
-            else if (opt == u'u')
-                unregister = true;
-            else
-                badOption = true;
+            if (opt == u's') silent = true;
+            else if (opt == u'u') unregister = true;
+            else badOption = true;
         } else if (!a.isEmpty()) {
             names << a;
         }
@@ -92,8 +86,7 @@ int run(const QStringList& args, const QString& toolDir) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(kTitle), qPrintable(text));
         return code;
     };
-    if (badOption || names.size() != 1)
-        return report(kUsage, ui::vbExclamation, ExitUsage);
+    if (badOption || names.size() != 1) return report(kUsage, ui::vbExclamation, ExitUsage);
 
     const QString& name = names.front();
     const char* entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
@@ -107,8 +100,8 @@ int run(const QStringList& args, const QString& toolDir) {
     void* lib = dlopen(QFile::encodeName(file).constData(), RTLD_NOW);
     if (!lib) {
         const QString why = QString::fromLocal8Bit(dlerror());
-        return report(QStringLiteral("The library \"%1\" could not be loaded.\n\n%2").arg(name, why),
-                      ui::vbExclamation, ExitLoadFailed);
+        return report(QStringLiteral("The library \"%1\" could not be loaded.\n\n%2").arg(name, why), ui::vbExclamation,
+                      ExitLoadFailed);
     }
     auto fn = reinterpret_cast<com::DllRegisterServerFn>(dlsym(lib, entry));
     if (!fn)
@@ -117,8 +110,8 @@ int run(const QStringList& args, const QString& toolDir) {
 
     const com::HRESULT hr = fn();
     if (!com::succeeded(hr))
-        return report(QStringLiteral("%1 in %2 failed with code %3.").arg(entryName, name, hex(hr)),
-                      ui::vbExclamation, ExitEntryFailed);
+        return report(QStringLiteral("%1 in %2 failed with code %3.").arg(entryName, name, hex(hr)), ui::vbExclamation,
+                      ExitEntryFailed);
     return report(QStringLiteral("%1 in %2 succeeded.").arg(entryName, name), ui::vbInformation, ExitOk);
 }
 

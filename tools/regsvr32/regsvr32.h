@@ -6,8 +6,14 @@
 
 namespace regsvr {
 
-enum Exit : int { ExitOk = 0, ExitUsage = 1, ExitNotFound = 2, ExitLoadFailed = 3,
-                  ExitNoEntry = 4, ExitEntryFailed = 5 };
+enum Exit : int {
+    ExitOk = 0,
+    ExitUsage = 1,
+    ExitNotFound = 2,
+    ExitLoadFailed = 3,
+    ExitNoEntry = 4,
+    ExitEntryFailed = 5
+};
 
 // The file a library name given on the command line stands for: "x.dll" is read as
 // "x.so". A bare name is looked for in toolDir, then in the current folder; a name with
