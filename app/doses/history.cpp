@@ -2,6 +2,7 @@
 
 #include "app/doses/dosebook.h"
 #include "app/global.h"
+#include "app/reports/items.h"
 #include "app/reports/layouts.h"
 #include "app/reports/reportwindows.h"
 #include "platform/report/preview.h"
@@ -34,19 +35,10 @@ constexpr int kRuleLength = kRight - 144;
 
 // ---- the report's items ----
 
-Font font(double size = 8.25, bool bold = false) { return Font{QStringLiteral("Arial"), size, bold}; }
-
-Item label(const QString& text, int l, int t, int w, int h, Font f = font(), Align a = Align::Left,
-           const QString& name = QString()) {
-    Item it;
-    it.kind = ItemKind::Label;
-    it.name = name;
-    it.text = text;
-    it.rect = QRect(l, t, w, h);
-    it.font = f;
-    it.align = a;
-    return it;
-}
+using reports::items::font;
+using reports::items::hline;
+using reports::items::label;
+using reports::items::vline;
 
 Item box(const QString& name, const QString& field, Source src, int l, int t, int w, int h, Font f = font(),
          Align a = Align::Center, const QString& format = QString()) {
@@ -54,20 +46,6 @@ Item box(const QString& name, const QString& field, Source src, int l, int t, in
     it.kind = ItemKind::TextBox;
     it.source = src;
     it.format = format;
-    return it;
-}
-
-Item hline(int l, int t, int length) {
-    Item it;
-    it.kind = ItemKind::HLine;
-    it.rect = QRect(l, t, length, 0);
-    return it;
-}
-
-Item vline(int l, int t, int length) {
-    Item it;
-    it.kind = ItemKind::VLine;
-    it.rect = QRect(l, t, 0, length);
     return it;
 }
 

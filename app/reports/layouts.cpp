@@ -2,6 +2,7 @@
 #include "app/reports/layouts.h"
 
 #include "app/global.h"
+#include "app/reports/items.h"
 #include "platform/report/paper.h"
 
 #include <array>
@@ -49,20 +50,11 @@ const std::array<ReportSettings, kReportCount> kSettings{{
 
 // ---- item builders ----
 
-Font font(double size = 8.25, bool bold = false) { return Font{QStringLiteral("Arial"), size, bold}; }
+using items::font;
+using items::hline;
+using items::label;
+using items::vline;
 const Font kReportFont = font();
-
-Item label(const QString& text, int l, int t, int w, int h, Font f = kReportFont, Align a = Align::Left,
-           const QString& name = QString()) {
-    Item it;
-    it.kind = ItemKind::Label;
-    it.name = name;
-    it.text = text;
-    it.rect = QRect(l, t, w, h);
-    it.font = f;
-    it.align = a;
-    return it;
-}
 
 Item box(const QString& name, const QString& field, Source src, int l, int t, int w, int h, Font f = kReportFont,
          Align a = Align::Left, const QString& format = QString()) {
@@ -83,20 +75,6 @@ Item function(const QString& name, Aggregate agg, const QString& field, int l, i
     Item it = box(name, field, Source::Child, l, t, w, h, f, Align::Left, format);
     it.kind = ItemKind::Function;
     it.aggregate = agg;
-    return it;
-}
-
-Item hline(int l, int t, int length) {
-    Item it;
-    it.kind = ItemKind::HLine;
-    it.rect = QRect(l, t, length, 0);
-    return it;
-}
-
-Item vline(int l, int t, int length) {
-    Item it;
-    it.kind = ItemKind::VLine;
-    it.rect = QRect(l, t, 0, length);
     return it;
 }
 
