@@ -44,17 +44,9 @@ constexpr int kSchedulesEach = 200;
 constexpr int kYearSchedules = 100;  // 100 doses a day, each at one hour
 constexpr int kYearDays = 365;
 
-void exec(sqlite3* db, const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "bench database: %s\n", error ? error : "?");
-        sqlite3_free(error);
-    }
-}
+using bench::exec;
 
-std::string numbers(int n) {
-    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(n) + ") ";
-}
+using bench::numbers;
 
 std::string hourColumn(int h) { return (h < 12 ? "AM" : "PM") + std::to_string(h % 12 == 0 ? 12 : h % 12); }
 

@@ -49,18 +49,9 @@ namespace {
 
 constexpr int kPills = 10000;
 
-void exec(sqlite3* db, const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "bench database: %s\n", error ? error : "?");
-        sqlite3_free(error);
-    }
-}
+using bench::exec;
 
-// The numbers 1 to n, for INSERT ... SELECT.
-std::string numbers(int n) {
-    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(n) + ") ";
-}
+using bench::numbers;
 
 // Rows in every table the lists read, every column they show filled: names in no particular
 // order, some the same and some differing only in case; physicians as many as doctors.

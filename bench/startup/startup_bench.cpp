@@ -56,13 +56,7 @@ namespace {
 
 const QString kBuilt = QStringLiteral(CORVANE_PROGRAM_DIR);
 
-void exec(sqlite3* db, const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "bench database: %s\n", error ? error : "?");
-        sqlite3_free(error);
-    }
-}
+using bench::exec;
 
 // The owner (no daily pop-up) and rows in every other table; no refill is due on the
 // bench's day (14 March 2024) or the next.
