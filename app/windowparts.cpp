@@ -12,6 +12,8 @@ QFont windowFont(const QString& family, double points, bool bold) {
     return font;
 }
 
+QFont arial(double points, bool bold) { return windowFont(QStringLiteral("Arial"), points, bold); }
+
 ui::Label* makeLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& place,
                      const QFont& font, const QColor& back, const QColor& fore, ui::Alignment alignment) {
     auto* label = new ui::Label(caption, parent);

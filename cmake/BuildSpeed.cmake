@@ -45,3 +45,18 @@ option(CORVANE_LINE_TABLES_ONLY "Debug information as line tables only (-g1)" OF
 if(CORVANE_LINE_TABLES_ONLY)
   add_compile_options(-g1)
 endif()
+
+# Unity builds: each target compiles its sources a few at a time as one, so the Qt and
+# GoogleTest headers, which take a third to a half of a source's compile time, are read once
+# for each few files instead of once for each; CI's two builds take far less. Names at file
+# scope (an unnamed namespace's too) must then differ between one target's sources.
+# -DCORVANE_UNITY_BUILD=OFF compiles each source alone, so that a change recompiles only its
+# own file.
+option(CORVANE_UNITY_BUILD "Compile each target's sources a few at a time as one" ON)
+if(CORVANE_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  # A type of a source's unnamed namespace is right in a source of its own (a test's fixture,
+  # a form's helper); the warning is for headers, and each source is now read as one.
+  add_compile_options(-Wno-subobject-linkage)
+endif()

@@ -16,8 +16,6 @@
 
 namespace {
 
-QFont arial(double points, bool bold = false) { return windowFont(QStringLiteral("Arial"), points, bold); }
-
 frmDoseHistory::FileChooser& fileChooser() {
     static frmDoseHistory::FileChooser chooser;
     return chooser;

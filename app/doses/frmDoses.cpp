@@ -19,8 +19,6 @@ using doses::State;
 
 namespace {
 
-QFont arial(double points, bool bold = false) { return windowFont(QStringLiteral("Arial"), points, bold); }
-
 ui::GraphicalButton* button(QWidget* parent, const QString& name, const QString& caption, uint32_t colour,
                             const QRect& place) {
     auto* b = new ui::GraphicalButton(caption, ui::color(colour), parent);

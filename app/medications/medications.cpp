@@ -9,8 +9,6 @@
 
 namespace medications {
 
-QFont arial(double points, bool bold) { return windowFont(QStringLiteral("Arial"), points, bold); }
-
 void errorBox(app::FormWindow* window, const rt::Error& error, const QString& separator) {
     const QString text =
         QStringLiteral("Error: %1%2Description: %3").arg(error.number()).arg(separator, error.description());

@@ -4,7 +4,6 @@
 #include "app/recordform.h"
 #include "store/ipill.h"
 
-#include <QFont>
 #include <QStringList>
 #include <initializer_list>
 #include <optional>
@@ -77,9 +76,6 @@ enum : int { Name, RxNumber, Dosage, Quantity, Schedule, Refills, RefillDate, Ph
 // The stored yes and no of the weekday and hour columns.
 inline const QString kYes = QStringLiteral("YES");
 inline const QString kNo = QStringLiteral("NO");
-
-// The forms' font, Arial (Liberation Sans here), in points.
-QFont arial(double points, bool bold = false);
 
 // The box of an unexpected error on the schedule forms: "Error: 6  -  Description: Overflow",
 // shown by the form's window while it is there.

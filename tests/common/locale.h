@@ -8,9 +8,8 @@ namespace test {
 
 class LocaleFor {
 public:
-    explicit LocaleFor(const char* name) : saved_(QLocale()) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
-    }
+    explicit LocaleFor(const QLocale& locale) : saved_(QLocale()) { QLocale::setDefault(locale); }
+    explicit LocaleFor(const char* name) : LocaleFor(QLocale(QString::fromLatin1(name))) {}
     ~LocaleFor() { QLocale::setDefault(saved_); }
     LocaleFor(const LocaleFor&) = delete;
     LocaleFor& operator=(const LocaleFor&) = delete;

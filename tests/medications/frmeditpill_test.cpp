@@ -9,7 +9,7 @@ namespace {
 
 using test::Row;
 
-const QString kStoreQuestion = "Delete this Medication Record?\r\n\r\nOnce deleted it can't be recovered!";
+const QString kDeleteMedicationQuestion = "Delete this Medication Record?\r\n\r\nOnce deleted it can't be recovered!";
 
 class EditPill : public test::MedicationForms {
 protected:
@@ -192,7 +192,7 @@ TEST_F(EditPill, DeletingAsksTheStoreWhichAsksTheUser) {
     clickRow(form->lvPills, 1);
     responder.answer(ui::vbNo);  // the store's own question
     click(form->cmdDelete);
-    EXPECT_EQ(prompts(), QStringList({kStoreQuestion, "Medication Record was NOT Deleted! "}));
+    EXPECT_EQ(prompts(), QStringList({kDeleteMedicationQuestion, "Medication Record was NOT Deleted! "}));
     EXPECT_EQ(responder.boxes()[1].buttons, ui::vbOKOnly | ui::vbExclamation);
     EXPECT_EQ(responder.boxes()[1].title, "Corvane");
     EXPECT_EQ(count("tblPills"), 3);
@@ -205,7 +205,7 @@ TEST_F(EditPill, DeletingAsksTheStoreWhichAsksTheUser) {
     responder.answer(ui::vbYes);
     click(form->cmdDelete);
     EXPECT_EQ(prompts(),
-              QStringList({kStoreQuestion,
+              QStringList({kDeleteMedicationQuestion,
                            "Medication Record Deleted! \r\n\r\nDo you want to delete another Medication record? "}));
     EXPECT_EQ(responder.boxes()[1].title, "Record Removed Successfully");
     EXPECT_EQ(rows("SELECT PillID FROM tblPills ORDER BY ID;"), QList<Row>({{"M-1"}, {"M-3"}}));

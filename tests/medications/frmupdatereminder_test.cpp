@@ -9,7 +9,7 @@ namespace {
 
 using test::Row;
 
-const QString kStoreQuestion = "Delete this Schedule Record?\r\n\r\nOnce deleted it can't be recovered!";
+const QString kDeleteScheduleQuestion = "Delete this Schedule Record?\r\n\r\nOnce deleted it can't be recovered!";
 const QString kDeleted = "Schedule Record Deleted! \r\n\r\nDo you want to delete another Schedule record? ";
 
 class UpdateReminder : public test::MedicationForms {
@@ -49,7 +49,7 @@ TEST_F(UpdateReminder, TheMenuListsSchedulesByUserAndDeletesTheClickedOne) {
     responder.answer(ui::vbYes);  // the store's question
     responder.answer(ui::vbYes);  // another
     click(form->cmdDelete);
-    EXPECT_EQ(prompts(), QStringList({kStoreQuestion, kDeleted}));
+    EXPECT_EQ(prompts(), QStringList({kDeleteScheduleQuestion, kDeleted}));
     EXPECT_EQ(responder.boxes()[1].buttons, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
     EXPECT_EQ(responder.boxes()[1].title, "Record Removed Successfully");
     EXPECT_EQ(rows("SELECT DailyID FROM tblDaily ORDER BY ID;"), QList<Row>({{"D-1"}, {"D-2"}}));
@@ -62,7 +62,7 @@ TEST_F(UpdateReminder, TheMenuListsSchedulesByUserAndDeletesTheClickedOne) {
     responder.answer(ui::vbYes);
     responder.answer(ui::vbNo);
     click(form->cmdDelete);
-    EXPECT_EQ(prompts(), QStringList({kStoreQuestion, kDeleted}));
+    EXPECT_EQ(prompts(), QStringList({kDeleteScheduleQuestion, kDeleted}));
     EXPECT_EQ(rows("SELECT DailyID FROM tblDaily;"), QList<Row>({{"D-1"}}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(openForm<frmUpdateReminder>("frmUpdateReminder"), nullptr);
@@ -91,7 +91,7 @@ TEST_F(UpdateReminder, NothingIsDeletedWithoutAClickedRowNorWhenTheStoreIsToldNo
     responder.clear();
     responder.answer(ui::vbNo);
     click(form->cmdDelete);
-    EXPECT_EQ(prompts(), QStringList({kStoreQuestion, "Schedule Record was NOT Deleted! "}));
+    EXPECT_EQ(prompts(), QStringList({kDeleteScheduleQuestion, "Schedule Record was NOT Deleted! "}));
     EXPECT_EQ(responder.boxes()[1].buttons, ui::vbOKOnly | ui::vbExclamation);
     EXPECT_EQ(responder.boxes()[1].title, "Corvane");
     EXPECT_EQ(values(form), QStringList(4, QString()));
@@ -107,7 +107,7 @@ TEST_F(UpdateReminder, DeletingTheOnlyScheduleLeavesAnEmptyListAndNoError) {
     responder.answer(ui::vbYes);
     responder.answer(ui::vbYes);
     click(form->cmdDelete);
-    EXPECT_EQ(prompts(), QStringList({kStoreQuestion, kDeleted}));
+    EXPECT_EQ(prompts(), QStringList({kDeleteScheduleQuestion, kDeleted}));
     EXPECT_EQ(form->lvSchedule->itemCount(), 0);
     EXPECT_EQ(itmCurrent, nullptr);
     EXPECT_EQ(count("tblDaily"), 0);

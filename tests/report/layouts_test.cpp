@@ -522,11 +522,10 @@ QRectF points(const QRect& twips) {
 // ascent and descent), taken from the first export's "Page" label, 8.25 pt.
 double g_heightPerPoint = 0;
 
-// Every text of every page of the PDF at its place, in its size: each word inside the box
-// of its text, the first line at the box's top, the words of a line aligned in the box as
-// the text is, each word as tall as its font's size gives.
-void expectTextsAtTheirPlacesAndSizes(const Document& doc, const QString& pdf) {
-    const std::vector<test::PdfPage> pages = test::pdfPages(pdf);
+// Every text of every page of the PDF (its words as read back) at its place, in its size:
+// each word inside the box of its text, the first line at the box's top, the words of a line
+// aligned in the box as the text is, each word as tall as its font's size gives.
+void expectTextsAtTheirPlacesAndSizes(const Document& doc, const std::vector<test::PdfPage>& pages) {
     ASSERT_EQ(int(pages.size()), doc.pageCount());
     for (int i = 0; i < doc.pageCount(); ++i) {
         const Page page = doc.page(i);
@@ -616,7 +615,7 @@ TEST(ReportPaper, EachReportOnLetterAndA4AtItsSizeWithTheMarginsThatFit) {
             ASSERT_TRUE(product);
             EXPECT_NEAR(product->box.top(), (oriented.height() - expected.bottom - L->pageFooter.height + 144) / 20.0,
                         0.05);
-            expectTextsAtTheirPlacesAndSizes(doc, path);
+            expectTextsAtTheirPlacesAndSizes(doc, pages);
         }
     }
     // The fonts at their sizes: Liberation Sans is as tall as its ascent and descent, 1.117 em.

@@ -2,6 +2,7 @@
 #include "platform/runtime/date.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/datetext.h"
+#include "tests/common/locale.h"
 
 #include <gtest/gtest.h>
 
@@ -187,15 +188,7 @@ TEST(ParseDate, ReadsItsOwnTexts) {
 
 namespace {
 
-// The locale for one test, the tests' own put back after it.
-class LocaleFor {
-public:
-    explicit LocaleFor(const QLocale& locale) : saved_(QLocale()) { QLocale::setDefault(locale); }
-    ~LocaleFor() { QLocale::setDefault(saved_); }
-
-private:
-    QLocale saved_;
-};
+using test::LocaleFor;
 
 TEST(ParseDate, ReadsItsOwnTextsInLocalesThatWriteWords) {
     // The C locale writes "7 Mar 2012"; the others write figures in their own order.

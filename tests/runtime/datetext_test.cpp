@@ -1,6 +1,7 @@
 // The system's date and time formats from the locale, a date's texts in them, and
 // reading a date back.
 #include "platform/runtime/datetext.h"
+#include "fixeddates.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/variant.h"
@@ -10,8 +11,8 @@
 
 namespace {
 
-const rt::Date kMarch7 = rt::Date::fromYmd(2012, 3, 7);
-const rt::Date kEvening = rt::Date::fromYmdHms(2012, 3, 7, 18, 5, 9);
+using test::kEvening;
+using test::kMarch7;
 
 TEST(SystemFormats, ReadFromTheLocale) {
     EXPECT_EQ(rt::shortDateFormat(), "M/d/yyyy");

@@ -1,5 +1,6 @@
 // Format patterns: the number-pattern engine and the date patterns.
 #include "platform/runtime/format.h"
+#include "fixeddates.h"
 #include "platform/runtime/variant.h"
 
 #include <gtest/gtest.h>
@@ -73,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{Variant(rt::Null), kCurrency, ""}, FormatCase{Variant(), kCurrency, ""},
         FormatCase{Variant(rt::Null), "0", ""}, FormatCase{Variant(), "M/d/yyyy", ""}));
 
-const rt::Date kMarch7 = rt::Date::fromYmd(2012, 3, 7);
-const rt::Date kEvening = rt::Date::fromYmdHms(2012, 3, 7, 18, 5, 9);
+using test::kEvening;
+using test::kMarch7;
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, FormatPattern,

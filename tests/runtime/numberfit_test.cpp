@@ -1,22 +1,14 @@
 // Numbers read strictly by the locale's rules, and whether they fit the columns they go to.
 #include "platform/runtime/error.h"
 #include "platform/runtime/numbers.h"
+#include "tests/common/locale.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
 
-class LocaleFor {
-public:
-    explicit LocaleFor(const QLocale& locale) : saved_(QLocale()) { QLocale::setDefault(locale); }
-    ~LocaleFor() { QLocale::setDefault(saved_); }
-    LocaleFor(const LocaleFor&) = delete;
-    LocaleFor& operator=(const LocaleFor&) = delete;
-
-private:
-    QLocale saved_;
-};
+using test::LocaleFor;
 
 TEST(StrictNumbers, GroupSeparatorsOnlyBetweenGroupsOfThree) {
     struct Case {

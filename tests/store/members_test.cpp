@@ -12,7 +12,7 @@ using pills::_Pill;
 
 namespace {
 
-const rt::Date kDay = rt::Date::fromYmdHms(2026, 3, 9, 10, 30, 0);
+const rt::Date kStamp = rt::Date::fromYmdHms(2026, 3, 9, 10, 30, 0);
 
 enum class Kind { Cleaned, NulFree, Unaltered };
 struct Column {
@@ -33,23 +33,23 @@ struct StoreCase {
 };
 
 const int16_t kRefills = 4, kQty = -2;
-const float kCost = 19.95f;
+const float kStoredCost = 19.95f;
 constexpr Kind C = Kind::Cleaned, F = Kind::NulFree, U = Kind::Unaltered;
 
 // clang-format off
 const StoreCase kStores[] = {
     {"AddPill", 12, nullptr, 0,
-     [](_Pill& p, const pills::FieldArray& f) { return p.AddPill(f, kDay, kRefills, kQty, kCost); }, "tblPills",
+     [](_Pill& p, const pills::FieldArray& f) { return p.AddPill(f, kStamp, kRefills, kQty, kStoredCost); }, "tblPills",
      "PillID = ?",
      {{"PillID", U, 0}, {"PillName", C, 1}, {"PillNumber", C, 2}, {"Dosage", C, 3}, {"Schedule", C, 4},
       {"Pharmacy", C, 5}, {"Doctor", C, 6}, {"Notes", C, 7}, {"UserName", C, 8}, {"UserID", U, 9}, {"DocID", U, 10}}},
     {"UpdatePill", 12, "INSERT INTO tblPills (PillID) VALUES (?)", 0,
-     [](_Pill& p, const pills::FieldArray& f) { return p.UpdatePill(f, kDay, kRefills, kQty, kCost); }, "tblPills",
+     [](_Pill& p, const pills::FieldArray& f) { return p.UpdatePill(f, kStamp, kRefills, kQty, kStoredCost); }, "tblPills",
      "PillID = ?",
      {{"PillID", U, 0}, {"PillName", C, 1}, {"PillNumber", C, 2}, {"Dosage", C, 3}, {"Schedule", C, 4},
       {"Pharmacy", C, 5}, {"Doctor", C, 6}, {"Notes", C, 7}, {"UserName", C, 8}, {"UserID", U, 9}, {"DocID", U, 10}}},
     {"UpdatePill into schedules", 12, "INSERT INTO tblDaily (PillID, DocID, UserID) VALUES (?, 'DR-7', 'User-7')", 0,
-     [](_Pill& p, const pills::FieldArray& f) { return p.UpdatePill(f, kDay, kRefills, kQty, kCost); }, "tblDaily",
+     [](_Pill& p, const pills::FieldArray& f) { return p.UpdatePill(f, kStamp, kRefills, kQty, kStoredCost); }, "tblDaily",
      "PillID = ?",
      {{"Med", F, 1}, {"Dosage", F, 3}, {"Schedule", F, 4}, {"Pharmacy", F, 5}, {"DocName", F, 6},
       {"UserName", F, 8}}},
@@ -66,13 +66,13 @@ const StoreCase kStores[] = {
     {"UpdateDoctor into appointments", 13, "INSERT INTO tblAppts (DocID, ClinicName) VALUES (?, 'Kept')", 0,
      [](_Pill& p, const pills::FieldArray& f) { return p.UpdateDoctor(f); }, "tblAppts", "DocID = ?",
      {{"DocName", F, 1}}},
-    {"AddAppt", 14, nullptr, 0, [](_Pill& p, const pills::FieldArray& f) { return p.AddAppt(f, kDay); }, "tblAppts",
+    {"AddAppt", 14, nullptr, 0, [](_Pill& p, const pills::FieldArray& f) { return p.AddAppt(f, kStamp); }, "tblAppts",
      "ApptID = ?",
      {{"ApptID", U, 0}, {"DocName", C, 1}, {"ClinicName", C, 2}, {"Address1", C, 3}, {"Address2", C, 4},
       {"City", C, 5}, {"Phone1", C, 6}, {"Phone2", C, 7}, {"ApptTime", C, 8}, {"Notes", C, 9}, {"UserName", C, 10},
       {"UserID", U, 11}, {"DocID", C, 12}}},
     {"UpdateAppt", 8, "INSERT INTO tblAppts (ApptID) VALUES (?)", 0,
-     [](_Pill& p, const pills::FieldArray& f) { return p.UpdateAppt(f, kDay); }, "tblAppts", "ApptID = ?",
+     [](_Pill& p, const pills::FieldArray& f) { return p.UpdateAppt(f, kStamp); }, "tblAppts", "ApptID = ?",
      {{"ApptTime", C, 1}, {"Notes", C, 2}, {"DocName", U, 3}, {"UserName", C, 4}, {"UserID", U, 5},
       {"DocID", U, 6}}},
     {"AddUser", 5, nullptr, 3, [](_Pill& p, const pills::FieldArray& f) { return p.AddUser(f); }, "tblUsers",
@@ -157,11 +157,11 @@ TEST(StoreMembers, NumbersAndDatesAreStoredAsPassed) {
     const pills::PillPtr pill = folder.pill();
     pills::FieldArray f = awkwardFields(12);
     f[0] = "M-1";
-    ASSERT_EQ(pill->AddPill(f, kDay, kRefills, kQty, kCost), rt::True);
+    ASSERT_EQ(pill->AddPill(f, kStamp, kRefills, kQty, kStoredCost), rt::True);
     EXPECT_EQ(folder.cell("SELECT Refills FROM tblPills").number, kRefills);
     EXPECT_EQ(folder.cell("SELECT Qty FROM tblPills").number, kQty);
-    EXPECT_FLOAT_EQ(float(folder.cell("SELECT Cost FROM tblPills").number), kCost);
-    EXPECT_DOUBLE_EQ(folder.cell("SELECT RefillDate FROM tblPills").number, kDay.julianDay());  // time of day kept
+    EXPECT_FLOAT_EQ(float(folder.cell("SELECT Cost FROM tblPills").number), kStoredCost);
+    EXPECT_DOUBLE_EQ(folder.cell("SELECT RefillDate FROM tblPills").number, kStamp.julianDay());  // time of day kept
 
     folder.exec("INSERT INTO tblDaily (PillID) VALUES ('M-1')");
     const rt::Date later = rt::Date::fromYmd(2026, 4, 1);
@@ -172,8 +172,8 @@ TEST(StoreMembers, NumbersAndDatesAreStoredAsPassed) {
 
     pills::FieldArray a = awkwardFields(14);
     a[0] = "A-1";
-    ASSERT_EQ(pill->AddAppt(a, kDay), rt::True);
-    EXPECT_DOUBLE_EQ(folder.cell("SELECT ApptDate FROM tblAppts").number, kDay.julianDay());
+    ASSERT_EQ(pill->AddAppt(a, kStamp), rt::True);
+    EXPECT_DOUBLE_EQ(folder.cell("SELECT ApptDate FROM tblAppts").number, kStamp.julianDay());
     pills::FieldArray u{"A-1", "9:00", "n", "Dr. New", "U", "User-2", "DR-2", ""};
     ASSERT_EQ(pill->UpdateAppt(u, later), rt::True);
     EXPECT_EQ(folder.cell("SELECT ApptDate FROM tblAppts").number, later.julianDay());

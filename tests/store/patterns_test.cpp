@@ -40,7 +40,7 @@ const ReadCase kReads[] = {
     {"LoadOwner", [](_Pill& p) { return p.LoadOwner(); }},
 };
 
-const ReadCase kFetches[] = {
+const ReadCase kFetchReads[] = {
     {"FetchNewPillID", [](_Pill& p) { return p.FetchNewPillID(); }},
     {"FetchNewDailyID", [](_Pill& p) { return p.FetchNewDailyID(); }},
     {"FetchNewDocID", [](_Pill& p) { return p.FetchNewDocID(); }},
@@ -132,7 +132,7 @@ TEST_P(BrokenDatabase, ReadsGiveNoRecordsetAndShowNothing) {
 }
 
 TEST_P(BrokenDatabase, FetchesShowTheLibraryErrorBoxNamingThemselves) {
-    for (const ReadCase& c : kFetches) {
+    for (const ReadCase& c : kFetchReads) {
         responder.clear();
         EXPECT_FALSE(c.call(*pill)) << c.name;
         EXPECT_TRUE(settled(pill)) << c.name;
@@ -392,7 +392,7 @@ TEST(StorePatterns, EveryMemberOnAGoodDatabaseEndsClosedWithoutATransaction) {
         EXPECT_TRUE(c.call(*pill)) << c.name;
         EXPECT_TRUE(settled(pill)) << c.name;
     }
-    for (const ReadCase& c : kFetches) {
+    for (const ReadCase& c : kFetchReads) {
         const pills::RecordsetPtr rs = c.call(*pill);
         ASSERT_TRUE(rs) << c.name;
         EXPECT_TRUE(settled(pill)) << c.name;
