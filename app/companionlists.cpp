@@ -63,7 +63,7 @@ void CompanionLists::fill(const std::function<data::RecordsetPtr()>& load, const
             if (columns.size() <= column) columns.resize(column + 1);
             columns[column] = std::move(texts[i]);
         }
-        lead->addRows(columns);
+        lead->addRows(std::move(columns));
     }
     CloseSharedRecordset();
     window_.defaultPointer();

@@ -68,7 +68,7 @@ public:
     // along the order): texts[c][j] in column c, "" where texts[c] has none. The rows go in
     // at the end in one insertion; where some belong before the end, one change of layout
     // then moves every row to its place, and the lists' selections move with their rows.
-    std::vector<int> insert(const std::vector<QStringList>& texts, const std::vector<int>& order,
+    std::vector<int> insert(std::vector<QStringList>&& texts, const std::vector<int>& order,
                             const std::vector<int>& before) {
         const int n = int(order.size());
         std::vector<int> placed(static_cast<size_t>(n), 0);
@@ -77,9 +77,9 @@ public:
         beginInsertRows(QModelIndex(), held, held + n - 1);
         for (size_t c = 0; c < columns_.size(); ++c) {
             QStringList& column = columns_[c];
-            const QStringList* given = c < texts.size() ? &texts[c] : nullptr;
+            QStringList* given = c < texts.size() ? &texts[c] : nullptr;
             column.reserve(held + n);
-            for (int j : order) column.append(given && j < given->size() ? given->at(j) : QString());
+            for (int j : order) column.append(given && j < given->size() ? std::move((*given)[j]) : QString());
         }
         endInsertRows();
         for (int k = 0; k < n; ++k) placed[size_t(order[size_t(k)])] = held + k;
@@ -269,11 +269,11 @@ void ComboBox::placesOf(const QStringList& texts, std::vector<int>& order, std::
 
 std::vector<int> ComboBox::addItems(const QStringList& texts) { return addRows(ownColumn(texts)); }
 
-std::vector<int> ComboBox::addRows(const std::vector<QStringList>& texts) {
+std::vector<int> ComboBox::addRows(std::vector<QStringList> texts) {
     const size_t own = size_t(modelColumn());
     std::vector<int> order, before;
     placesOf(own < texts.size() ? texts[own] : QStringList(), order, before);
-    return insertInOrder(texts, order, before);
+    return insertInOrder(std::move(texts), order, before);
 }
 
 std::vector<int> ComboBox::insertAt(const QStringList& texts, const std::vector<int>& places) {
@@ -295,10 +295,10 @@ std::vector<int> ComboBox::insertAt(const QStringList& texts, const std::vector<
     return insertInOrder(ownColumn(texts), order, before);
 }
 
-std::vector<int> ComboBox::insertInOrder(const std::vector<QStringList>& texts, const std::vector<int>& order,
+std::vector<int> ComboBox::insertInOrder(std::vector<QStringList>&& texts, const std::vector<int>& order,
                                          const std::vector<int>& before) {
     // The selection and edit text of every list over these rows stay as they are (watch).
-    const std::vector<int> placed = rows_->insert(texts, order, before);
+    const std::vector<int> placed = rows_->insert(std::move(texts), order, before);
     if (!placed.empty()) newIndex_ = placed.back();
     return placed;
 }

@@ -35,10 +35,8 @@ public:
     // given. Returns the position each text took, in the order given.
     std::vector<int> addItems(const QStringList& texts);
     // Puts text j in at place places[j] of the list that results, whether sorted or not; the
-    // items there fill the other places in their order. A list kept in step with a sorted
-    // one takes its new items this way, at the places the sorted list gave its own (were
-    // the two lists not of one length, each text goes after as many of the items here as
-    // stood before it there). Returns the position each text took.
+    // items there fill the other places in their order (places beyond the list's length
+    // keep the texts in the order of their places). Returns the position each text took.
     std::vector<int> insertAt(const QStringList& texts, const std::vector<int>& places);
 
     // Makes this list show a column of its own of lead's rows: item k here is always row k
@@ -50,7 +48,7 @@ public:
     // Adds a row for each of this list's own texts, as addItems adds them: texts[c] is what
     // column c of the rows gets, texts[modelColumn()] being this list's own (a column given
     // fewer texts, or none, gets "" for the rest). Returns the position of each row.
-    std::vector<int> addRows(const std::vector<QStringList>& texts);
+    std::vector<int> addRows(std::vector<QStringList> texts);
     void removeItem(int index);
     void clear();  // items and text
     int listCount() const { return count(); }
@@ -82,7 +80,7 @@ private:
     void placesOf(const QStringList& texts, std::vector<int>& order, std::vector<int>& before) const;
     // Puts row j for j in that order after the first before[j] rows there (before is rising
     // along the order). Returns the position each row took.
-    std::vector<int> insertInOrder(const std::vector<QStringList>& texts, const std::vector<int>& order,
+    std::vector<int> insertInOrder(std::vector<QStringList>&& texts, const std::vector<int>& order,
                                    const std::vector<int>& before);
     // The texts given as this list's own column.
     std::vector<QStringList> ownColumn(const QStringList& texts) const;
