@@ -164,16 +164,23 @@ ComboBox::ComboBox(Style style, QWidget* parent)
 }
 
 // The rows may outlive this list, shown by others.
-ComboBox::~ComboBox() { disconnect(rows_.get(), nullptr, this, nullptr); }
+ComboBox::~ComboBox() { unwatch(); }
+
+void ComboBox::unwatch() {
+    // Only this list's own: the base list's connections to the rows stay until it lets go of them.
+    for (const QMetaObject::Connection& connection : watching_) disconnect(connection);
+    watching_.clear();
+}
 
 void ComboBox::watch() {
     // After the list's own handling of the change, which may select an item of its own.
-    connect(rows_.get(), &QAbstractItemModel::rowsAboutToBeInserted, this, &ComboBox::holdSelection);
-    connect(rows_.get(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &ComboBox::holdSelection);
-    connect(rows_.get(), &QAbstractItemModel::rowsInserted, this, &ComboBox::restoreHeld);
-    connect(rows_.get(), &QAbstractItemModel::rowsRemoved, this, &ComboBox::restoreHeld);
-    connect(rows_.get(), &QAbstractItemModel::layoutAboutToBeChanged, this, &ComboBox::holdSelection);
-    connect(rows_.get(), &QAbstractItemModel::layoutChanged, this, &ComboBox::restoreHeld);
+    const ListRows* rows = rows_.get();
+    watching_ = {connect(rows, &QAbstractItemModel::rowsAboutToBeInserted, this, &ComboBox::holdSelection),
+                 connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, &ComboBox::holdSelection),
+                 connect(rows, &QAbstractItemModel::rowsInserted, this, &ComboBox::restoreHeld),
+                 connect(rows, &QAbstractItemModel::rowsRemoved, this, &ComboBox::restoreHeld),
+                 connect(rows, &QAbstractItemModel::layoutAboutToBeChanged, this, &ComboBox::holdSelection),
+                 connect(rows, &QAbstractItemModel::layoutChanged, this, &ComboBox::restoreHeld)};
 }
 
 void ComboBox::holdSelection() {
@@ -195,7 +202,7 @@ int ComboBox::showRowsOf(ComboBox* lead) {
     if (!lead || lead == this) return modelColumn();
     if (showsRowsOf(lead)) return modelColumn();
     ++quiet_;
-    disconnect(rows_.get(), nullptr, this, nullptr);
+    unwatch();
     // The rows held until now go once the list has let go of them.
     const std::shared_ptr<ListRows> before = std::exchange(rows_, lead->rows_);
     const int column = rows_->addColumn();

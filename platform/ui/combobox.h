@@ -87,9 +87,11 @@ private:
     // Rows that come and go, through this list or another showing the same rows, change
     // neither what is selected nor the edit text, and raise no events.
     void watch();
+    void unwatch();
     void holdSelection();
     void restoreHeld();
     std::shared_ptr<ListRows> rows_;
+    std::vector<QMetaObject::Connection> watching_;
     QPersistentModelIndex held_;
     QString heldText_;
     int popupIndex_ = -2;
