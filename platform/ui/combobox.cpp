@@ -167,7 +167,7 @@ ComboBox::ComboBox(Style style, QWidget* parent)
 ComboBox::~ComboBox() { unwatch(); }
 
 void ComboBox::unwatch() {
-    // Only this list's own: the base list's connections to the rows stay until it lets go of them.
+    // Only this list's own: QComboBox's connections to the rows stay until it lets go of them.
     for (const QMetaObject::Connection& connection : watching_) disconnect(connection);
     watching_.clear();
 }
