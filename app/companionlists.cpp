@@ -53,16 +53,17 @@ void CompanionLists::fill(const std::function<data::RecordsetPtr()>& load, const
         });
     }
     ui::ComboBox* lead = lists.empty() ? nullptr : lists.front().list;
-    if (lead && !texts[0].isEmpty()) {
-        const std::vector<int> placed = lead->addItems(texts[0]);
-        // An unsorted companion of a sorted list takes each item where the sorted list put its own.
-        const bool follow = lead->sorted() && placed.size() == size_t(texts[0].size());
-        for (size_t i = 1; i < lists.size(); ++i) {
-            ui::ComboBox* list = lists[i].list;
-            if (!list) continue;
-            if (follow && !list->sorted()) list->insertAt(texts[i], placed);
-            else list->addItems(texts[i]);
+    if (lead) {
+        // The companions are columns of the first list's rows: each row goes in once, into
+        // all of them, at the place the first list gives it.
+        std::vector<QStringList> columns;
+        for (size_t i = 0; i < lists.size(); ++i) {
+            if (!lists[i].list) continue;
+            const size_t column = size_t(lists[i].list->showRowsOf(lead));
+            if (columns.size() <= column) columns.resize(column + 1);
+            columns[column] = std::move(texts[i]);
         }
+        lead->addRows(std::move(columns));
     }
     CloseSharedRecordset();
     window_.defaultPointer();
@@ -70,8 +71,8 @@ void CompanionLists::fill(const std::function<data::RecordsetPtr()>& load, const
 
 void CompanionLists::pair(ui::ComboBox* visible, ui::ComboBox* hidden) {
     if (!visible || !hidden) return;
+    hidden->showRowsOf(visible);
     QPointer<ui::ComboBox> v = visible, h = hidden;
-    // A hidden list shorter than its visible one has no entry to follow to.
     auto follow = [v, h] {
         rt::tryStep(rt::lcApp, [&] {
             if (v && h) h->setListIndex(v->listIndex());

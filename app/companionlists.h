@@ -1,7 +1,8 @@
 #pragma once
 // Drop-down lists with their hidden companions: a visible list of names beside hidden lists
-// of IDs (and other columns), filled from the store in one loop so that item k of each is
-// the same record, kept at the same position, and picked by key since names repeat.
+// of IDs (and other columns), each showing a column of the visible list's rows, so that
+// item k of each is the same record whatever is added, sorted or removed; filled from the
+// store in one loop, and picked by key since names repeat.
 #include "platform/data/recordset.h"
 #include "platform/runtime/variant.h"
 #include "platform/ui/combobox.h"
@@ -35,14 +36,15 @@ public:
     // The form the lists are on, and its window for the hourglass while they fill.
     CompanionLists(QWidget* form, FormWindow& window) : form_(form), window_(window) {}
 
-    // Fills lists from a load member through rsShared, one item per row in each list, in
-    // the order the rows come; the lists are not emptied first. When the first list is
-    // sorted, an unsorted companion follows its order entry for entry. A row whose first
-    // list's value cannot be read goes into no list; a companion value that cannot be read
-    // gives an empty item, so the lists stay in step.
+    // Fills lists from a load member through rsShared, one row per record in the order the
+    // records come (a sorted first list puts each at its sorted place); the lists are not
+    // emptied first. The others become columns of the first list's rows. A record whose
+    // first list's value cannot be read is left out; a companion value that cannot be read
+    // gives an empty item.
     void fill(const std::function<data::RecordsetPtr()>& load, const std::vector<ComboFill>& lists);
 
-    // A change or click of the visible list moves the hidden one to the same position.
+    // The hidden list shows a column of the visible one's rows, and a change or click of
+    // the visible list moves it to the same position.
     void pair(ui::ComboBox* visible, ui::ComboBox* hidden);
 
     // The position in a visible list whose companion holds the key at the same position (of

@@ -168,6 +168,10 @@ frmAddReminder::frmAddReminder(QWidget* parent) : app::RecordForm(QStringLiteral
 
     companions.pair(user, cboBox[ReminderList::UserId]);
     companions.pair(doctor, cboBox[ReminderList::DocId]);
+    // Before the pick below reads them.
+    for (int i : {ReminderList::RefillDate, ReminderList::Pharmacy, ReminderList::PillId, ReminderList::Prescriber,
+                  ReminderList::PrescriberId})
+        companions.pair(medication, cboBox[i]);
     connect(medication, &ui::ComboBox::click, this, [this] { medicationPicked(); });
     connect(medication, &ui::ComboBox::change, this, [this] { medicationPicked(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
@@ -207,10 +211,6 @@ void frmAddReminder::LoadDoctorCombo() {
 
 void frmAddReminder::medicationPicked() {
     using namespace ReminderList;
-    const int at = cboBox[Medication]->listIndex();
-    // A companion shorter than the list has no entry there.
-    for (int i : {RefillDate, Pharmacy, PillId, Prescriber, PrescriberId})
-        rt::tryStep(rt::lcMedications, [&] { cboBox[i]->setListIndex(at); });
     lblNextDate->setCaption(cboBox[RefillDate]->text());
     txtBox[ReminderBox::Pharmacy]->setText(cboBox[Pharmacy]->text());
     // The physician who prescribed it, by key (names repeat), when the list holds that

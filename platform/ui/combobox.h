@@ -1,10 +1,14 @@
 #pragma once
 // The drop-down lists of the forms: selection only or with typing, sorted or not.
 #include <QComboBox>
+#include <QPersistentModelIndex>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace ui {
+
+class ListRows;  // the rows of a list, of one column or several (combobox.cpp)
 
 // A drop-down list, with typing (editable) or selection only, sorted or in the order
 // added. Positions run from 0; listIndex() is -1 when nothing is selected.
@@ -15,6 +19,7 @@ class ComboBox : public QComboBox {
 public:
     enum Style : int { vbComboDropdown = 0, vbComboDropdownList = 2 };
     explicit ComboBox(Style style = vbComboDropdownList, QWidget* parent = nullptr);
+    ~ComboBox() override;
 
     Style style() const { return style_; }
     bool editable() const { return style_ == vbComboDropdown; }
@@ -30,11 +35,20 @@ public:
     // given. Returns the position each text took, in the order given.
     std::vector<int> addItems(const QStringList& texts);
     // Puts text j in at place places[j] of the list that results, whether sorted or not; the
-    // items there fill the other places in their order. A list kept in step with a sorted
-    // one takes its new items this way, at the places the sorted list gave its own (were
-    // the two lists not of one length, each text goes after as many of the items here as
-    // stood before it there). Returns the position each text took.
+    // items there fill the other places in their order (places beyond the list's length
+    // keep the texts in the order of their places). Returns the position each text took.
     std::vector<int> insertAt(const QStringList& texts, const std::vector<int>& places);
+
+    // Makes this list show a column of its own of lead's rows: item k here is always row k
+    // there, whatever is added, removed or sorted through either list (a row added through
+    // one has "" in the other's column). The items this list held go, and nothing is
+    // selected. Returns the column; a list that shows lead's rows already keeps its column.
+    int showRowsOf(ComboBox* lead);
+    bool showsRowsOf(const ComboBox* other) const;
+    // Adds a row for each of this list's own texts, as addItems adds them: texts[c] is what
+    // column c of the rows gets, texts[modelColumn()] being this list's own (a column given
+    // fewer texts, or none, gets "" for the rest). Returns the position of each row.
+    std::vector<int> addRows(std::vector<QStringList> texts);
     void removeItem(int index);
     void clear();  // items and text
     int listCount() const { return count(); }
@@ -61,10 +75,25 @@ signals:
 
 private:
     void restoreSelection(int index, const QString& text);
-    // Puts texts[j] for j in that order after the first before[j] items there (before is
-    // rising along the order). Returns the position each text took.
-    std::vector<int> insertInOrder(const QStringList& texts, const std::vector<int>& order,
+    // The places a sorted list gives texts that go in at once (see addItems): their order,
+    // and how many of the items there go before each.
+    void placesOf(const QStringList& texts, std::vector<int>& order, std::vector<int>& before) const;
+    // Puts row j for j in that order after the first before[j] rows there (before is rising
+    // along the order). Returns the position each row took.
+    std::vector<int> insertInOrder(std::vector<QStringList>&& texts, const std::vector<int>& order,
                                    const std::vector<int>& before);
+    // The texts given as this list's own column.
+    std::vector<QStringList> ownColumn(const QStringList& texts) const;
+    // Rows that come and go, through this list or another showing the same rows, change
+    // neither what is selected nor the edit text, and raise no events.
+    void watch();
+    void unwatch();
+    void holdSelection();
+    void restoreHeld();
+    std::shared_ptr<ListRows> rows_;
+    std::vector<QMetaObject::Connection> watching_;
+    QPersistentModelIndex held_;
+    QString heldText_;
     int popupIndex_ = -2;
     Style style_;
     bool sorted_ = false;

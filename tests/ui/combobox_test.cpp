@@ -226,4 +226,117 @@ TEST(ComboBox, RemoveItemMovesSelection) {
     EXPECT_EQ(errorNumber([&] { list.removeItem(5); }), 5);
 }
 
+// A list and companions showing other columns of its rows: item k of each is always row k.
+QStringList itemsOf(const ui::ComboBox& list) {
+    QStringList items;
+    for (int i = 0; i < list.listCount(); ++i) items << list.list(i);
+    return items;
+}
+
+struct SharedRows {
+    ui::ComboBox names{ui::ComboBox::vbComboDropdown}, ids, clinics;
+    QSignalSpy nameClicks{&names, &ui::ComboBox::click}, idClicks{&ids, &ui::ComboBox::click},
+        clinicClicks{&clinics, &ui::ComboBox::click};
+    explicit SharedRows(bool sorted) {
+        names.setSorted(sorted);
+        EXPECT_EQ(ids.showRowsOf(&names), 1);
+        EXPECT_EQ(clinics.showRowsOf(&names), 2);
+        EXPECT_EQ(ids.showRowsOf(&names), 1);  // once is enough
+        EXPECT_TRUE(clinics.showsRowsOf(&ids));
+    }
+    int clicks() const { return int(nameClicks.size() + idClicks.size() + clinicClicks.size()); }
+};
+
+TEST(ComboBoxRows, RowsGoIntoEveryColumnAtThePlaceTheListGivesThem) {
+    SharedRows rows(true);
+    // A column given fewer texts, or none, gets "" for the rest.
+    rows.names.addRows({{"Clark", "adams", "Brown"}, {"DR-1", "DR-2", "DR-3"}, {"East"}});
+    EXPECT_EQ(itemsOf(rows.names), QStringList({"adams", "Brown", "Clark"}));
+    EXPECT_EQ(itemsOf(rows.ids), QStringList({"DR-2", "DR-3", "DR-1"}));
+    EXPECT_EQ(itemsOf(rows.clinics), QStringList({"", "", "East"}));
+    EXPECT_EQ(rows.ids.listIndex(), -1);  // a fill selects nothing
+
+    // Rows added later go in between, each list's selection and edit text staying on its own.
+    rows.names.setText("Clark");
+    rows.ids.setListIndex(1);
+    rows.clinics.setListIndex(0);
+    const int clicksBefore = rows.clicks();
+    const std::vector<int> placed = rows.names.addRows({{"Baker", "Zane", "Adams"}, {"DR-4", "DR-5", "DR-6"}});
+    EXPECT_EQ(placed, std::vector<int>({2, 5, 1}));
+    EXPECT_EQ(itemsOf(rows.names), QStringList({"adams", "Adams", "Baker", "Brown", "Clark", "Zane"}));
+    EXPECT_EQ(itemsOf(rows.ids), QStringList({"DR-2", "DR-6", "DR-4", "DR-3", "DR-1", "DR-5"}));
+    EXPECT_EQ(itemsOf(rows.clinics), QStringList({"", "", "", "", "East", ""}));
+    EXPECT_EQ(rows.names.text(), "Clark");
+    EXPECT_EQ(rows.names.listIndex(), 4);
+    EXPECT_EQ(rows.ids.text(), "DR-3");
+    EXPECT_EQ(rows.clinics.listIndex(), 0);
+    EXPECT_EQ(rows.clicks(), clicksBefore);
+
+    // One item added to a companion is a row of the list too.
+    rows.ids.addItem("DR-7");
+    EXPECT_EQ(rows.names.listCount(), 7);
+    EXPECT_EQ(rows.names.list(6), "");
+}
+
+TEST(ComboBoxRows, ASortOrARemovalMovesEveryColumnAndSelectionsWithTheirRows) {
+    SharedRows rows(false);
+    rows.names.addRows({{"Clark", "Adams", "Brown", "Adams"}, {"DR-1", "DR-2", "DR-3", "DR-4"}, {"c1", "c2", "c3", "c4"}});
+    EXPECT_EQ(itemsOf(rows.ids), QStringList({"DR-1", "DR-2", "DR-3", "DR-4"}));  // in the order added
+    rows.ids.setListIndex(3);
+    rows.clinics.setListIndex(2);
+    rows.names.setListIndex(0);
+    const int clicksBefore = rows.clicks();
+
+    rows.names.setSorted(true);  // equal names stay in the order they stood
+    EXPECT_EQ(itemsOf(rows.names), QStringList({"Adams", "Adams", "Brown", "Clark"}));
+    EXPECT_EQ(itemsOf(rows.ids), QStringList({"DR-2", "DR-4", "DR-3", "DR-1"}));
+    EXPECT_EQ(itemsOf(rows.clinics), QStringList({"c2", "c4", "c3", "c1"}));
+    EXPECT_EQ(rows.ids.text(), "DR-4");
+    EXPECT_EQ(rows.clinics.text(), "c3");
+    EXPECT_EQ(rows.names.listIndex(), 3);
+
+    // Removed once, from every column; a list whose item goes has none selected.
+    rows.names.removeItem(1);
+    EXPECT_EQ(itemsOf(rows.ids), QStringList({"DR-2", "DR-3", "DR-1"}));
+    EXPECT_EQ(itemsOf(rows.clinics), QStringList({"c2", "c3", "c1"}));
+    EXPECT_EQ(rows.ids.listIndex(), -1);
+    EXPECT_EQ(rows.ids.text(), "");
+    EXPECT_EQ(rows.clinics.text(), "c3");
+    EXPECT_EQ(rows.names.text(), "Clark");
+    // Through a companion just the same.
+    rows.clinics.removeItem(2);
+    EXPECT_EQ(itemsOf(rows.names), QStringList({"Adams", "Brown"}));
+    EXPECT_EQ(rows.names.listIndex(), -1);
+    EXPECT_EQ(rows.names.text(), "Clark");  // an editable list keeps what it shows
+    EXPECT_EQ(rows.clinics.text(), "c3");
+    EXPECT_EQ(rows.clicks(), clicksBefore);
+
+    rows.names.clear();
+    for (const ui::ComboBox* list : {&rows.names, &rows.ids, &rows.clinics}) {
+        EXPECT_EQ(list->listCount(), 0);
+        EXPECT_EQ(list->listIndex(), -1);
+    }
+}
+
+TEST(ComboBoxRows, ACompanionLeavesItsOwnItemsAndOutlivesItsList) {
+    ui::ComboBox ids;
+    ids.addItem("old");
+    ids.setListIndex(0);
+    QSignalSpy clicks(&ids, &ui::ComboBox::click);
+    {
+        ui::ComboBox names;
+        names.addItems({"Adams", "Baker"});
+        ids.showRowsOf(&names);
+        EXPECT_EQ(itemsOf(ids), QStringList({"", ""}));
+        EXPECT_EQ(ids.listIndex(), -1);
+        names.addRows({{"Clark"}, {"DR-3"}});
+        ids.setListIndex(2);
+    }
+    EXPECT_EQ(itemsOf(ids), QStringList({"", "", "DR-3"}));
+    EXPECT_EQ(ids.text(), "DR-3");
+    ids.removeItem(0);
+    EXPECT_EQ(ids.listIndex(), 1);
+    EXPECT_EQ(clicks.size(), 1);  // the one choice made in code
+}
+
 }  // namespace
